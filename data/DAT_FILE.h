@@ -1,0 +1,42 @@
+#pragma once
+// Indexed access to a file of fixed-size records behind a 17-byte header
+// (15 bytes name, 2 bytes record size). Failures are results, never exceptions.
+
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QTextStream;
+
+class t_Dat_File {
+ public:
+  // Opens the file read-only and reads the header; nullptr when that fails
+  // (missing file, header shorter than 17 bytes, record size 0).
+  static std::unique_ptr<t_Dat_File> Create(const QString& fileName);
+  // The same, opened for reading and writing (for tools that write record files).
+  static std::unique_ptr<t_Dat_File> CreateWritable(const QString& fileName);
+  virtual ~t_Dat_File();
+
+  virtual int64_t WriteRec(int64_t index, const void* buf);
+  virtual int64_t ReadRec(int64_t index, void* buf);
+  virtual int GetRecSize() const;
+  virtual int64_t GetRecCount();
+  virtual int GetFileName(char* buf, int maxLen) const;
+  virtual void ExportText(const QString& textFileName,
+                          const std::function<void(QTextStream&, int64_t, const void*)>& proc);
+  virtual void Reopen();
+
+  uint16_t RecSize = 0;
+  int64_t RecCount = 0;
+  static constexpr int HeaderSize = 17;
+  bool Opened = false;
+  char Name[15] = {};
+
+ protected:
+  t_Dat_File() = default;
+  QString FileName_;
+  QFile F_;
+  bool Writable_ = false;
+};

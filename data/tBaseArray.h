@@ -1,0 +1,26 @@
+#pragma once
+// An ordered, growable list of fixed-size records, each an owned copy of
+// ItemSize bytes. Records sit in one contiguous store in insertion order.
+
+#include <cstddef>
+#include <vector>
+
+class tBaseArray {
+ public:
+  tBaseArray(int capacity, int itemSize);
+  virtual ~tBaseArray();
+  tBaseArray(const tBaseArray&) = delete;
+  tBaseArray& operator=(const tBaseArray&) = delete;
+
+  int AppendItem(const void* buf);        // copies ItemSize bytes; returns the new index
+  void GetItem(int index, void* buf) const;  // throws std::out_of_range outside 0..Count-1
+  virtual void Clear();                   // releases every record and the reservation
+  int Count() const;
+  int Capacity() const;
+  int ItemSize() const { return ItemSize_; }
+  const unsigned char* Item(int index) const;  // direct read access, index checked
+
+ private:
+  int ItemSize_;
+  std::vector<unsigned char> Store_;
+};

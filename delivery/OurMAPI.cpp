@@ -1,0 +1,1 @@
+// e-mail hand-off

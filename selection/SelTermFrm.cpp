@@ -1,0 +1,1 @@
+// date-and-term dialog and ascent search

@@ -1,0 +1,182 @@
+#include "ScriptedSeam.h"
+
+std::vector<tSeamCall> ScriptedSeam::CallsOf(const QString& kind) const {
+  std::vector<tSeamCall> out;
+  for (const auto& c : Calls)
+    if (c.Kind == kind) out.push_back(c);
+  return out;
+}
+
+QStringList ScriptedSeam::Messages() const {
+  QStringList out;
+  for (const auto& c : Calls)
+    if (c.Kind == QLatin1String("message")) out << c.Text;
+  return out;
+}
+
+void ScriptedSeam::Reset() {
+  OpenAnswers.clear();
+  AskAnswers.clear();
+  InputAnswers.clear();
+  FolderAnswers.clear();
+  DialogScripts.clear();
+  StartAnswers.clear();
+  RunAnswers.clear();
+  CancelProgressAt = -1;
+  Calls.clear();
+  Unanswered.clear();
+}
+
+bool ScriptedSeam::ExecuteOpenDialog(QWidget*) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("open");
+  c.Caption = OpnDlgFlights.Title;
+  c.Dialog = OpnDlgFlights;
+  Calls.push_back(c);
+  if (OpenAnswers.empty()) {
+    Unanswered << QStringLiteral("open: ") + OpnDlgFlights.Title;
+    return false;
+  }
+  auto a = OpenAnswers.front();
+  OpenAnswers.pop_front();
+  if (!a) return false;
+  OpnDlgFlights.FileName = *a;
+  return true;
+}
+
+void ScriptedSeam::Message(QWidget*, const QString& text, const QString& caption) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("message");
+  c.Caption = caption;
+  c.Text = text;
+  Calls.push_back(c);
+}
+
+QMessageBox::StandardButton ScriptedSeam::Ask(QWidget*, const QString& caption, const QString& text,
+                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("ask");
+  c.Caption = caption;
+  c.Text = text;
+  c.Icon = icon;
+  c.Buttons = buttons;
+  Calls.push_back(c);
+  if (AskAnswers.empty()) {
+    Unanswered << QStringLiteral("ask: ") + caption;
+    return QMessageBox::Cancel;
+  }
+  auto a = AskAnswers.front();
+  AskAnswers.pop_front();
+  return a;
+}
+
+std::optional<QString> ScriptedSeam::InputBox(QWidget*, const QString& caption, const QString& prompt,
+                                              const QString& initial) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("input");
+  c.Caption = caption;
+  c.Text = prompt;
+  c.Args = QStringList{initial};
+  Calls.push_back(c);
+  if (InputAnswers.empty()) {
+    Unanswered << QStringLiteral("input: ") + caption;
+    return std::nullopt;
+  }
+  auto a = InputAnswers.front();
+  InputAnswers.pop_front();
+  return a;
+}
+
+std::optional<QString> ScriptedSeam::SelectFolder(QWidget*, const QString& caption, const QString& start) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("folder");
+  c.Caption = caption;
+  c.Text = start;
+  Calls.push_back(c);
+  if (FolderAnswers.empty()) {
+    Unanswered << QStringLiteral("folder: ") + caption;
+    return std::nullopt;
+  }
+  auto a = FolderAnswers.front();
+  FolderAnswers.pop_front();
+  return a;
+}
+
+int ScriptedSeam::RunDialog(QDialog& dialog) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("dialog");
+  c.Caption = dialog.windowTitle();
+  c.Text = QString::fromLatin1(dialog.metaObject()->className());
+  Calls.push_back(c);
+  if (DialogScripts.empty()) {
+    Unanswered << QStringLiteral("dialog: ") + c.Caption;
+    return QDialog::Rejected;
+  }
+  auto script = DialogScripts.front();
+  DialogScripts.pop_front();
+  return script(dialog);
+}
+
+std::unique_ptr<IProgress> ScriptedSeam::Progress(QWidget*, const QString& title, const QString& label,
+                                                  const QString& cancelText, int maximum) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("progress");
+  c.Caption = title;
+  c.Text = label;
+  c.Args = QStringList{cancelText};
+  Calls.push_back(c);
+  auto p = std::make_unique<ScriptedProgress>(*this, CancelProgressAt);
+  p->Maximum = maximum;
+  return p;
+}
+
+void ScriptedProgress::SetLabel(const QString& text) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("progress-label");
+  c.Text = text;
+  Seam.Calls.push_back(c);
+}
+
+void ScriptedProgress::SetValue(int value) {
+  if (CancelAt >= 0 && value >= CancelAt) Canceled = true;
+}
+
+void ScriptedSeam::Beep() {
+  tSeamCall c;
+  c.Kind = QStringLiteral("beep");
+  Calls.push_back(c);
+}
+
+QDateTime ScriptedSeam::Now() { return Clock; }
+
+bool ScriptedSeam::StartProgram(const QString& program, const QStringList& arguments) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("start");
+  c.Text = program;
+  c.Args = arguments;
+  Calls.push_back(c);
+  if (StartAnswers.empty()) return true;
+  bool a = StartAnswers.front();
+  StartAnswers.pop_front();
+  return a;
+}
+
+int ScriptedSeam::RunProgram(const QString& program, const QStringList& arguments) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("run");
+  c.Text = program;
+  c.Args = arguments;
+  Calls.push_back(c);
+  if (RunAnswers.empty()) return 0;
+  int a = RunAnswers.front();
+  RunAnswers.pop_front();
+  return a;
+}
+
+bool ScriptedSeam::OpenUrl(const QUrl& url) {
+  tSeamCall c;
+  c.Kind = QStringLiteral("url");
+  c.Text = url.toString();
+  Calls.push_back(c);
+  return true;
+}
