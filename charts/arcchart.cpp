@@ -1,1 +1,602 @@
 #include "arcchart.h"
+
+#include "arcdata.h"
+#include "rs_charts.h"
+#include "tChart.h"
+
+#include <QPointer>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+tChart* ChrtTemp = nullptr;
+tChart* ChrtWind = nullptr;
+tChart* ChrtXY = nullptr;
+tChart* ChrtZ = nullptr;
+tChart* ChrtTLM = nullptr;
+tChart* ChrtCRD = nullptr;
+
+TTropHelper* TropHelper = nullptr;
+
+tSeries* srLapse = nullptr;
+tSeries* srTemp = nullptr;
+tSeries* srTempPts = nullptr;
+tSeries* srHum = nullptr;
+tSeries* srHumPts = nullptr;
+tSeries* srTempSec = nullptr;
+tSeries* srHumSec = nullptr;
+tSeries* srWindDir = nullptr;
+tSeries* srWindDirPts = nullptr;
+tSeries* srWindSpeed = nullptr;
+tSeries* srWindSpeedPts = nullptr;
+tSeries* srWindDirSec = nullptr;
+tSeries* srWindSpeedSec = nullptr;
+tSeries* srZ = nullptr;
+tSeries* srVa = nullptr;
+tSeries* srZSec = nullptr;
+tSeries* srVaSec = nullptr;
+tSeries* srXY = nullptr;
+tSeries* srXYMarks = nullptr;
+tSeries* srXYSec = nullptr;
+tSeries* srTlm[5] = {};
+tSeries* srCrdDist = nullptr;
+tSeries* srCrdAngle2 = nullptr;
+tSeries* srCrdAngle1 = nullptr;
+
+namespace {
+
+// ---------------------------------------------------------------- looks
+
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kMaroon(0x80, 0x00, 0x00);
+const QColor kOlive(0x80, 0x80, 0x00);
+const QColor kBlack(Qt::black);
+const QColor kDefaultGrid(0xA0, 0xA0, 0xA0);
+
+const QString kFontFamily = QStringLiteral("DejaVu Sans");  // has Cyrillic
+constexpr int kFontPoints = 8;
+
+// The layers of a chart's series and of the labels at points, above the grid, below the axes.
+const QString kSeriesLayer = QStringLiteral("series");
+const QString kMarksLayer = QStringLiteral("marks");
+
+struct tAxisLook {
+  QCPAxis::AxisType Type;
+  const QString* Title;
+  QColor Line;         // axis line and ticks
+  QColor Text;         // labels and title
+  QColor Grid;         // invalid: the default grid colour
+  bool Bold = false;   // title bold
+  int LineWidth = 2;
+};
+
+struct tChartLook {
+  const QString* Hint;
+  QColor GradBottom;
+  QColor GradTop;
+  bool WhitePlotArea;
+  std::vector<tAxisLook> Axes;  // the visible axes; the others are hidden
+};
+
+const QColor kGreenBottom(0xD0, 0xFF, 0xD0), kPinkTop(0xFF, 0xDF, 0xDF);
+const QColor kBlueBottom(0xE0, 0xEE, 0xF1), kWhiteTop(Qt::white);
+const QColor kNoGrid;
+
+const tChartLook& LookOf(ChartId id) {
+  using A = QCPAxis;
+  static const tChartLook temp{&rsHintTemp, kGreenBottom, kPinkTop, true,
+      {{A::atBottom, &rsAxisTempT, kRed, kRed, QColor(0xFF, 0x80, 0x80)},
+       {A::atLeft, &rsAxisHeight, kBlack, kBlack, kNoGrid, false, 1},
+       {A::atTop, &rsAxisTempU, kGreen, kGreen, QColor(0x80, 0xFF, 0x80)}}};
+  static const tChartLook wind{&rsHintWind, kBlueBottom, kWhiteTop, false,
+      {{A::atBottom, &rsAxisWindSpeed, kBlue, kBlue, QColor(0x00, 0x80, 0xFF), true},
+       {A::atLeft, &rsAxisHeight, kBlack, kBlack, kNoGrid, false, 1},
+       {A::atTop, &rsAxisWindDir, kNavy, kNavy, QColor(0x00, 0x40, 0x80), true}}};
+  static const tChartLook xy{&rsHintXY, kBlueBottom, kWhiteTop, false,
+      {{A::atBottom, &rsAxisX, kBlue, kBlue, kNoGrid, true},
+       {A::atLeft, &rsAxisY, kNavy, kNavy, kNoGrid}}};
+  static const tChartLook z{&rsHintZ, kBlueBottom, kWhiteTop, false,
+      {{A::atBottom, &rsAxisTime, kBlack, kBlack, kNoGrid, true, 1},
+       {A::atLeft, &rsAxisZ, kNavy, kNavy, QColor(0x00, 0x40, 0x80)},
+       {A::atRight, &rsAxisVa, kBlue, kBlue, QColor(0x00, 0x80, 0xFF)}}};
+  static const tChartLook tlm{&rsHintTLM, kGreenBottom, kPinkTop, false,
+      {{A::atBottom, &rsAxisTime, kBlack, kBlack, kNoGrid, false, 1},
+       {A::atLeft, &rsAxisPeriod, kRed, kBlack, kNoGrid}}};
+  static const tChartLook crd{&rsHintCRD, kBlueBottom, kWhiteTop, false,
+      {{A::atBottom, &rsAxisTime, kBlack, kBlack, kNoGrid, true, 1},
+       {A::atLeft, &rsAxisDistance, kNavy, kNavy, QColor(0x00, 0x00, 0xA0)},
+       {A::atRight, &rsAxisAngle, kBlue, kBlue, QColor(0x00, 0x80, 0xFF)}}};
+  switch (id) {
+    case ChartId::Temp: return temp;
+    case ChartId::Wind: return wind;
+    case ChartId::XY: return xy;
+    case ChartId::Z: return z;
+    case ChartId::TLM: return tlm;
+    case ChartId::CRD: break;
+  }
+  return crd;
+}
+
+void StyleAxis(QCPAxis* axis, const tAxisLook* look) {
+  const QFont font(kFontFamily, kFontPoints);
+  QFont titleFont = font;
+  axis->setTickLabelFont(font);
+  axis->setLabelFont(titleFont);
+  // ticks outside the plot area, as long as the axis asks for
+  const bool left = axis->axisType() == QCPAxis::atLeft;
+  const bool top = axis->axisType() == QCPAxis::atTop;
+  axis->setTickLength(0, left ? 2 : (top ? 3 : 4));
+  axis->setSubTickLength(0, left ? 1 : 2);
+  axis->grid()->setSubGridVisible(false);
+  axis->grid()->setZeroLinePen(Qt::NoPen);
+  if (!look) {
+    axis->setVisible(false);
+    axis->grid()->setVisible(false);
+    return;
+  }
+  axis->setVisible(true);
+  axis->setLabel(*look->Title);
+  if (look->Bold) titleFont.setBold(true);
+  axis->setLabelFont(titleFont);
+  axis->setBasePen(QPen(look->Line, look->LineWidth, Qt::SolidLine, Qt::FlatCap));
+  axis->setTickPen(QPen(look->Line, 1));
+  axis->setSubTickPen(QPen(look->Line, 1));
+  axis->setTickLabelColor(look->Text);
+  axis->setLabelColor(look->Text);
+  axis->grid()->setVisible(true);
+  axis->grid()->setPen(QPen(look->Grid.isValid() ? look->Grid : kDefaultGrid, 0, Qt::DotLine));
+}
+
+// ---------------------------------------------------------------- series
+
+struct tSeriesSet {
+  std::vector<QPointer<tSeries>> All;  // every series, in the order of creation
+  std::vector<QPointer<QCPItemText>> Labels;  // the marks of srXYMarks
+  QMetaObject::Connection Click;
+  bool MarksVisible = true;
+};
+tSeriesSet& Set() {
+  static tSeriesSet set;
+  return set;
+}
+
+QCPAxis* AxisOf(tChart* chart, QCPAxis::AxisType type) { return chart->axisRect()->axis(type); }
+
+tSeries* NewSeries(tChart* chart, QCPAxis::AxisType horizontal, QCPAxis::AxisType vertical,
+                   const char* name) {
+  auto* s = new tSeries(AxisOf(chart, horizontal), AxisOf(chart, vertical));
+  s->setObjectName(QString::fromLatin1(name));
+  s->setName(QString());  // no title
+  s->removeFromLegend();
+  Set().All.emplace_back(s);
+  return s;
+}
+
+// A fast line: a plain polyline in the series colour.
+tSeries* NewLine(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const QColor& colour,
+                 const char* name) {
+  tSeries* s = NewSeries(chart, h, v, name);
+  s->setLineStyle(QCPCurve::lsLine);
+  s->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  s->setPen(QPen(colour, 1));
+  return s;
+}
+
+// A point series: square symbols without outline. A symbol of size n reaches n pixels
+// either side of its point.
+tSeries* NewPoints(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const QColor& fill,
+                   int size, const char* name) {
+  tSeries* s = NewSeries(chart, h, v, name);
+  s->setLineStyle(QCPCurve::lsNone);
+  s->setPen(QPen(fill));
+  s->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::NoPen), QBrush(fill), 2 * size + 1));
+  s->setAntialiasedScatters(false);
+  return s;
+}
+
+// Adds a series to its chart: it is drawn after (above) the series added before it.
+void AddToChart(tSeries* s) {
+  auto* chart = static_cast<tChart*>(s->parentPlot());
+  s->setLayer(chart->layer(kSeriesLayer));
+}
+
+void PrepareLayers(tChart* chart) {
+  if (!chart->layer(kSeriesLayer)) chart->addLayer(kSeriesLayer, chart->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+  if (!chart->layer(kMarksLayer)) chart->addLayer(kMarksLayer, chart->layer(kSeriesLayer), QCustomPlot::limAbove);
+}
+
+void Refresh(tChart* chart) {
+  if (!chart) return;
+  if (!chart->IsZoomed()) chart->AutoScale();
+  chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ClearSeries(tSeries* s) {
+  if (s) s->Clear();
+}
+
+void RemoveLabels() {
+  for (const QPointer<QCPItemText>& label : Set().Labels)
+    if (label) label->parentPlot()->removeItem(label.data());
+  Set().Labels.clear();
+}
+
+void AddLabel(double x, double y, const QString& text) {
+  if (!srXYMarks) return;
+  auto* chart = static_cast<tChart*>(srXYMarks->parentPlot());
+  auto* label = new QCPItemText(chart);
+  label->setLayer(kMarksLayer);
+  label->setSelectable(false);
+  label->position->setType(QCPItemPosition::ptPlotCoords);
+  label->position->setAxes(srXYMarks->keyAxis(), srXYMarks->valueAxis());
+  label->position->setCoords(x, y);
+  label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // right above its point
+  label->setText(text);
+  label->setFont(QFont(kFontFamily, kFontPoints - 1));
+  label->setColor(Qt::black);
+  label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+  label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xE1)));
+  label->setPadding(QMargins(2, 0, 2, 0));
+  label->setClipToAxisRect(chart->Clipping());
+  label->setVisible(Set().MarksVisible);
+  Set().Labels.emplace_back(label);
+}
+
+// Points gathered for one series during one plotting run, appended at the end in one go.
+struct tPoints {
+  QVector<double> X, Y;
+  void Reserve(int n) {
+    X.reserve(n);
+    Y.reserve(n);
+  }
+  void Add(double x, double y) {
+    X.append(x);
+    Y.append(y);
+  }
+  void FlushTo(tSeries* s) {
+    if (s) s->AppendPoints(X, Y);
+  }
+};
+
+// The series one run of the level plot writes to; the marked points and labels are the
+// primary ascent's only.
+struct tLevelTargets {
+  tSeries *Temp, *TempPts, *HumPts, *Hum, *WindDir, *WindSpeed, *WindDirPts, *WindSpeedPts, *Z, *Va,
+      *XY, *XYMarks;
+};
+
+void PlotLevelArray(tBaseArray* levels, int lastWind, const tLevelTargets& to) {
+  const int n = levels->Count();
+  tPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
+  for (tPoints* p : {&temp, &hum, &z, &xy}) p->Reserve(n);
+  const int windCount = std::min(n, lastWind + 1);
+  if (windCount > 0) {
+    windDir.Reserve(windCount);
+    windSpeed.Reserve(windCount);
+  }
+  va.Reserve(n / 6);
+  QStringList markTexts;
+  float reference = 0;  // altitude of the level six places earlier
+  const bool marked = to.TempPts != nullptr;
+  for (int i = 0; i < n; ++i) {
+    tEdtLevel L;
+    std::memcpy(&L, levels->Item(i), sizeof L);
+    const double h = double(L.H) / 1000;
+    temp.Add(L.T, h);
+    if (marked && (L.Flags & efTempHum)) {
+      tempPts.Add(L.T, h);
+      humPts.Add(L.U, h);
+    }
+    hum.Add(L.U, h);
+    if (i <= lastWind) {
+      windDir.Add(L.WindDir, h);
+      windSpeed.Add(L.WindSpeed, h);
+      if (marked && (L.Flags & efWind)) {
+        windDirPts.Add(L.WindDir, h);
+        windSpeedPts.Add(L.WindSpeed, h);
+      }
+    }
+    z.Add(L.Time, double(L.Z) / 1000);
+    if (i % 6 == 0) {
+      if (i > 0) va.Add(L.Time, (double(L.Z) - double(reference)) / 60);
+      reference = L.Z;
+    }
+    const double x = double(L.X) / 1000, y = double(L.Y) / 1000;
+    xy.Add(x, y);
+    if (to.XYMarks && i % 60 == 0 && i > 0) {
+      marks.Add(x, y);
+      markTexts.append(FormatFixed(4, 0, L.Time));
+    }
+  }
+  temp.FlushTo(to.Temp);
+  tempPts.FlushTo(to.TempPts);
+  humPts.FlushTo(to.HumPts);
+  hum.FlushTo(to.Hum);
+  windDir.FlushTo(to.WindDir);
+  windSpeed.FlushTo(to.WindSpeed);
+  windDirPts.FlushTo(to.WindDirPts);
+  windSpeedPts.FlushTo(to.WindSpeedPts);
+  z.FlushTo(to.Z);
+  va.FlushTo(to.Va);
+  xy.FlushTo(to.XY);
+  if (to.XYMarks) {
+    marks.FlushTo(to.XYMarks);
+    for (int k = 0; k < markTexts.size(); ++k) AddLabel(marks.X[k], marks.Y[k], markTexts[k]);
+  }
+}
+
+void RefreshLevelCharts() {
+  for (tChart* c : {ChrtTemp, ChrtWind, ChrtZ, ChrtXY}) Refresh(c);
+}
+
+void UndoLevelZoom() {
+  for (tChart* c : {ChrtTemp, ChrtWind, ChrtZ, ChrtXY}) UndoZoom(c);
+}
+
+}  // namespace
+
+// ======================================================================== charts
+
+tChart* CreateChart(ChartId id, QWidget* parent) {
+  const tChartLook& look = LookOf(id);
+  auto* chart = new tChart(parent);
+  chart->setFont(QFont(kFontFamily, kFontPoints));
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(locale);
+  chart->setToolTip(*look.Hint);
+  chart->legend->setVisible(false);
+  chart->plotLayout()->setMargins(QMargins(0, 0, 0, 0));
+  // Outer margins are 0; the plot area keeps just enough room on the sides without an
+  // axis that the end labels of the other axes are drawn whole.
+  chart->axisRect()->setMinimumMargins(QMargins(16, 8, 16, 8));
+  chart->axisRect()->setBackground(look.WhitePlotArea ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+  chart->SetGradient(look.GradBottom, look.GradTop);
+  chart->SetGradientVisible(true);
+  chart->SetClipping(false);
+  for (QCPAxis* axis : chart->axisRect()->axes()) {
+    const tAxisLook* axisLook = nullptr;
+    for (const tAxisLook& a : look.Axes)
+      if (a.Type == axis->axisType()) axisLook = &a;
+    StyleAxis(axis, axisLook);
+  }
+  if (id == ChartId::Z) chart->SetFixedRange(chart->yAxis2, QCPRange(0, 15));
+  PrepareLayers(chart);
+  return chart;
+}
+
+// ======================================================================== series
+
+void CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm, tChart* crd) {
+  FreeSeries();
+  ChrtTemp = temp;
+  ChrtWind = wind;
+  ChrtXY = xy;
+  ChrtZ = z;
+  ChrtTLM = tlm;
+  ChrtCRD = crd;
+  for (tChart* c : {temp, wind, xy, z, tlm, crd}) PrepareLayers(c);
+
+  TropHelper = new TTropHelper;
+
+  using A = QCPAxis;
+  const A::AxisType B = A::atBottom, T = A::atTop, L = A::atLeft, R = A::atRight;
+
+  // the primary series of the four level charts
+  srLapse = NewLine(temp, B, L, kBlack, "srLapse");
+  srLapse->setPen(QPen(kBlack, 1, Qt::DotLine));
+  srTemp = NewLine(temp, B, L, kRed, "srTemp");
+  temp->SetClickSeries(srTemp);
+  Set().Click = QObject::connect(temp, &tChart::SeriesClicked, temp,
+      [](QCPAbstractPlottable* s, int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        if (TropHelper) TropHelper->TempLineClick(s, index, button, shift, x, y);
+      });
+  srTempPts = NewPoints(temp, B, L, kRed, 2, "srTempPts");
+  srHumPts = NewPoints(temp, T, L, kGreen, 2, "srHumPts");
+  srHum = NewLine(temp, T, L, kGreen, "srHum");
+  srWindDir = NewLine(wind, T, L, kNavy, "srWindDir");
+  srWindSpeed = NewLine(wind, B, L, kBlue, "srWindSpeed");
+  srWindSpeedPts = NewPoints(wind, B, L, kBlue, 2, "srWindSpeedPts");
+  srWindDirPts = NewPoints(wind, T, L, kNavy, 2, "srWindDirPts");
+  srZ = NewLine(z, B, L, kNavy, "srZ");
+  srVa = NewLine(z, B, R, kBlue, "srVa");
+  srXY = NewLine(xy, B, L, kBlue, "srXY");
+  srXYMarks = NewSeries(xy, B, L, "srXYMarks");
+  srXYMarks->setLineStyle(QCPCurve::lsNone);
+  srXYMarks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  for (tSeries* s : {srLapse, srTemp, srTempPts, srHum, srHumPts, srWindDir, srWindDirPts, srWindSpeed,
+                     srWindSpeedPts, srZ, srVa, srXY, srXYMarks})
+    AddToChart(s);
+
+  // raw data
+  static const QColor tlmFill[5] = {QColor(), kMaroon, kRed, kGreen, kOlive};
+  static const char* tlmName[5] = {"", "srTlm1", "srTlm2", "srTlm3", "srTlm4"};
+  for (int i = 1; i <= 4; ++i) srTlm[i] = NewPoints(tlm, B, L, tlmFill[i], 1, tlmName[i]);
+  srCrdDist = NewPoints(crd, B, L, kNavy, 1, "srCrdDist");
+  srCrdAngle2 = NewPoints(crd, B, R, kBlue, 1, "srCrdAngle2");
+  srCrdAngle1 = NewPoints(crd, B, R, kGreen, 1, "srCrdAngle1");
+  for (int i = 1; i <= 4; ++i) AddToChart(srTlm[i]);
+  for (tSeries* s : {srCrdDist, srCrdAngle2, srCrdAngle1}) AddToChart(s);
+
+  // the secondary ascent, after the primary series
+  srTempSec = NewPoints(temp, B, L, kRed, 1, "srTempSec");
+  AddToChart(srTempSec);
+  srHumSec = NewPoints(temp, T, L, kGreen, 1, "srHumSec");
+  AddToChart(srHumSec);
+  srWindDirSec = NewPoints(wind, T, L, kNavy, 1, "srWindDirSec");
+  AddToChart(srWindDirSec);
+  srWindSpeedSec = NewPoints(wind, B, L, kBlue, 1, "srWindSpeedSec");
+  AddToChart(srWindSpeedSec);
+  srZSec = NewPoints(z, B, L, kNavy, 1, "srZSec");
+  AddToChart(srZSec);
+  srVaSec = NewPoints(z, B, R, kBlue, 1, "srVaSec");
+  AddToChart(srVaSec);
+  srXYSec = NewPoints(xy, B, L, kBlue, 1, "srXYSec");
+  AddToChart(srXYSec);
+
+  Set().MarksVisible = true;
+}
+
+void FreeSeries() {
+  tSeriesSet& set = Set();
+  delete TropHelper;
+  TropHelper = nullptr;
+  QObject::disconnect(set.Click);
+  RemoveLabels();
+  for (const QPointer<tSeries>& s : set.All)
+    if (s) s->parentPlot()->removePlottable(s.data());
+  set.All.clear();
+  for (tSeries** p : {&srLapse, &srTemp, &srTempPts, &srHum, &srHumPts, &srTempSec, &srHumSec, &srWindDir,
+                      &srWindDirPts, &srWindSpeed, &srWindSpeedPts, &srWindDirSec, &srWindSpeedSec, &srZ, &srVa,
+                      &srZSec, &srVaSec, &srXY, &srXYMarks, &srXYSec, &srCrdDist, &srCrdAngle2, &srCrdAngle1})
+    *p = nullptr;
+  for (tSeries*& s : srTlm) s = nullptr;
+  for (tChart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
+}
+
+// ======================================================================== plotting
+
+void PlotLevels() {
+  if (!PrimaryLevels) return;
+  if (srTemp)
+    PlotLevelArray(PrimaryLevels, PrimaryLastWind,
+                   {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindDirPts, srWindSpeedPts, srZ,
+                    srVa, srXY, srXYMarks});
+  PrimaryLevels->Clear();
+  RefreshLevelCharts();
+}
+
+void PlotSecondaryLevels() {
+  if (!SecondaryLevels) return;
+  if (srTempSec)
+    PlotLevelArray(SecondaryLevels, SecondaryLastWind,
+                   {srTempSec, nullptr, nullptr, srHumSec, srWindDirSec, srWindSpeedSec, nullptr, nullptr, srZSec,
+                    srVaSec, srXYSec, nullptr});
+  SecondaryLevels->Clear();
+  RefreshLevelCharts();
+}
+
+void ClearLevelCharts() {
+  UndoLevelZoom();
+  if (srLapse && srLapse->Count() > 0) srLapse->Clear();
+  for (tSeries* s : {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindSpeedPts, srWindDirPts, srZ,
+                     srVa, srXY, srXYMarks})
+    ClearSeries(s);
+  RemoveLabels();
+  RefreshLevelCharts();
+  ClearRawCharts();
+}
+
+void ClearSecondaryCharts() {
+  UndoLevelZoom();
+  for (tSeries* s : {srTempSec, srHumSec, srWindDirSec, srWindSpeedSec, srZSec, srVaSec, srXYSec}) ClearSeries(s);
+  RefreshLevelCharts();
+}
+
+void PlotRawData() {
+  if (TlmRecords) {
+    const int n = TlmRecords->Count();
+    if (n > 1 && srTlm1) {
+      tPoints p[5];
+      for (int k = 1; k <= 4; ++k) p[k].Reserve(n - 1);
+      for (int i = 1; i < n; ++i) {
+        tTlmRecord r;
+        std::memcpy(&r, TlmRecords->Item(i), sizeof r);
+        p[1].Add(r.Time, r.Period1);
+        p[2].Add(r.Time, r.Period2);
+        p[3].Add(r.Time, r.Period3);
+        p[4].Add(r.Time, r.Period4);
+      }
+      for (int k = 1; k <= 4; ++k) p[k].FlushTo(srTlm[k]);
+    }
+    TlmRecords->Clear();
+  }
+  if (CrdRecords) {
+    const int n = CrdRecords->Count();
+    if (n > 1 && srCrdDist) {
+      tPoints dist, angle2, angle1;
+      for (tPoints* p : {&dist, &angle2, &angle1}) p->Reserve(n - 1);
+      for (int i = 1; i < n; ++i) {
+        tCrdRecord r;
+        std::memcpy(&r, CrdRecords->Item(i), sizeof r);
+        dist.Add(r.Time, r.Distance);
+        angle2.Add(r.Time, r.Angle2);
+        angle1.Add(r.Time, r.Angle1);
+      }
+      dist.FlushTo(srCrdDist);
+      angle2.FlushTo(srCrdAngle2);
+      angle1.FlushTo(srCrdAngle1);
+    }
+    CrdRecords->Clear();
+  }
+  Refresh(ChrtTLM);
+  Refresh(ChrtCRD);
+}
+
+void ClearRawCharts() {
+  UndoZoom(ChrtTLM);
+  UndoZoom(ChrtCRD);
+  for (tSeries* s : {srTlm1, srTlm2, srTlm3, srTlm4, srCrdDist, srCrdAngle2, srCrdAngle1}) ClearSeries(s);
+  Refresh(ChrtTLM);
+  Refresh(ChrtCRD);
+}
+
+// ======================================================================== the guide
+
+void TTropHelper::TempLineClick(QCPAbstractPlottable*, int index, Qt::MouseButton button,
+                                Qt::KeyboardModifiers shift, int, int) {
+  if (button != Qt::LeftButton) return;
+  if (!srTemp || !srLapse || index < 0 || index > srTemp->Count() - 1) return;
+  srLapse->Clear();
+  const double x0 = srTemp->XValue(index);
+  const double y0 = srTemp->YValue(index);
+  if (y0 >= 3) {  // the guide starts at 3000 gpm and above
+    srLapse->AppendPoint(x0, y0);
+    QColor colour;
+    if (shift & Qt::AltModifier) {
+      srLapse->AppendPoint(x0 - 3, y0 + 1);  // 3 °C over 1 km
+      colour = kMaroon;
+    } else {
+      srLapse->AppendPoint(x0 - 4, y0 + 2);  // 2 °C per km over 2 km
+      colour = kNavy;
+    }
+    QPen pen = srLapse->pen();
+    pen.setColor(colour);
+    srLapse->setPen(pen);
+  }
+  Refresh(ChrtTemp);
+}
+
+// ======================================================================== marks, zoom, text
+
+void SetXYMarksVisible(bool visible) {
+  Set().MarksVisible = visible;
+  if (srXYMarks) srXYMarks->setVisible(visible);
+  for (const QPointer<QCPItemText>& label : Set().Labels)
+    if (label) label->setVisible(visible);
+  if (ChrtXY) ChrtXY->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool XYMarksVisible() { return Set().MarksVisible; }
+
+QList<QCPItemText*> XYMarkLabels() {
+  QList<QCPItemText*> list;
+  for (const QPointer<QCPItemText>& label : Set().Labels)
+    if (label) list.append(label.data());
+  return list;
+}
+
+void UndoZoom(tChart* chart) {
+  if (chart) chart->UndoZoom();
+}
+
+QString FormatFixed(int width, int decimals, double value) {
+  if (decimals < 0) decimals = 0;
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;  // halves away from zero
+  if (rounded == 0) rounded = 0;                       // no "-0"
+  return QString::number(rounded, 'f', decimals).rightJustified(width, QLatin1Char(' '));
+}

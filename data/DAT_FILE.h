@@ -27,6 +27,10 @@ class t_Dat_File {
   virtual void ExportText(const QString& textFileName,
                           const std::function<void(QTextStream&, int64_t, const void*)>& proc);
   virtual void Reopen();
+  // Reads up to `count` whole records from `index` on into `buf` (count * RecSize
+  // bytes) in one transfer, bounded by the records the file holds now; returns
+  // the number of records read, or -1.
+  int64_t ReadRecs(int64_t index, int64_t count, void* buf);
 
   uint16_t RecSize = 0;
   int64_t RecCount = 0;
@@ -39,4 +43,8 @@ class t_Dat_File {
   QString FileName_;
   QFile F_;
   bool Writable_ = false;
+
+ private:
+  static std::unique_ptr<t_Dat_File> Open(const QString& fileName, bool writable);
+  bool OpenFile();
 };

@@ -1,1 +1,405 @@
 #include "arcdata.h"
+
+#include "rs_data.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <climits>
+#include <cmath>
+
+// ---- settings (the main window reads the settings files into these at start) ----
+uint32_t StationIndex = 0;
+int8_t HourShift = 2;
+uint8_t SoundingInterval = 12;
+bool ByYears = false;
+bool AutoSearchAscents = true;
+bool AutoSearchRaw = true;
+bool InArchive = false;
+
+// ---- folders ----
+QString ArcRoot;
+QString ResultDir;
+QString DataDir;
+
+// ---- names and paths of the open ascents ----
+const QString NoFile = QStringLiteral(":::");
+QString PrimaryName;
+QString SecondaryName;
+QString RawName;
+double AscentTime = 0;
+QString PrimaryEdtPath;
+QString PrimaryResPath = QStringLiteral(":::");
+QString SecondaryEdtPath = QStringLiteral(":::");
+QString SecondaryResPath = QStringLiteral(":::");
+QString TlmPath = QStringLiteral(":::");
+QString CrdPath = QStringLiteral(":::");
+
+// ---- record arrays ----
+tBaseArray* PrimaryLevels = nullptr;
+tBaseArray* SecondaryLevels = nullptr;
+tBaseArray* TlmRecords = nullptr;
+tBaseArray* CrdRecords = nullptr;
+int PrimaryLastWind = -1;
+int SecondaryLastWind = -1;
+
+std::function<void()> InfoBeep = [] {};
+
+void CreateArrays() {
+  FreeArrays();
+  PrimaryLevels = new tBaseArray(720, sizeof(tEdtLevel));
+  SecondaryLevels = new tBaseArray(720, sizeof(tEdtLevel));
+  TlmRecords = new tBaseArray(1800, sizeof(tTlmRecord));
+  CrdRecords = new tBaseArray(7200, sizeof(tCrdRecord));
+}
+
+void FreeArrays() {
+  delete PrimaryLevels;
+  delete SecondaryLevels;
+  delete TlmRecords;
+  delete CrdRecords;
+  PrimaryLevels = SecondaryLevels = TlmRecords = CrdRecords = nullptr;
+}
+
+// ---- day counts ----
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kMaxDays = 3.0e6;  // beyond year 10000 either way: no date
+
+// Splits a day count into the date and the clock, rounded to the nearest second,
+// so that days + 12/24 is 12:00:00 and not 11:59:59.999.
+bool SplitDays(double days, QDate& date, QTime& time) {
+  if (!std::isfinite(days) || std::fabs(days) > kMaxDays) return false;
+  const long long secs = std::llround(days * kSecondsPerDay);
+  long long day = secs / 86400;
+  long long rest = secs % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --day;
+  }
+  date = kDayZero.addDays(day);
+  time = QTime(0, 0).addSecs(static_cast<int>(rest));
+  return date.isValid();
+}
+
+QString Two(int v) { return QString::number(v % 100).rightJustified(2, QLatin1Char('0')); }
+
+// Formats a day count by a date pattern of the archive's names: "yyyy", "yy", "mm"
+// (month), "dd", "hh" (hour); every other character stands for itself.
+QString FormatDays(double days, const QString& pattern) {
+  QDate d;
+  QTime t;
+  if (!SplitDays(days, d, t)) return {};
+  QString out;
+  for (int i = 0; i < pattern.size();) {
+    const QStringView rest = QStringView(pattern).mid(i);
+    if (rest.startsWith(u"yyyy", Qt::CaseInsensitive)) {
+      out += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+      i += 4;
+    } else if (rest.startsWith(u"yy", Qt::CaseInsensitive)) {
+      out += Two(d.year());
+      i += 2;
+    } else if (rest.startsWith(u"mm", Qt::CaseInsensitive)) {
+      out += Two(d.month());
+      i += 2;
+    } else if (rest.startsWith(u"dd", Qt::CaseInsensitive)) {
+      out += Two(d.day());
+      i += 2;
+    } else if (rest.startsWith(u"hh", Qt::CaseInsensitive)) {
+      out += Two(t.hour());
+      i += 2;
+    } else {
+      out += pattern[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+QString MonthFolders(double when) {
+  QString s;
+  if (ByYears) s += FormatDays(when, rsYearFolderPattern);
+  return s + FormatDays(when, rsMonthFolderPattern);
+}
+
+QString WithSlash(QString path) {
+  if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  return path;
+}
+
+}  // namespace
+
+double DateTimeToDays(const QDateTime& dt) {
+  if (!dt.isValid()) return 0;
+  return static_cast<double>(kDayZero.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime DaysToDateTime(double days) {
+  QDate d;
+  QTime t;
+  if (!SplitDays(days, d, t)) return {};
+  return QDateTime(d, t);
+}
+
+double HoursToDays(double hours) { return hours / 24.0; }
+
+// ---- naming ----
+
+QString AscentName(double when) { return FormatDays(when, rsAscentNamePattern); }
+
+QString AscentRelPath(bool inResults, double when) {
+  return (inResults ? rsResultFolder : rsDataFolder) + MonthFolders(when) + AscentName(when);
+}
+
+double AscentNameToTime(const QString& name) {
+  if (name.isEmpty()) return -1;
+  for (QChar c : name)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+  bool ok = false;
+  const int n = name.toInt(&ok);
+  if (!ok) return -1;
+  int year = n / 1000000;
+  year += year < 98 ? 2000 : 1900;
+  const int month = (n / 10000) % 100;
+  const int day = (n / 100) % 100;
+  const int hour = n % 100;
+  if (!QDate::isValid(year, month, day)) return -1;
+  return static_cast<double>(kDayZero.daysTo(QDate(year, month, day))) + hour / 24.0;
+}
+
+QString BaseName(const QString& path) {
+  const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  return name.left(LastPos(QStringLiteral("."), name) - 1);
+}
+
+int LastPos(const QString& sub, const QString& s) { return LastPos(sub, s, Qt::CaseSensitive); }
+
+int LastPos(const QString& sub, const QString& s, Qt::CaseSensitivity cs) {
+  if (sub.isEmpty()) return s.size() + 1;
+  const qsizetype k = s.lastIndexOf(sub, -1, cs);
+  return k < 0 ? s.size() + 1 : static_cast<int>(k) + 1;
+}
+
+int LastCharPos(QChar c, const QString& s) {
+  const qsizetype k = s.lastIndexOf(c);
+  return k < 0 ? s.size() + 1 : static_cast<int>(k) + 1;
+}
+
+bool InitArchiveDirs(const QString& currentDir, const QDate& today) {
+  // The archive root is the parent of the folder the program started in.
+  QString cur = QDir::fromNativeSeparators(currentDir);
+  if (QDir::isRelativePath(cur)) cur = QFileInfo(cur).absoluteFilePath();
+  while (cur.size() > 1 && cur.endsWith(QLatin1Char('/'))) cur.chop(1);
+  const qsizetype k = cur.lastIndexOf(QLatin1Char('/'));
+  ArcRoot = k >= 0 ? cur.left(k + 1) : QStringLiteral("/");
+
+  const double day = static_cast<double>(kDayZero.daysTo(today));
+  const QString month = MonthFolders(day);
+
+  bool resultFound = false;
+  const auto pick = [&](const QString& branch, bool* found) {
+    const QString dir = ArcRoot + branch;
+    if (!FolderExists(dir)) return ArcRoot;
+    if (found) *found = true;
+    if (FolderExists(dir + month)) return WithSlash(ResolvePath(dir + month));
+    return WithSlash(ResolvePath(dir));
+  };
+  ResultDir = pick(rsResultFolder, &resultFound);
+  DataDir = pick(rsDataFolder, nullptr);
+  return resultFound && FolderExists(ArcRoot + rsDataFolder);
+}
+
+// ---- the archive on disk ----
+
+QString ResolvePath(const QString& path) {
+  if (path.isEmpty() || QFileInfo::exists(path)) return path;
+  const bool absolute = path.startsWith(QLatin1Char('/'));
+  const bool trailing = path.endsWith(QLatin1Char('/'));
+  const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString cur = absolute ? QStringLiteral("/") : QString();
+  qsizetype i = 0;
+  for (; i < parts.size(); ++i) {
+    const QString& part = parts[i];
+    const QString exact = cur + part;
+    if (part == QLatin1String(".") || part == QLatin1String("..") || QFileInfo::exists(exact)) {
+      cur = exact + QLatin1Char('/');
+      continue;
+    }
+    const QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QString found;
+    for (const QString& e : entries) {
+      if (e.compare(part, Qt::CaseInsensitive) == 0) {
+        found = e;
+        break;
+      }
+    }
+    if (found.isEmpty()) break;
+    cur += found + QLatin1Char('/');
+  }
+  // The components that exist in their disk spelling, the rest as given.
+  QString out = cur;
+  for (qsizetype j = i; j < parts.size(); ++j) out += parts[j] + QLatin1Char('/');
+  if (!trailing && out.size() > 1) out.chop(1);
+  return out;
+}
+
+bool FileExists(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QFileInfo fi(ResolvePath(path));
+  return fi.exists() && !fi.isDir();
+}
+
+bool FolderExists(const QString& path) {
+  if (path.isEmpty()) return false;
+  return QFileInfo(ResolvePath(path)).isDir();
+}
+
+namespace {
+// The first directory entry (sorted by name) matching the name pattern of `pattern`
+// in its folder, case-insensitively; an invalid QFileInfo when there is none.
+QFileInfo FirstEntry(const QString& pattern) {
+  const QString folder = FolderOf(pattern);
+  const QString name = pattern.mid(folder.size());
+  if (name.isEmpty()) return {};
+  const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder);
+  const QDir dir(dirPath);
+  const QFileInfoList list = dir.entryInfoList(QStringList{name},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name | QDir::IgnoreCase);
+  if (list.isEmpty()) return {};
+  return list.first();
+}
+
+bool HasWildcard(const QString& s) {
+  return s.contains(QLatin1Char('?')) || s.contains(QLatin1Char('*'));
+}
+}  // namespace
+
+QString FirstMatch(const QString& pattern) {
+  const QFileInfo fi = FirstEntry(pattern);
+  if (fi.fileName().isEmpty() || fi.isDir()) return {};
+  const QString folder = FolderOf(pattern);
+  return (folder.isEmpty() ? QString() : WithSlash(ResolvePath(folder))) + fi.fileName();
+}
+
+QDateTime FileTime(const QString& path) {
+  const QFileInfo fi(ResolvePath(path));
+  if (!fi.exists()) return {};
+  qint64 secs = fi.lastModified().toSecsSinceEpoch();
+  secs -= ((secs % 2) + 2) % 2;  // file times of the archive have two-second steps
+  return QDateTime::fromSecsSinceEpoch(secs);
+}
+
+int FileSizeOf(const QString& path) {
+  if (path.isEmpty()) return -1;
+  const QFileInfo fi = HasWildcard(path.mid(FolderOf(path).size())) ? FirstEntry(path) : QFileInfo(ResolvePath(path));
+  if (!fi.exists()) return -1;
+  if (fi.isDir()) return 0;  // a folder entry carries no size of its own
+  return static_cast<int>(std::min<qint64>(fi.size(), INT_MAX));
+}
+
+QString FolderOf(const QString& path) {
+  const qsizetype k = path.lastIndexOf(QLatin1Char('/'));
+  return k >= 0 ? path.left(k + 1) : QString();
+}
+
+QString ChangeExt(const QString& path, const QString& ext) {
+  const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  return (dot >= nameStart ? path.left(dot) : path) + ext;
+}
+
+// ---- navigation and raw-data search ----
+
+bool LocateAscent() {
+  const int k = LastPos(rsResultFolder, ResultDir, Qt::CaseInsensitive);
+  ArcRoot = k > ResultDir.size() ? ResultDir : ResultDir.left(k - 1);
+  InArchive = false;
+  AscentTime = AscentNameToTime(PrimaryName);
+  if (AscentTime < 0) return false;
+  const QString rel = rsResultFolder + MonthFolders(AscentTime);
+  InArchive = ResultDir.endsWith(rel, Qt::CaseInsensitive);
+  if (InArchive) ArcRoot = ResultDir.left(ResultDir.size() - rel.size());
+  return InArchive;
+}
+
+void FindDataDir() { FindDataDir(AutoSearchRaw, InArchive); }
+
+void FindDataDir(bool autoSearchRaw, bool inArchive) {
+  if (!autoSearchRaw && !inArchive && ArcRoot == ResultDir) {
+    DataDir = ResultDir;
+    return;
+  }
+  QString p = ArcRoot + rsDataFolder;
+  if (!FolderExists(p)) {
+    DataDir = ArcRoot == ResultDir ? ResultDir : ArcRoot;
+    return;
+  }
+  DataDir = WithSlash(ResolvePath(p));
+  if (!inArchive && ArcRoot != ResultDir) {
+    // Mirror the results sub-folder in the raw-data branch.
+    const int k = LastPos(rsResultFolder, ResultDir, Qt::CaseInsensitive);
+    if (k <= ResultDir.size()) p += ResultDir.mid(k - 1 + rsResultFolder.size());
+    if (FolderExists(p)) {
+      DataDir = WithSlash(ResolvePath(p));
+      return;
+    }
+  }
+  if (AscentTime <= 0) return;
+  if (ByYears) {
+    p += FormatDays(AscentTime, rsYearFolderPattern);
+    if (FolderExists(p)) DataDir = WithSlash(ResolvePath(p));
+  }
+  p += FormatDays(AscentTime, rsMonthFolderPattern);
+  if (FolderExists(p)) {
+    DataDir = WithSlash(ResolvePath(p));
+  } else if (InfoBeep) {
+    InfoBeep();
+  }
+}
+
+bool ResolveRawExt(QString& path) {
+  if (path.isEmpty()) return false;
+  for (QChar letter : rsRawLetters) {
+    path[path.size() - 1] = letter;
+    if (FileExists(path)) return true;
+  }
+  return false;
+}
+
+bool FindRawData(bool autoSearchRaw, bool inArchive, QString& tlmFile) {
+  FindDataDir(autoSearchRaw, inArchive);
+  // The name the raw files carry by the rule: the term plus the hour shift.
+  RawName = AscentTime > 0 ? AscentName(AscentTime + HoursToDays(HourShift)) : PrimaryName;
+
+  if (autoSearchRaw && AscentTime > 0 && inArchive) {
+    QString s = ArcRoot + AscentRelPath(false, AscentTime) + rsExtStg;
+    if (!FileExists(s)) return false;
+    const QString stb = ChangeExt(s, rsExtStb);
+    if (FileExists(stb)) s = stb;
+    const QDateTime age = FileTime(s);
+    for (int d = HourShift - 1; d <= HourShift + 1; ++d) {
+      QString t = ArcRoot + AscentRelPath(false, AscentTime + HoursToDays(d)) + rsExtTlMask;
+      if (FirstMatch(t).isEmpty() || !ResolveRawExt(t)) continue;
+      if (FileTime(t) < age) continue;  // left from an earlier ascent
+      tlmFile = ResolvePath(t);
+      DataDir = FolderOf(tlmFile);
+      RawName = BaseName(tlmFile);
+      return true;
+    }
+    return false;
+  }
+
+  if (autoSearchRaw) {
+    QString t = DataDir + RawName + rsExtTlMask;
+    if (!FirstMatch(t).isEmpty() && ResolveRawExt(t)) {
+      tlmFile = ResolvePath(t);
+      return true;
+    }
+  }
+  return false;
+}

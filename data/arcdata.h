@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // ---- settings kept by the data unit (read at start by the main window) ----
 extern uint32_t StationIndex;     // 0: no index set
@@ -58,11 +59,14 @@ QString AscentRelPath(bool inResults, double when);  // "RESULT/[yyyy/]yymm/yymm
 double AscentNameToTime(const QString& name);    // -1 when not a date
 QString BaseName(const QString& path);           // file name without folder and extension
 int LastPos(const QString& sub, const QString& s);  // 1-based; Length(S)+1 when absent
+int LastPos(const QString& sub, const QString& s, Qt::CaseSensitivity cs);
 int LastCharPos(QChar c, const QString& s);
 bool InitArchiveDirs(const QString& currentDir, const QDate& today);  // sets ArcRoot, ResultDir, DataDir
 
 // ---- the archive on disk; every component of a path is matched case-insensitively ----
-QString ResolvePath(const QString& path);  // the existing spelling on disk, or path itself
+// The disk spelling of every leading component that exists (exact match first),
+// the rest as given; the path itself when nothing needs resolving.
+QString ResolvePath(const QString& path);
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 QString FirstMatch(const QString& pattern);  // first file matching a name with "?" / "*", or empty
@@ -72,8 +76,12 @@ QString FolderOf(const QString& path);       // with trailing "/"
 QString ChangeExt(const QString& path, const QString& ext);  // ext with its dot
 
 // ---- navigation and raw-data search ----
+// The information beep for lesser conditions (a missing month folder of the raw
+// data); the main window sets it to the seam's beep. Does nothing by default.
+extern std::function<void()> InfoBeep;
 bool LocateAscent();
-void FindDataDir();
+void FindDataDir();  // with the switches AutoSearchRaw and InArchive
+void FindDataDir(bool autoSearchRaw, bool inArchive);
 bool FindRawData(bool autoSearchRaw, bool inArchive, QString& tlmFile);
 bool ResolveRawExt(QString& path);
 

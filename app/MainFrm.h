@@ -1,0 +1,196 @@
+#pragma once
+// The main window: the eight pages (two protocol texts, six charts), the menu
+// with its shared handlers, and the one place that decides which menu items
+// and pages the program's state makes available.
+
+#include "Seam.h"
+#include "settings.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <functional>
+#include <stdexcept>
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QTabWidget;
+class tChart;
+
+// The hourglass for the life of a command; the normal cursor comes back however
+// the command ends.
+class tHourglass {
+ public:
+  tHourglass();
+  ~tHourglass();
+  tHourglass(const tHourglass&) = delete;
+  tHourglass& operator=(const tHourglass&) = delete;
+};
+
+// A command that cannot go on: RunCommand shows its text in a message box.
+class tCommandError : public std::runtime_error {
+ public:
+  explicit tCommandError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+class TfmMainFrm : public QMainWindow, public tArchiveSettings {
+  Q_OBJECT
+ public:
+  // Page indexes of PageControlTU.
+  enum tPage { pgPrimary = 0, pgTemp, pgWind, pgXY, pgZ, pgTLM, pgCRD, pgSec, pgCount };
+
+  // Builds the window and runs the start-up (FormCreate).
+  explicit TfmMainFrm(ISeam& seam, QWidget* parent = nullptr);
+  ~TfmMainFrm() override;
+
+  ISeam& Seam;
+  QPrinter Printer;        // chosen with "Настройки принтера..", used by printing
+  bool RawLoaded = false;  // raw data of the primary ascent are on the charts
+  bool XYMarksVisible = true;  // the trajectory's time labels
+
+  // ---- pages and their controls ----
+  QTabWidget* PageControlTU = nullptr;
+  QWidget* tsPrimary = nullptr;
+  QWidget* tsTemp = nullptr;
+  QWidget* tsWind = nullptr;
+  QWidget* tsXY = nullptr;
+  QWidget* tsZ = nullptr;
+  QWidget* tsTLM = nullptr;
+  QWidget* tsCRD = nullptr;
+  QWidget* tsSec = nullptr;
+  QListWidget* lbPrim = nullptr;
+  QListWidget* lbSec = nullptr;
+  tChart* ChrtTemp = nullptr;
+  tChart* ChrtWind = nullptr;
+  tChart* ChrtXY = nullptr;
+  tChart* ChrtZ = nullptr;
+  tChart* ChrtTLM = nullptr;
+  tChart* ChrtCRD = nullptr;
+
+  // ---- menu: submenus ----
+  QMenu* idAscnt = nullptr;
+  QMenu* idCopyDisk = nullptr;
+  QMenu* idMAPI = nullptr;
+  QMenu* idEdit = nullptr;
+  QMenu* idComments = nullptr;
+  QMenu* idService = nullptr;
+  QMenu* idExportChart = nullptr;
+  QMenu* idOptions = nullptr;
+  // ---- menu: items (the copy and send items carry their tag as data()) ----
+  QAction* idPrimary = nullptr;
+  QAction* idPrimaryPrev = nullptr;
+  QAction* idPrimaryNext = nullptr;
+  QAction* idSecondary = nullptr;
+  QAction* idSecondaryPrev = nullptr;
+  QAction* idSecondaryNext = nullptr;
+  QAction* idCopyRaw = nullptr;
+  QAction* idCopyRes = nullptr;
+  QAction* idCopyAll = nullptr;
+  QAction* idCopyTable = nullptr;
+  QAction* idSendRaw = nullptr;
+  QAction* idSendRes = nullptr;
+  QAction* idSendAll = nullptr;
+  QAction* idSendTable = nullptr;
+  QAction* idExit = nullptr;
+  QAction* idReload = nullptr;
+  QAction* idReloadRaw = nullptr;
+  QAction* idUndoZoom = nullptr;
+  QAction* idClearSecondary = nullptr;
+  QAction* idCopy = nullptr;
+  QAction* idCopyAsIs = nullptr;
+  QAction* idCopySelected = nullptr;
+  QAction* idAddComment = nullptr;
+  QAction* idDelComment = nullptr;
+  QAction* idPrint = nullptr;
+  QAction* idPrintSelected = nullptr;
+  QAction* idSaveBMP = nullptr;
+  QAction* idSaveWMF = nullptr;
+  QAction* idFiles = nullptr;
+  QAction* idXYMarks = nullptr;
+  QAction* idAutoRes = nullptr;
+  QAction* idAutoRaw = nullptr;
+  QAction* idSoundingInterval = nullptr;
+  QAction* idPrinterSetup = nullptr;
+  QAction* idZIPCopySend = nullptr;
+  QAction* idAbout = nullptr;
+
+  // ---- the states that enable menu items and show pages (the only place that does) ----
+  // The first primary ascent opened: "Первичный" tab, the ascent's commands, the four level pages.
+  void SetPrimaryLoaded();
+  // The primary protocol is in lbPrim (true: copy/send of the protocol enabled and
+  // tsPrimary shown) or not (false: those two items disabled; the page is left as it is).
+  void SetProtocolLoaded(bool loaded);
+  // The primary lies at its place in the archive: the four neighbour commands
+  // enabled and shown, or disabled and hidden.
+  void SetInArchive(bool inArchive);
+  // Raw data of the primary on the charts (true: raw commands enabled, tsTLM and
+  // tsCRD shown) or not yet (false: reload raw, copy/send all disabled; pages untouched).
+  void SetRawLoaded(bool loaded);
+  void SetNotesExist(bool exist);        // idDelComment
+  void SetSecondaryLoaded(bool loaded);  // idClearSecondary
+  void SwitchOffZipForSending();         // ZipForSending off for the run, idZIPCopySend disabled
+  // Shows or hides a page. The program's own page changes never run PageControlTUChange.
+  void ShowPage(QWidget* page, bool show);
+  bool PageShown(QWidget* page) const;
+  void SetActivePage(QWidget* page);
+  QWidget* ActivePage() const;
+
+  // Puts (true) or removes (false) the single notes mark "*" in the caption:
+  // before the first "(", else before the first "/", else at the end.
+  void SetCommentMark(bool Mark);
+
+  // Runs a command; what it throws is shown in a message box and the command ends.
+  void RunCommand(const std::function<void()>& command);
+
+  // Brings the window to the front (a second start asked for it).
+  void BringToFront();
+
+ public slots:
+  // ---- opening, reloading and clearing (MainFrm_Open.cpp) ----
+  void idPrimaryClick(QAction* Sender);
+  void idSecondaryClick(QAction* Sender);
+  void idClearSecondaryClick(QAction* Sender);
+  void idReloadClick(QAction* Sender);
+  void idReloadRawClick(QAction* Sender);
+  // ---- output (MainFrm_Output.cpp) ----
+  void idCopyPrintClick(QAction* Sender);
+  void idCopyAsIsClick(QAction* Sender);
+  void idSaveDiagram(QAction* Sender);
+  void idUndoZoomClick(QAction* Sender);
+  // ---- delivery and notes (MainFrm_Delivery.cpp) ----
+  void idCopyClick(QAction* Sender);
+  void idSendClick(QAction* Sender);
+  void idCommentClick(QAction* Sender);
+  void idFilesClick(QAction* Sender);
+
+  // ---- the window's own handlers ----
+  void tsResEnter();
+  void tsResExit();
+  void PageControlTUChange();
+  void idExitClick();
+  void idAutoResClick();
+  void idAutoRawClick();
+  void idZIPCopySendClick();
+  void idSoundingIntervalClick();
+  void idPrinterSetupClick();
+  void idAboutClick();
+  void idXYMarksClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildPages();
+  void BuildMenu();
+  void FormCreate();
+  void FormClose();
+  void SetIntervalCaption();
+  void OnFocusChanged(QWidget* old, QWidget* now);
+  QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {},
+                void (TfmMainFrm::*handler)(QAction*) = nullptr);
+
+  bool ProgramPageChange_ = false;  // true while the program itself switches pages
+  bool FocusInPrimary_ = false;
+  bool FocusInSec_ = false;
+  bool Closed_ = false;
+};

@@ -1,0 +1,239 @@
+#include "ChartOutput.h"
+
+#include "EmfPaintEngine.h"
+#include "Seam.h"
+#include "rs_output.h"
+#include "tChart.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <qcustomplot.h>
+
+#include <algorithm>
+
+namespace {
+
+// The state that the output commands change on a chart, put back when the command
+// ends in whatever way.
+class OutputGuard {
+ public:
+  OutputGuard(tChart* chart, bool restoreLook) : Chart_(chart), RestoreLook_(restoreLook) {}
+  ~OutputGuard() {
+    if (RestoreLook_) {
+      Chart_->SetGradientVisible(true);
+      Chart_->SetClipping(false);
+    }
+    Chart_->ShowTitle(false);
+    Chart_->SetOutputTitle(QString());
+    Chart_->replot();
+  }
+  OutputGuard(const OutputGuard&) = delete;
+  OutputGuard& operator=(const OutputGuard&) = delete;
+
+ private:
+  tChart* Chart_;
+  bool RestoreLook_;
+};
+
+QSize ChartSize(QCustomPlot* chart) { return chart->size().expandedTo(QSize(1, 1)); }
+
+int ChartDpi(QCustomPlot* chart) {
+  const int dpi = chart->logicalDpiX();
+  return dpi > 0 ? dpi : 96;
+}
+
+// Draws the chart at `size` with a painter set up for exports (no cached label pixmaps).
+void Render(QCustomPlot* chart, QCPPainter& painter, QSize size, bool vector) {
+  if (vector) painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  chart->toPainter(&painter, size.width(), size.height());
+}
+
+}  // namespace
+
+QString OutputTitle(const QString& caption, uint32_t stationIndex) {
+  if (stationIndex == 0) return caption;
+  return caption + rsOutputTitleSeparator + QString::number(stationIndex);
+}
+
+QImage ChartImage(QCustomPlot* chart) {
+  const QSize size = ChartSize(chart);
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QCPPainter painter(&image);
+  Render(chart, painter, size, false);
+  painter.end();
+  return image;
+}
+
+QByteArray ChartEmf(QCustomPlot* chart, const QString& title) {
+  const QSize size = ChartSize(chart);
+  EmfDevice emf(size, ChartDpi(chart));
+  emf.SetDescription(QCoreApplication::applicationName(), title);
+  QCPPainter painter(&emf);
+  Render(chart, painter, size, true);
+  painter.end();
+  return emf.Bytes();
+}
+
+QByteArray ChartSvg(QCustomPlot* chart, const QString& title) {
+  const QSize size = ChartSize(chart);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(ChartDpi(chart));
+  svg.setTitle(title);
+  QCPPainter painter(&svg);
+  Render(chart, painter, size, true);
+  painter.end();
+  return buffer.data();
+}
+
+bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
+  const QSize size = ChartSize(chart);
+  // The chart's fonts are sized for the screen: the page is drawn at the screen's
+  // resolution and scaled up, so text keeps its place in the layout.
+  const int oldResolution = printer.resolution();
+  printer.setResolution(ChartDpi(chart));
+  bool ok = false;
+  {
+    QCPPainter painter;
+    if (painter.begin(&printer)) {
+      const double pageW = printer.width(), pageH = printer.height();
+      const double scale = std::min(pageW / size.width(), pageH / size.height());
+      painter.translate((pageW - size.width() * scale) / 2.0, 0);
+      painter.scale(scale, scale);
+      painter.setMode(QCPPainter::pmNonCosmetic);
+      Render(chart, painter, size, true);
+      ok = painter.end();
+    }
+  }
+  printer.setResolution(oldResolution);
+  return ok;
+}
+
+void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
+                 QPrinter& printer, QWidget* owner) {
+  if (!chart) return;
+  OutputGuard guard(chart, true);
+  chart->SetClipping(true);
+  chart->SetOutputTitle(title);
+  chart->ShowTitle(true);
+  chart->SetGradientVisible(false);
+  if (print) {
+    QPrintPreviewDialog dialog(&printer, owner);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [chart](QPrinter* target) { PrintChart(chart, *target); });
+    seam.RunDialog(dialog);
+  } else if (copyAsMetafile) {
+    auto* data = new QMimeData;
+    const QByteArray emf = ChartEmf(chart, title);
+    data->setData(rsOutputMimeEmf, emf);
+    data->setData(rsOutputMimeXEmf, emf);
+    data->setData(rsOutputMimeSvg, ChartSvg(chart, title));
+    QApplication::clipboard()->setMimeData(data);
+  } else {
+    QApplication::clipboard()->setImage(ChartImage(chart));
+  }
+}
+
+QString ExportFileName(const QString& folder, const QString& primaryName, const QString& pageCaption,
+                       bool bitmap) {
+  QString name = folder;
+  if (!name.endsWith(QLatin1Char('/'))) name += QLatin1Char('/');
+  return name + primaryName + rsOutputNameOpen + pageCaption + rsOutputNameClose +
+         (bitmap ? rsOutputExtBitmap : rsOutputExtMetafile);
+}
+
+bool SaveDiagram(tChart* chart, const QString& path, bool bitmap, const QString& title, QString* error) {
+  if (!chart) return false;
+  OutputGuard guard(chart, false);
+  chart->SetOutputTitle(title);
+  chart->ShowTitle(true);
+  QString reason;
+  bool ok = false;
+  if (bitmap) {
+    const QImage image = ChartImage(chart);
+    QSaveFile file(path);
+    ok = file.open(QIODevice::WriteOnly) && image.save(&file, "BMP") && file.commit();
+    if (!ok) reason = file.errorString();
+  } else {
+    const QSize size = ChartSize(chart);
+    EmfDevice emf(size, ChartDpi(chart));
+    emf.SetDescription(QCoreApplication::applicationName(), title);
+    {
+      QCPPainter painter(&emf);
+      Render(chart, painter, size, true);
+    }
+    ok = emf.Save(path, &reason);
+  }
+  if (!ok && error) *error = rsOutputCannotCreate.arg(path, reason);
+  return ok;
+}
+
+QString ProtocolText(const QStringList& lines, const QList<bool>& selected, bool selectionOnly, bool print,
+                     int margin) {
+  const QString pad = print ? QString(std::max(0, margin), QLatin1Char(' ')) : QString();
+  QString text;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (selectionOnly && !(i < selected.size() && selected.at(i))) continue;
+    text += pad + lines.at(i) + QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+QStringList PrintLines(const QString& text) {
+  QStringList lines = (text + QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+  lines.removeLast();  // what follows the last line end
+  return lines;
+}
+
+bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  QFont font(fontName);
+  font.setPointSize(pointSize > 0 ? pointSize : 8);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  painter.setFont(font);
+  const QFontMetricsF metrics(painter.font(), &printer);
+  const double lineHeight = metrics.lineSpacing();
+  const double pageHeight = printer.height();
+
+  const QStringList lines = PrintLines(text);
+  bool ok = true;
+  double y = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (y > 0 && y + lineHeight > pageHeight) {
+      // Empty lines at the very end start no page of their own.
+      const bool restEmpty =
+          std::all_of(lines.begin() + i, lines.end(), [](const QString& l) { return l.isEmpty(); });
+      if (restEmpty) break;
+      if (!printer.newPage()) {
+        ok = false;
+        break;
+      }
+      y = 0;
+    }
+    if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
+    y += lineHeight;
+  }
+  ok = painter.end() && ok;
+  return ok && printer.printerState() != QPrinter::Error;
+}
+
+void CopyWindowPicture(QWidget* clientArea) {
+  if (!clientArea) return;
+  QApplication::clipboard()->setImage(clientArea->grab().toImage());
+}

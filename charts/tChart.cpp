@@ -1,0 +1,363 @@
+#include "tChart.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A press and release closer than this (in pixels, each direction) is a click.
+constexpr int kClickTolerance = 3;
+// Pixel coordinates of an unclipped polyline are kept within this bound.
+constexpr double kPixelLimit = 1e7;
+
+double ClampPixel(double v) {
+  return v < -kPixelLimit ? -kPixelLimit : (v > kPixelLimit ? kPixelLimit : v);
+}
+
+}  // namespace
+
+// ======================================================================== tSeries
+
+tSeries::tSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPCurve(keyAxis, valueAxis) {
+  if (auto* chart = qobject_cast<tChart*>(parentPlot())) Clipped_ = chart->Clipping();
+  setSelectable(QCP::stNone);
+}
+
+void tSeries::SetClipped(bool on) { Clipped_ = on; }
+
+QRect tSeries::clipRect() const {
+  if (Clipped_ || !mParentPlot) return QCPCurve::clipRect();
+  return mParentPlot->viewport();
+}
+
+double tSeries::NextT() const {
+  if (mDataContainer->isEmpty()) return 0;
+  return (mDataContainer->constEnd() - 1)->t + 1;
+}
+
+void tSeries::AppendPoints(const QVector<double>& x, const QVector<double>& y) {
+  const int n = int(std::min(x.size(), y.size()));
+  if (n == 0) return;
+  QVector<QCPCurveData> points;
+  points.reserve(n);
+  double t = NextT();
+  for (int i = 0; i < n; ++i) points.append(QCPCurveData(t++, x[i], y[i]));
+  mDataContainer->add(points, true);
+}
+
+void tSeries::AppendPoint(double x, double y) { mDataContainer->add(QCPCurveData(NextT(), x, y)); }
+
+void tSeries::Clear() { mDataContainer->clear(); }
+
+double tSeries::XValue(int index) const { return (mDataContainer->constBegin() + index)->key; }
+
+double tSeries::YValue(int index) const { return (mDataContainer->constBegin() + index)->value; }
+
+void tSeries::draw(QCPPainter* painter) {
+  // Clipped lines and every point series: the component's own drawing.
+  if (Clipped_ || mLineStyle != lsLine || !mKeyAxis || !mValueAxis) {
+    QCPCurve::draw(painter);
+    return;
+  }
+  // Unclipped line: the whole polyline in the order of the points, split at gaps.
+  if (mDataContainer->isEmpty()) return;
+  painter->setPen(mPen);
+  painter->setBrush(Qt::NoBrush);
+  QPolygonF line;
+  line.reserve(int(mDataContainer->size()));
+  auto flush = [&] {
+    if (line.size() > 1) painter->drawPolyline(line);
+    line.clear();
+  };
+  for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it) {
+    if (std::isnan(it->key) || std::isnan(it->value)) {
+      flush();
+      continue;
+    }
+    const QPointF p = coordsToPixels(it->key, it->value);
+    line.append(QPointF(ClampPixel(p.x()), ClampPixel(p.y())));
+  }
+  flush();
+}
+
+// ========================================================================= tChart
+
+tChart::tChart(QWidget* parent) : QCustomPlot(parent) {
+  setInteractions(QCP::Interactions());  // the gestures below are the chart's own
+  setSelectionRectMode(QCP::srmCustom);  // draws the zoom rectangle; the zoom is done here
+  selectionRect()->setPen(QPen(Qt::black));
+  selectionRect()->setBrush(Qt::NoBrush);
+  setPlottingHint(QCP::phFastPolylines, true);
+  setMouseTracking(true);
+  for (QCPAxis* axis : AllAxes()) EmptyRange_.insert(axis, axis->range());
+
+  Title_ = new QCPTextElement(this, QString(), QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
+  Title_->setVisible(false);
+  ApplyBackground();
+}
+
+tChart::~tChart() {
+  delete Title_;  // takes itself out of the layout when it is in it
+  Title_ = nullptr;
+}
+
+QList<QCPAxis*> tChart::AllAxes() const { return axisRect() ? axisRect()->axes() : QList<QCPAxis*>(); }
+
+// ---------------------------------------------------------------- scale
+
+void tChart::SetFixedRange(QCPAxis* axis, const QCPRange& range) {
+  Fixed_.insert(axis, range);
+  axis->setRange(range);
+}
+
+void tChart::AutoScale() {
+  for (QCPAxis* axis : AllAxes()) {
+    auto fixed = Fixed_.constFind(axis);
+    if (fixed != Fixed_.constEnd()) {
+      axis->setRange(*fixed);
+      continue;
+    }
+    bool found = false;
+    QCPRange range;
+    double symbolPx = 0;  // half a symbol, so that points at the edges are drawn whole
+    for (QCPAbstractPlottable* p : axis->plottables()) {
+      if (!p->realVisibility()) continue;
+      bool has = false;
+      const QCPRange r = p->keyAxis() == axis ? p->getKeyRange(has) : p->getValueRange(has);
+      if (!has) continue;
+      if (found) {
+        range.expand(r);
+      } else {
+        range = r;
+        found = true;
+      }
+      if (auto* curve = qobject_cast<QCPCurve*>(p)) {
+        if (curve->scatterStyle().shape() != QCPScatterStyle::ssNone)
+          symbolPx = std::max(symbolPx, curve->scatterStyle().size() / 2.0 + 1);
+      }
+    }
+    if (!found) {
+      axis->setRange(EmptyRange_.value(axis, QCPRange(0, 5)));
+      continue;
+    }
+    if (range.size() == 0) {
+      const double half = range.lower == 0 ? 1 : std::abs(range.lower) * 0.05;
+      range.lower -= half;
+      range.upper += half;
+    }
+    const int lengthPx = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
+                                                               : axis->axisRect()->height();
+    if (symbolPx > 0 && lengthPx > 4 * symbolPx) {
+      const double widen = range.size() * symbolPx / (lengthPx - 2 * symbolPx);
+      range.lower -= widen;
+      range.upper += widen;
+    }
+    axis->setRange(range);
+  }
+}
+
+void tChart::updateLayout() {
+  if (Zoomed_) {
+    QCustomPlot::updateLayout();
+    return;
+  }
+  // Scale, lay out, and scale again with the plot area's final size (symbol margins).
+  AutoScale();
+  QCustomPlot::updateLayout();
+  QList<QCPRange> before;
+  const QList<QCPAxis*> axes = AllAxes();
+  for (QCPAxis* axis : axes) before.append(axis->range());
+  AutoScale();
+  for (int i = 0; i < axes.size(); ++i) {
+    if (axes[i]->range() != before[i]) {
+      QCustomPlot::updateLayout();
+      break;
+    }
+  }
+}
+
+void tChart::UndoZoom() {
+  Zoomed_ = false;
+  Panning_ = false;
+  AutoScale();
+  replot(rpQueuedReplot);
+}
+
+void tChart::ZoomToRect(const QRect& pixels) {
+  const QRect r = pixels.normalized();
+  for (QCPAxis* axis : AllAxes()) {
+    if (axis->orientation() == Qt::Horizontal)
+      axis->setRange(axis->pixelToCoord(r.left()), axis->pixelToCoord(r.right()));
+    else
+      axis->setRange(axis->pixelToCoord(r.bottom()), axis->pixelToCoord(r.top()));
+  }
+  Zoomed_ = true;
+  replot(rpQueuedReplot);
+}
+
+void tChart::PanTo(const QPoint& pos) {
+  for (QCPAxis* axis : AllAxes()) {
+    const QCPRange start = PanStart_.value(axis, axis->range());
+    axis->setRange(start);
+    const bool horizontal = axis->orientation() == Qt::Horizontal;
+    const double from = axis->pixelToCoord(horizontal ? PressPos_.x() : PressPos_.y());
+    const double to = axis->pixelToCoord(horizontal ? pos.x() : pos.y());
+    axis->setRange(start.lower + (from - to), start.upper + (from - to));
+  }
+  Zoomed_ = true;
+  replot(rpQueuedReplot);
+}
+
+// ---------------------------------------------------------------- click series
+
+void tChart::SetClickSeries(QCPAbstractPlottable* series) { ClickSeries_ = series; }
+
+int tChart::HitIndex(const QPointF& pos) const {
+  QCPAbstractPlottable* s = ClickSeries_.data();
+  if (!s || !s->realVisibility()) return -1;
+  QVariant details;
+  const double distance = s->selectTest(pos, false, &details);
+  if (distance < 0 || distance > selectionTolerance()) return -1;
+  const auto selection = details.value<QCPDataSelection>();
+  if (selection.isEmpty()) return -1;
+  return selection.dataRange().begin();
+}
+
+// ---------------------------------------------------------------- mouse
+
+void tChart::mousePressEvent(QMouseEvent* event) {
+  if (PressButton_ != Qt::NoButton) {  // a second button during a gesture is ignored
+    event->accept();
+    return;
+  }
+  PressButton_ = event->button();
+  PressPos_ = event->pos();
+  Panning_ = false;
+  if (event->button() == Qt::LeftButton) {
+    QCustomPlot::mousePressEvent(event);  // starts the zoom rectangle
+  } else if (event->button() == Qt::RightButton) {
+    PanStart_.clear();
+    for (QCPAxis* axis : AllAxes()) PanStart_.insert(axis, axis->range());
+    event->accept();
+  } else {
+    PressButton_ = Qt::NoButton;
+    event->accept();
+  }
+}
+
+void tChart::mouseMoveEvent(QMouseEvent* event) {
+  if (PressButton_ == Qt::LeftButton) {
+    QCustomPlot::mouseMoveEvent(event);  // draws the zoom rectangle
+    return;
+  }
+  if (PressButton_ == Qt::RightButton) {
+    const QPoint d = event->pos() - PressPos_;
+    if (Panning_ || std::abs(d.x()) > kClickTolerance || std::abs(d.y()) > kClickTolerance) {
+      Panning_ = true;
+      PanTo(event->pos());
+    }
+    event->accept();
+    return;
+  }
+  // no button: the hand pointer over the click series
+  if (HitIndex(event->pos()) >= 0)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
+  QCustomPlot::mouseMoveEvent(event);
+}
+
+void tChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != PressButton_) {
+    event->accept();
+    return;
+  }
+  const Qt::MouseButton button = PressButton_;
+  PressButton_ = Qt::NoButton;
+  const QPoint d = event->pos() - PressPos_;
+  const bool click = std::abs(d.x()) <= kClickTolerance && std::abs(d.y()) <= kClickTolerance;
+
+  if (button == Qt::LeftButton) {
+    QCustomPlot::mouseReleaseEvent(event);  // ends or cancels the rectangle
+    if (!click) {
+      if (d.x() < -kClickTolerance || d.y() < -kClickTolerance)
+        UndoZoom();
+      else if (d.x() > kClickTolerance && d.y() > kClickTolerance)
+        ZoomToRect(QRect(PressPos_, event->pos()));
+    }
+  } else if (Panning_) {
+    PanTo(event->pos());
+  }
+  Panning_ = false;
+  event->accept();
+
+  if (click) {
+    const int index = HitIndex(PressPos_);
+    if (index >= 0)
+      emit SeriesClicked(ClickSeries_.data(), index, button, event->modifiers(), event->pos().x(),
+                         event->pos().y());
+  }
+}
+
+// ---------------------------------------------------------------- output
+
+void tChart::ApplyTitleLayout() {
+  const bool want = TitleShown_ && !Title_->text().isEmpty();
+  const bool inLayout = Title_->layout() != nullptr;
+  if (want && !inLayout) {
+    plotLayout()->insertRow(0);
+    plotLayout()->addElement(0, 0, Title_);
+  } else if (!want && inLayout) {
+    plotLayout()->take(Title_);
+    plotLayout()->simplify();
+  }
+  Title_->setVisible(want);
+}
+
+void tChart::SetOutputTitle(const QString& text) {
+  QString line = text;
+  line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  Title_->setText(line);
+  ApplyTitleLayout();
+}
+
+void tChart::ShowTitle(bool on) {
+  TitleShown_ = on;
+  ApplyTitleLayout();
+}
+
+bool tChart::TitleVisible() const { return Title_->layout() != nullptr && Title_->visible(); }
+
+QString tChart::TitleText() const { return Title_->text(); }
+
+void tChart::SetGradient(const QColor& bottom, const QColor& top) {
+  GradBottom_ = bottom;
+  GradTop_ = top;
+  ApplyBackground();
+}
+
+void tChart::SetGradientVisible(bool on) {
+  GradientVisible_ = on;
+  ApplyBackground();
+}
+
+void tChart::ApplyBackground() {
+  if (!GradientVisible_) {
+    setBackground(QBrush(Qt::white));
+    return;
+  }
+  QLinearGradient gradient(0, 1, 0, 0);  // bottom to top of whatever is filled
+  gradient.setCoordinateMode(QGradient::ObjectMode);
+  gradient.setColorAt(0, GradBottom_);
+  gradient.setColorAt(1, GradTop_);
+  setBackground(QBrush(gradient));
+}
+
+void tChart::SetClipping(bool on) {
+  Clipping_ = on;
+  for (int i = 0; i < plottableCount(); ++i)
+    if (auto* s = qobject_cast<tSeries*>(plottable(i))) s->SetClipped(on);
+  for (int i = 0; i < itemCount(); ++i) item(i)->setClipToAxisRect(on);
+}

@@ -1,0 +1,65 @@
+#include "DeliveryCommon.h"
+
+#include "arcdata.h"
+#include "rs_data.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+std::optional<tFileSetKind> FileSetKindOfTag(int tag) {
+  if (tag >= 5 && tag <= 8) tag -= 4;
+  if (tag < 1 || tag > 4) return std::nullopt;
+  return static_cast<tFileSetKind>(tag);
+}
+
+namespace {
+
+// A name beside `held` in its folder; empty when `held` names no folder (the
+// no-file value, or an empty path), so nothing is looked for in the current folder.
+QString Beside(const QString& held, const QString& base, const QString& ext) {
+  if (held.isEmpty() || held == NoFile || !QDir::isAbsolutePath(held)) return {};
+  const QString folder = FolderOf(held);
+  if (folder.isEmpty()) return {};
+  return folder + base + ext;
+}
+
+bool Held(const QString& path) { return !path.isEmpty() && path != NoFile && FileExists(path); }
+
+}  // namespace
+
+QString PrimaryStgPath() { return Beside(TlmPath, BaseName(PrimaryEdtPath), rsExtStg); }
+
+QStringList AscentFileSet(tFileSetKind kind) {
+  const bool raw = kind == tFileSetKind::Raw || kind == tFileSetKind::All;
+  const bool levels = kind == tFileSetKind::Results || kind == tFileSetKind::All;
+  const bool protocol = kind != tFileSetKind::Raw;
+
+  const QString candidates[6] = {
+      levels ? PrimaryEdtPath : QString(),
+      protocol ? PrimaryResPath : QString(),
+      protocol ? Beside(PrimaryResPath, BaseName(PrimaryResPath), rsExtCmt) : QString(),
+      raw ? PrimaryStgPath() : QString(),
+      raw ? TlmPath : QString(),
+      raw ? CrdPath : QString(),
+  };
+  QStringList set;
+  for (const QString& c : candidates)
+    if (Held(c)) set << ResolvePath(c);
+  return set;
+}
+
+QString TransferTitle(const QString& caption) {
+  QString title;
+  if (StationIndex != 0) title = QString::number(StationIndex) + QLatin1Char(':');
+  QString plain;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    plain += caption[i];
+  }
+  return title + plain + PrimaryName;
+}
+
+QString ContextTitle(const tDeliveryContext& ctx) {
+  if (!ctx.AppTitle.isEmpty()) return ctx.AppTitle;
+  return QGuiApplication::applicationDisplayName();
+}

@@ -1,0 +1,34 @@
+#include "FileInventory.h"
+
+#include "Notes.h"
+#include "arcdata.h"
+#include "rs_delivery.h"
+
+#include <QLocale>
+
+namespace {
+
+void AppendGroup(QString& text, const QStringList& candidates) {
+  for (int i = 0; i < candidates.size(); ++i) {
+    const QString& path = candidates[i];
+    if (path.isEmpty() || path == NoFile || !FileExists(path)) continue;
+    text += path;
+    text += QLocale::c().toString(FileTime(path), rsDlvInventoryTimePattern);
+    text += QLatin1Char(' ') + QString::number(FileSizeOf(path));
+    if (i + 1 < candidates.size()) text += QLatin1Char('\r');
+  }
+}
+
+}  // namespace
+
+QString FileInventoryText() {
+  QString text;
+  AppendGroup(text, {PrimaryEdtPath, PrimaryResPath, PrimaryEdtPath.isEmpty() ? QString() : NotesPath()});
+  text += rsDlvInventorySeparator;
+  AppendGroup(text, {PrimaryStgPath(), TlmPath, CrdPath});
+  text += rsDlvInventorySeparator;
+  AppendGroup(text, {SecondaryEdtPath, SecondaryResPath});
+  return text;
+}
+
+void ShowFileInventory(const tDeliveryContext& ctx) { ctx.Seam.Message(ctx.Owner, FileInventoryText(), ContextTitle(ctx)); }

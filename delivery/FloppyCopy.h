@@ -1,0 +1,35 @@
+#pragma once
+// "Копировать на дискету": one of the four file sets of the open primary ascent
+// goes into the floppy folder, packed into one ZIP archive named after the
+// ascent or copied file by file.
+
+#include "DeliveryCommon.h"
+
+#include <functional>
+
+// True when the folder lies on removable media. The default floppy folder
+// counts as removable without looking; otherwise the block device under the
+// folder (or the disk it is a partition of) must be marked removable.
+bool IsRemovableFolder(const QString& folder);
+// The same test for one block device ("/dev/sdb1"), against a sysfs block
+// folder given for tests ("/sys/class/block/" by default).
+bool IsRemovableDevice(const QString& device, const QString& sysBlock = QStringLiteral("/sys/class/block/"));
+
+using tRemovableTest = std::function<bool(const QString& folder)>;
+
+struct tCopyResult {
+  bool Copied = false;  // something was written into the floppy folder
+};
+
+// idCopyClick for the item with `tag` (1..4) and `caption`. `floppyPath` is the
+// floppy folder ending in "/"; `zipForSending` the check of idZIPCopySend.
+// Every message is shown through the seam; the menu is never changed by it.
+tCopyResult CopyAscentFiles(const tDeliveryContext& ctx, int tag, const QString& caption, const QString& floppyPath,
+                            bool zipForSending, const tRemovableTest& removable = IsRemovableFolder);
+
+// The file-by-file copy into `folder` with a progress window titled `title`.
+// Before a file of the same name is replaced the user is asked: Yes replaces
+// it, No keeps the file there and goes on with the next, Cancel stops the copy.
+// False when any file could not be copied or the copy was cancelled.
+bool CopyFilesTo(const tDeliveryContext& ctx, const QStringList& files, const QString& folder, const QString& title,
+                 bool* wroteAny = nullptr);

@@ -1,0 +1,163 @@
+#include "ZipPack.h"
+
+#include "arcdata.h"
+#include "rs_delivery.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <zip.h>
+
+struct TZip::tProgressState {
+  IProgress* Window = nullptr;
+  QStringList Entries;  // names in the order the archive is written
+  int Shown = -1;       // entry whose name the window shows
+};
+
+namespace {
+
+void OnProgress(zip_t*, double done, void* ud) {
+  auto* st = static_cast<TZip::tProgressState*>(ud);
+  if (!st->Window) return;
+  done = std::clamp(done, 0.0, 1.0);
+  if (!st->Entries.isEmpty()) {
+    // the archive is written entry by entry, each taking an equal share
+    const int n = static_cast<int>(st->Entries.size());
+    const int entry = std::min(n - 1, static_cast<int>(std::floor(done * n)));
+    if (entry != st->Shown) {
+      st->Shown = entry;
+      st->Window->SetLabel(st->Entries[entry]);
+    }
+  }
+  st->Window->SetValue(static_cast<int>(std::lround(done * 100.0)));
+}
+
+int OnCancel(zip_t*, void* ud) {
+  auto* st = static_cast<TZip::tProgressState*>(ud);
+  return st->Window && st->Window->WasCanceled() ? 1 : 0;
+}
+
+QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// Last-write time of a file as a ZIP entry would keep it: seconds rounded down to even.
+time_t EvenSeconds(const QFileInfo& fi) {
+  const qint64 secs = fi.lastModified().toSecsSinceEpoch();
+  return static_cast<time_t>(secs - (((secs % 2) + 2) % 2));
+}
+
+}  // namespace
+
+TZip::TZip(const tDeliveryContext& ctx) : Ctx(ctx) {}
+
+TZip::~TZip() { Discard(); }
+
+void TZip::Discard() {
+  if (Archive) zip_discard(Archive);
+  Archive = nullptr;
+}
+
+QString TZip::NoAccessText() { return rsDlvZipNoAccess; }
+QString TZip::CannotCreateText(const QString& archive) { return rsDlvZipCannotCreate + QLatin1Char('\n') + Quoted(archive); }
+QString TZip::NotZipText(const QString& archive) { return Quoted(archive) + QLatin1Char('\n') + rsDlvZipNotZip; }
+
+bool TZip::SetArchiveFile(const QString& path) {
+  Discard();
+  Error.clear();
+  Path = path;
+  const QString folder = FolderOf(path);
+  if (folder.isEmpty() || !FolderExists(folder)) {
+    Error = NoAccessText();
+    return false;
+  }
+  if (FileExists(path)) Path = ResolvePath(path);  // an archive spelled otherwise on disk is updated
+  const QFileInfo fi(Path);
+  if (fi.exists() && !fi.isFile()) {
+    Error = CannotCreateText(Path);
+    return false;
+  }
+  int err = 0;
+  Archive = zip_open(QFile::encodeName(Path).constData(), ZIP_CREATE, &err);
+  if (Archive) return true;
+  if (err == ZIP_ER_NOZIP || err == ZIP_ER_INCONS || err == ZIP_ER_MULTIDISK)
+    Error = NotZipText(Path);
+  else
+    Error = CannotCreateText(Path);
+  return false;
+}
+
+int TZip::Add() {
+  WasCancelled = false;
+  if (!Archive) {
+    if (Error.isEmpty()) Error = CannotCreateText(Path);
+    return 0;
+  }
+  Error.clear();
+  if (Files.isEmpty()) {
+    Ctx.Seam.Ask(Ctx.Owner, ContextTitle(Ctx), rsDlvZipNoFiles, QMessageBox::Information, QMessageBox::Ok);
+    return 0;
+  }
+
+  int packed = 0;
+  for (const QString& file : Files) {
+    const QFileInfo fi(file);
+    const QByteArray name = fi.fileName().toUtf8();
+    zip_int64_t index = zip_name_locate(Archive, name.constData(), ZIP_FL_NOCASE);
+    if (index >= 0) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      const bool known = zip_stat_index(Archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
+                         (st.valid & ZIP_STAT_MTIME);
+      if (known && EvenSeconds(fi) <= st.mtime) continue;  // the archive's copy is up to date
+    }
+    zip_source_t* src = fi.isFile() ? zip_source_file(Archive, QFile::encodeName(file).constData(), 0, 0) : nullptr;
+    if (!src) {
+      Error = file + rsDlvOpenError;
+      Discard();
+      return 0;
+    }
+    if (index >= 0) {
+      if (zip_file_replace(Archive, static_cast<zip_uint64_t>(index), src, 0) != 0) index = -1;
+    } else {
+      index = zip_file_add(Archive, name.constData(), src, ZIP_FL_ENC_UTF_8);
+    }
+    if (index < 0) {
+      zip_source_free(src);
+      Error = CannotCreateText(Path);
+      Discard();
+      return 0;
+    }
+    zip_set_file_compression(Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    ++packed;
+  }
+  if (packed == 0) {  // every file is in the archive already, as new as on disk
+    Discard();
+    return 0;
+  }
+  const QByteArray comment = Comment.toUtf8();
+  zip_set_archive_comment(Archive, comment.isEmpty() ? nullptr : comment.constData(),
+                          static_cast<zip_uint16_t>(std::min<qsizetype>(comment.size(), 0xFFFF)));
+
+  tProgressState state;
+  const zip_int64_t n = zip_get_num_entries(Archive, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* entry = zip_get_name(Archive, static_cast<zip_uint64_t>(i), 0);
+    state.Entries << (entry ? QString::fromUtf8(entry) : QString());
+  }
+  auto window = Ctx.Seam.Progress(Ctx.Owner, ContextTitle(Ctx), rsDlvZipWait, rsDlvZipCancel, 100);
+  state.Window = window.get();
+  zip_register_progress_callback_with_state(Archive, 0.01, OnProgress, nullptr, &state);
+  zip_register_cancel_callback_with_state(Archive, OnCancel, nullptr, &state);
+
+  if (zip_close(Archive) == 0) {
+    Archive = nullptr;
+    return packed;
+  }
+  // the archive on disk is still the old one: libzip writes a new file and renames it
+  if (zip_error_code_zip(zip_get_error(Archive)) == ZIP_ER_CANCELLED)
+    WasCancelled = true;
+  else
+    Error = CannotCreateText(Path);
+  Discard();
+  return 0;
+}

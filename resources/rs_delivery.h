@@ -1,0 +1,41 @@
+#pragma once
+// Texts of copying to removable media, the mail hand-off, the ascent notes and
+// the file inventory. File-name extensions come from rs_data.h.
+
+#include <QString>
+
+// ---- ascent notes ----
+inline const QString rsDlvNotesStation = QStringLiteral("Станция");
+inline const QString rsDlvNotesTitle = QStringLiteral("Заметки к выпуску:");
+inline const QString rsDlvCannotCreate = QStringLiteral(":Не могу создать файл");
+inline const QString rsDlvOpenError = QStringLiteral(":Ошибка открытия файла(ов)");
+inline const QString rsDlvDeleteError = QStringLiteral(":Ошибка удаления файла(ов)");
+
+// ---- copying to the floppy folder ----
+// The default "Дискета" folder; it counts as removable without looking.
+inline const QString rsDlvFloppyDefault = QStringLiteral("/media/floppy/");
+inline const QString rsDlvInsertDisk = QStringLiteral("Вставьте дискету в дисковод ");
+inline const QString rsDlvCopyError = QStringLiteral(":Ошибка копирования файла(ов)");
+inline const QString rsDlvCopyCancel = QStringLiteral("&Отмена");
+// Asked before a file in the floppy folder is replaced; %1 the file name, %2 the folder.
+inline const QString rsDlvReplaceQuestion =
+    QStringLiteral("Файл \"%1\" уже есть в папке \"%2\".\nЗаменить его?");
+
+// ---- the ZIP packer's own texts ----
+inline const QString rsDlvZipWait = QStringLiteral("подождите ...");
+inline const QString rsDlvZipCancel = QStringLiteral("&Отмена");
+inline const QString rsDlvZipNoAccess = QStringLiteral("Нет доступа к выбранному устройству!");
+inline const QString rsDlvZipCannotCreate = QStringLiteral("Невозможно создать ");  // + LF + quoted path
+inline const QString rsDlvZipNotZip = QStringLiteral("не является нормальным Zip архивом.");  // quoted path + LF + this
+inline const QString rsDlvZipNoFiles = QStringLiteral("Не выбран ни один файл.");
+
+// ---- the mail hand-off ----
+inline const QString rsDlvMailProblem = QStringLiteral("Проблемы с отправкой файлов");
+inline const QString rsDlvSmtpPrefix = QStringLiteral("SMTP:");
+inline const QString rsDlvMailProgram = QStringLiteral("xdg-email");
+inline const QString rsDlvTempFolderPattern = QStringLiteral("quorx-archive-XXXXXX");
+
+// ---- the file inventory ----
+inline const QString rsDlvInventorySeparator = QStringLiteral("\r--------------\r");
+// " <dd-mm-yy hh:nn:ss> " in the date-time format of QDateTime::toString.
+inline const QString rsDlvInventoryTimePattern = QStringLiteral(" <dd-MM-yy hh:mm:ss> ");

@@ -1,0 +1,464 @@
+// Record arrays, the record file class and the three file readers.
+
+#include "DAT_FILE.h"
+#include "DataFixtures.h"
+#include "TestEnv.h"
+#include "arcdata.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+constexpr int kUnchanged = -99;  // the last-wind level must keep its value from before
+
+QByteArray Levels(int n, const std::function<tEdtLevel(int)>& make) {
+  QByteArray b;
+  for (int i = 0; i < n; ++i) b += Bytes(make(i));
+  return b;
+}
+
+QByteArray CrdFile(int n) {
+  QByteArray recs;
+  recs.reserve(n * 18);
+  for (int i = 0; i < n; ++i) recs += Bytes(Crd(static_cast<float>(i)));
+  return RecordFileBytes(18, recs);
+}
+}  // namespace
+
+class TestRecords : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { CreateArrays(); }
+  void cleanup() { FreeArrays(); }
+
+  // ---- tBaseArray ----
+  void arrayKeepsOwnedCopiesInOrder() {
+    tBaseArray a(2, 18);
+    tCrdRecord buf{};
+    for (int i = 0; i < 5; ++i) {  // beyond the initial capacity
+      buf = Crd(static_cast<float>(i));
+      QCOMPARE(a.AppendItem(&buf), i);
+    }
+    buf = Crd(99);  // later writes to the caller's buffer change nothing stored
+    QCOMPARE(a.Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+      tCrdRecord r{};
+      a.GetItem(i, &r);
+      QCOMPARE(r.Time, static_cast<float>(i));
+      QCOMPARE(r.Distance, 10.0f * i);
+    }
+  }
+
+  void arrayCopiesExactlyItemSize() {
+    tBaseArray a(4, 18);
+    const tCrdRecordEx ex = CrdEx(7, 1);
+    a.AppendItem(&ex);
+    unsigned char out[21];
+    std::memset(out, 0xAA, sizeof out);
+    a.GetItem(0, out);
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(out), 18), Bytes(ex.Crd));
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(out) + 18, 3), QByteArray(3, '\xAA'));
+  }
+
+  void arrayAppendsFromItsOwnRecord() {
+    tBaseArray a(1, 22);
+    const tTlmRecord r = Tlm(3);
+    a.AppendItem(&r);
+    for (int i = 0; i < 40; ++i) a.AppendItem(a.Item(0));  // the store moves while copying
+    QCOMPARE(a.Count(), 41);
+    tTlmRecord last{};
+    a.GetItem(40, &last);
+    QCOMPARE(Bytes(last), Bytes(r));
+  }
+
+  void arrayIndexOutOfBounds_data() {
+    QTest::addColumn<int>("index");
+    QTest::newRow("minus one") << -1;
+    QTest::newRow("count") << 3;
+    QTest::newRow("far beyond") << 1000;
+  }
+  void arrayIndexOutOfBounds() {
+    QFETCH(int, index);
+    tBaseArray a(4, 22);
+    const tTlmRecord r = Tlm(1);
+    for (int i = 0; i < 3; ++i) a.AppendItem(&r);
+    tTlmRecord out{};
+    try {
+      a.GetItem(index, &out);
+      QFAIL("no index error");
+    } catch (const std::out_of_range& e) {
+      QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("List index out of bounds (%1)").arg(index));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, a.Item(index));
+  }
+
+  void arrayClearReleasesEverything() {
+    tBaseArray a(100, 44);
+    a.Clear();  // empty: stays empty
+    QCOMPARE(a.Count(), 0);
+    const tEdtLevel l = Level(1, 1, 1);
+    for (int i = 0; i < 150; ++i) a.AppendItem(&l);
+    a.Clear();
+    QCOMPARE(a.Count(), 0);
+    QCOMPARE(a.Capacity(), 0);
+    QCOMPARE(a.AppendItem(&l), 0);
+    QCOMPARE(a.Count(), 1);
+  }
+
+  void globalArraysHaveTheirCapacities() {
+    const struct {
+      tBaseArray* a;
+      int capacity, itemSize;
+    } expected[] = {{PrimaryLevels, 720, 44}, {SecondaryLevels, 720, 44}, {TlmRecords, 1800, 22}, {CrdRecords, 7200, 18}};
+    for (const auto& e : expected) {
+      QVERIFY(e.a);
+      QVERIFY(e.a->Capacity() >= e.capacity);
+      QCOMPARE(e.a->ItemSize(), e.itemSize);
+      QCOMPARE(e.a->Count(), 0);
+    }
+    FreeArrays();
+    QVERIFY(!PrimaryLevels && !SecondaryLevels && !TlmRecords && !CrdRecords);
+  }
+
+  // ---- t_Dat_File ----
+  void datFileCreate_data() {
+    QTest::addColumn<QByteArray>("content");  // "<dir>" makes a folder, "<none>" nothing
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<qint64>("count");
+    const QByteArray three = Bytes(Tlm(1)) + Bytes(Tlm(2)) + Bytes(Tlm(3));
+    QTest::newRow("header only") << RecordFileBytes(22) << true << qint64(0);
+    QTest::newRow("16 bytes") << RecordFileBytes(22).left(16) << false << qint64(0);
+    QTest::newRow("empty file") << QByteArray() << false << qint64(0);
+    QTest::newRow("record size 0") << RecordFileBytes(0, three) << false << qint64(0);
+    QTest::newRow("three records") << RecordFileBytes(22, three) << true << qint64(3);
+    QTest::newRow("three records and 5 bytes") << RecordFileBytes(22, three + "12345") << true << qint64(3);
+    QTest::newRow("missing") << QByteArray("<none>") << false << qint64(0);
+    QTest::newRow("a folder") << QByteArray("<dir>") << false << qint64(0);
+  }
+  void datFileCreate() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, created);
+    QFETCH(qint64, count);
+    TestEnv env;
+    QString path = env.Path(QStringLiteral("05031515.TLM"));
+    if (content == "<dir>")
+      QDir().mkpath(path);
+    else if (content != "<none>")
+      env.Write(QStringLiteral("05031515.TLM"), content);
+    auto f = t_Dat_File::Create(path);
+    QCOMPARE(bool(f), created);
+    if (!f) return;
+    QCOMPARE(f->GetRecSize(), 22);
+    QCOMPARE(f->GetRecCount(), count);
+    QVERIFY(f->Opened);
+    tTlmRecord r{};
+    QCOMPARE(f->ReadRec(count, &r), qint64(-1));  // one past the last record
+    for (qint64 i = 0; i < count; ++i) {
+      QCOMPARE(f->ReadRec(i, &r), i);
+      QCOMPARE(r.Time, static_cast<float>(i + 1));
+    }
+    QCOMPARE(f->ReadRec(-1, &r), qint64(-1));
+  }
+
+  void datFileUnreadable() {
+    TestEnv env;
+    const QString path = env.Write(QStringLiteral("05031515.TLM"), RecordFileBytes(22, Bytes(Tlm(1))));
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadOnly)) QSKIP("permissions do not stop this user from reading");
+    QVERIFY(!t_Dat_File::Create(path));
+    QVERIFY(!LoadTelemetry(path));
+    QCOMPARE(TlmRecords->Count(), 0);
+  }
+
+  void datFileFollowsGrowthAndShrinking() {
+    TestEnv env;
+    QByteArray recs;
+    for (int i = 0; i < 10; ++i) recs += Bytes(Crd(static_cast<float>(i)));
+    const QString path = env.Write(QStringLiteral("05031515.CRM"), RecordFileBytes(18, recs));
+    auto f = t_Dat_File::Create(path);
+    QVERIFY(f);
+    QCOMPARE(f->GetRecCount(), qint64(10));
+    {  // another program appends two records and a part of a third
+      QFile w(path);
+      QVERIFY(w.open(QIODevice::Append));
+      w.write(Bytes(Crd(10)) + Bytes(Crd(11)) + "xyz");
+    }
+    QCOMPARE(f->GetRecCount(), qint64(12));
+    tCrdRecord r{};
+    QCOMPARE(f->ReadRec(11, &r), qint64(11));
+    QCOMPARE(r.Time, 11.0f);
+    // The file shrinks between the count and the read: the missing records fail.
+    const qint64 counted = f->GetRecCount();
+    QVERIFY(QFile::resize(path, 17 + 4 * 18 + 7));
+    std::vector<tCrdRecord> all(counted);
+    QCOMPARE(f->ReadRecs(0, counted, all.data()), qint64(4));
+    QCOMPARE(all[3].Time, 3.0f);
+    QCOMPARE(f->ReadRec(4, &r), qint64(-1));
+    QCOMPARE(f->ReadRec(3, &r), qint64(3));
+    QVERIFY(QFile::resize(path, 10));
+    QCOMPARE(f->GetRecCount(), qint64(0));
+    QCOMPARE(f->ReadRec(0, &r), qint64(-1));
+  }
+
+  void datFileWrites() {
+    TestEnv env;
+    const QString path =
+        env.Write(QStringLiteral("05031515.TLM"), RecordFileBytes(22, Bytes(Tlm(0)) + Bytes(Tlm(1))));
+    const QByteArray before = ReadAll(path);
+    const tTlmRecord r = Tlm(42);
+    {
+      auto ro = t_Dat_File::Create(path);
+      QVERIFY(ro);
+      QCOMPARE(ro->WriteRec(0, &r), qint64(-1));
+      QCOMPARE(ro->WriteRec(2, &r), qint64(-1));
+    }
+    QCOMPARE(ReadAll(path), before);
+
+    auto rw = t_Dat_File::CreateWritable(path);
+    QVERIFY(rw);
+    QCOMPARE(rw->RecCount, qint64(2));
+    QCOMPARE(rw->WriteRec(4, &r), qint64(-1));  // beyond the end + 1
+    QCOMPARE(rw->WriteRec(2, &r), qint64(2));   // appends
+    QCOMPARE(rw->RecCount, qint64(3));
+    QCOMPARE(rw->GetRecCount(), qint64(3));
+    QCOMPARE(rw->WriteRec(0, &r), qint64(0));  // overwrites
+    QCOMPARE(QFileInfo(path).size(), qint64(17 + 3 * 22));
+    tTlmRecord back{};
+    QCOMPARE(rw->ReadRec(0, &back), qint64(0));
+    QCOMPARE(Bytes(back), Bytes(r));
+    QCOMPARE(rw->ReadRec(1, &back), qint64(1));
+    QCOMPARE(back.Time, 1.0f);
+    QVERIFY(!t_Dat_File::CreateWritable(env.Path(QStringLiteral("missing.TLM"))));
+    QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("missing.TLM"))));
+  }
+
+  void datFileName_data() {
+    QTest::addColumn<int>("maxLen");
+    QTest::addColumn<QByteArray>("copied");
+    QTest::addColumn<int>("result");
+    QTest::newRow("4 of 8") << 4 << QByteArray("abc") << 4;
+    QTest::newRow("whole") << 100 << QByteArray("abcdefgh") << 9;
+    QTest::newRow("exactly") << 9 << QByteArray("abcdefgh") << 9;
+    QTest::newRow("room for the zero only") << 1 << QByteArray() << 1;
+  }
+  void datFileName() {
+    QFETCH(int, maxLen);
+    QFETCH(QByteArray, copied);
+    QFETCH(int, result);
+    TestEnv env;
+    const QString old = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(env.Path()));
+    env.Write(QStringLiteral("abcdefgh"), RecordFileBytes(18));
+    auto f = t_Dat_File::Create(QStringLiteral("abcdefgh"));
+    QDir::setCurrent(old);
+    QVERIFY(f);
+    char buf[128];
+    std::memset(buf, 'Z', sizeof buf);
+    QCOMPARE(f->GetFileName(buf, maxLen), result);
+    QCOMPARE(QByteArray(buf), copied);
+    QCOMPARE(buf[maxLen], 'Z');  // nothing written past MaxLen
+  }
+
+  void datFileExportsText() {
+    TestEnv env;
+    const QString path =
+        env.Write(QStringLiteral("05031515.TLM"), RecordFileBytes(22, Bytes(Tlm(5)) + Bytes(Tlm(6)) + "ab"));
+    auto f = t_Dat_File::Create(path);
+    QVERIFY(f);
+    const QString txt = env.Path(QStringLiteral("out.txt"));
+    f->ExportText(txt, [](QTextStream& s, int64_t i, const void* rec) {
+      tTlmRecord r;
+      std::memcpy(&r, rec, sizeof r);
+      s << i << ' ' << r.Time << '\n';
+    });
+    QCOMPARE(ReadAll(txt), QByteArray("0 5\n1 6\n"));
+  }
+
+  // ---- processed levels ----
+  void loadLevels_data() {
+    QTest::addColumn<QByteArray>("content");  // "<none>": no file
+    QTest::addColumn<bool>("primary");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("lastWind");
+    const auto windAt = [](std::initializer_list<int> levels) {
+      return [levels](int i) {
+        const bool on = std::find(levels.begin(), levels.end(), i) != levels.end();
+        return Level(i, on ? 270.0f : 0.0f, on ? 7.5f : 0.0f);
+      };
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("header only") << EdtHeader() << true << true << 0 << -1;
+    QTest::newRow("short header") << EdtHeader().left(20) << true << false << 0 << kUnchanged;
+    QTest::newRow("missing file") << QByteArray("<none>") << true << false << 0 << kUnchanged;
+    QTest::newRow("trailing part") << EdtHeader() + Levels(5, windAt({1})) + QByteArray(10, 'x') << true << false << 5
+                                   << kUnchanged;
+    QTest::newRow("wind 0..10 and 15") << EdtHeader() + Levels(20, windAt({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15}))
+                                       << true << true << 20 << 15;
+    QTest::newRow("direction 0 everywhere")
+        << EdtHeader() + Levels(12, [](int i) { return Level(i, 0, 5); }) << true << true << 12 << -1;
+    QTest::newRow("speed 0 everywhere")
+        << EdtHeader() + Levels(12, [](int i) { return Level(i, 90, 0); }) << true << true << 12 << -1;
+    QTest::newRow("NaN counts as zero")
+        << EdtHeader() + Levels(6, [nan](int i) { return i < 3 ? Level(i, 90, 3) : Level(i, nan, i == 4 ? 3 : nan); })
+        << true << true << 6 << 2;
+    QTest::newRow("more than 720 levels, secondary")
+        << EdtHeader() + Levels(2000, windAt({1999})) << false << true << 2000 << 1999;
+    QTest::newRow("secondary trailing part") << EdtHeader() + Levels(3, windAt({0})) + QByteArray(43, 'x') << false
+                                             << false << 3 << kUnchanged;
+  }
+  void loadLevels() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, primary);
+    QFETCH(bool, ok);
+    QFETCH(int, count);
+    QFETCH(int, lastWind);
+    TestEnv env;
+    const QString path = env.Path(QStringLiteral("05031512.EDT"));
+    if (content != "<none>") env.Write(QStringLiteral("05031512.EDT"), content);
+    PrimaryLastWind = SecondaryLastWind = kUnchanged;
+    tBaseArray* target = primary ? PrimaryLevels : SecondaryLevels;
+    tBaseArray* other = primary ? SecondaryLevels : PrimaryLevels;
+    const tEdtLevel stale = Level(0, 1, 1);
+    target->AppendItem(&stale);  // a load empties its array first
+    other->AppendItem(&stale);
+
+    QCOMPARE(LoadLevels(path, primary), ok);
+    QCOMPARE(target->Count(), count);
+    QCOMPARE(primary ? PrimaryLastWind : SecondaryLastWind, lastWind);
+    QCOMPARE(primary ? SecondaryLastWind : PrimaryLastWind, kUnchanged);
+    QCOMPARE(other->Count(), 1);
+    // Every field is carried unchanged, in file order.
+    for (int i = 0; i < count; ++i)
+      QCOMPARE(QByteArray(reinterpret_cast<const char*>(target->Item(i)), 44), content.mid(32 + 44 * i, 44));
+  }
+
+  void loadLevelsReadsEdbLikeEdt() {
+    TestEnv env;
+    const QByteArray content = EdtHeader() + Levels(4, [](int i) { return Level(i, 10, 2); });
+    const QString edb = env.Write(QStringLiteral("05031512.EDB"), content);
+    QVERIFY(LoadLevels(edb, false));
+    QCOMPARE(SecondaryLevels->Count(), 4);
+    QCOMPARE(SecondaryLastWind, 3);
+  }
+
+  // ---- raw telemetry and coordinates ----
+  void loadTelemetry_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("count");
+    QByteArray many;
+    for (int i = 0; i < 2500; ++i) many += Bytes(Tlm(static_cast<float>(i)));
+    QTest::newRow("header only") << RecordFileBytes(22) << true << 0;
+    QTest::newRow("three and a part") << RecordFileBytes(22, many.left(3 * 22 + 9)) << true << 3;
+    QTest::newRow("beyond the capacity") << RecordFileBytes(22, many) << true << 2500;
+    QTest::newRow("missing") << QByteArray("<none>") << false << 0;
+    QTest::newRow("short header") << RecordFileBytes(22).left(12) << false << 0;
+    QTest::newRow("record size 0") << RecordFileBytes(0, many.left(220)) << false << 0;
+    QTest::newRow("records shorter than ours") << RecordFileBytes(10, many.left(220)) << false << 0;
+  }
+  void loadTelemetry() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    QFETCH(int, count);
+    TestEnv env;
+    const QString path = env.Path(QStringLiteral("05031515.TLM"));
+    if (content != "<none>") env.Write(QStringLiteral("05031515.TLM"), content);
+    const tTlmRecord stale = Tlm(-1);
+    TlmRecords->AppendItem(&stale);
+    QCOMPARE(LoadTelemetry(path), ok);
+    QCOMPARE(TlmRecords->Count(), count);
+    for (int i = 0; i < count; ++i) {
+      tTlmRecord r{};
+      TlmRecords->GetItem(i, &r);
+      QCOMPARE(Bytes(r), Bytes(Tlm(static_cast<float>(i))));
+    }
+  }
+
+  void loadCoordinates_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<float>>("times");  // the times of the records kept, in order
+    const auto ex = [](std::initializer_list<int> statuses) {
+      QByteArray b;
+      int t = 0;
+      for (int s : statuses) b += Bytes(CrdEx(static_cast<float>(t++), static_cast<uint8_t>(s)));
+      return RecordFileBytes(21, b);
+    };
+    QTest::newRow("status 0 1 2 3 1") << ex({0, 1, 2, 3, 1}) << true << QList<float>{0, 1, 4};
+    QTest::newRow("status 255 dropped") << ex({255, 0, 255}) << true << QList<float>{1};
+    QTest::newRow("only dropped") << ex({2, 9}) << true << QList<float>{};
+    // 18-byte records: a byte 18 that would read as a status is never looked at.
+    QByteArray plain;
+    for (int i = 0; i < 4; ++i) {
+      tCrdRecord r = Crd(static_cast<float>(i));
+      r.Spare0 = 0x0303;
+      plain += Bytes(r);
+    }
+    QTest::newRow("18-byte records all kept") << RecordFileBytes(18, plain) << true << QList<float>{0, 1, 2, 3};
+    QTest::newRow("missing") << QByteArray("<none>") << false << QList<float>{};
+  }
+  void loadCoordinates() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    QFETCH(QList<float>, times);
+    TestEnv env;
+    const QString path = env.Path(QStringLiteral("05031515.CRM"));
+    if (content != "<none>") env.Write(QStringLiteral("05031515.CRM"), content);
+    QCOMPARE(LoadCoordinates(path), ok);
+    QCOMPARE(CrdRecords->Count(), times.size());
+    for (int i = 0; i < times.size(); ++i) {
+      tCrdRecord r{};
+      CrdRecords->GetItem(i, &r);
+      tCrdRecord want = Crd(times[i]);
+      if (content.mid(15, 2) == QByteArray("\x12\x00", 2)) want.Spare0 = 0x0303;
+      QCOMPARE(Bytes(r), Bytes(want));
+    }
+  }
+
+  void coordinatesBeyond65535AreReadWhole() {
+    TestEnv env;
+    const int n = 70000;
+    const QString path = env.Write(QStringLiteral("05031515.CRM"), CrdFile(n));
+    QVERIFY(LoadCoordinates(path));
+    QCOMPARE(CrdRecords->Count(), n);
+    tCrdRecord r{};
+    CrdRecords->GetItem(65536, &r);
+    QCOMPARE(r.Time, 65536.0f);
+    CrdRecords->GetItem(n - 1, &r);
+    QCOMPARE(r.Time, static_cast<float>(n - 1));
+    auto f = t_Dat_File::Create(path);
+    QVERIFY(f);
+    QCOMPARE(f->GetRecCount(), qint64(n));
+    QCOMPARE(f->ReadRec(n - 1, &r), qint64(n - 1));
+    QCOMPARE(r.Time, static_cast<float>(n - 1));
+  }
+
+  void readersFindLowerCaseNames() {
+    TestEnv env;
+    env.Write(QStringLiteral("data/0503/05031515.tlm"), RecordFileBytes(22, Bytes(Tlm(0))));
+    env.Write(QStringLiteral("result/0503/05031512.edt"), EdtHeader() + Bytes(Level(0, 1, 1)));
+    QVERIFY(LoadTelemetry(env.Path(QStringLiteral("DATA/0503/05031515.TLM"))));
+    QCOMPARE(TlmRecords->Count(), 1);
+    QVERIFY(LoadLevels(env.Path(QStringLiteral("RESULT/0503/05031512.EDT")), true));
+    QCOMPARE(PrimaryLevels->Count(), 1);
+  }
+
+  void readersWithoutArraysFail() {
+    TestEnv env;
+    const QString path = env.Write(QStringLiteral("05031515.TLM"), RecordFileBytes(22, Bytes(Tlm(0))));
+    FreeArrays();
+    QVERIFY(!LoadTelemetry(path));
+    QVERIFY(!LoadCoordinates(path));
+    QVERIFY(!LoadLevels(path, true));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

@@ -1,0 +1,413 @@
+// Copying an ascent's file sets into the floppy folder: the sets, the title,
+// the diskette prompt, the ZIP archive (entries, comment, update, cancel,
+// errors) and the file-by-file copy with its replace question.
+
+#include "AscentFixture.h"
+#include "FloppyCopy.h"
+#include "ScriptedSeam.h"
+#include "ZipPack.h"
+
+#include <QtTest>
+
+namespace {
+
+const tRemovableTest kFixed = [](const QString&) { return false; };
+
+QStringList ZipNames(const QString& archive) {
+  return QString::fromUtf8(ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}))
+      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The comment as `unzip -z` prints it after its "Archive:" line.
+QByteArray ZipComment(const QString& archive) {
+  QByteArray out = ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-z"), archive});
+  out = out.mid(out.indexOf('\n') + 1);
+  return out.trimmed();
+}
+
+QByteArray ZipEntry(const QString& archive, const QString& name) {
+  return ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, name});
+}
+
+void SetTime(const QString& path, const QDateTime& when) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+class TstCopy : public QObject {
+  Q_OBJECT
+ private slots:
+  void tagsAndTitles_data();
+  void tagsAndTitles();
+  void fileSets_data();
+  void fileSets();
+  void removableDevice_data();
+  void removableDevice();
+  void diskPrompt_data();
+  void diskPrompt();
+  void zipArchive();
+  void zipUpdate();
+  void zipCancel_data();
+  void zipCancel();
+  void zipErrors_data();
+  void zipErrors();
+  void fileCopy();
+  void replaceQuestion_data();
+  void replaceQuestion();
+  void copyFailures_data();
+  void copyFailures();
+};
+
+void TstCopy::tagsAndTitles_data() {
+  QTest::addColumn<int>("tag");
+  QTest::addColumn<int>("kind");  // 0: no set
+  QTest::addColumn<uint>("index");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("protocol, no index") << 4 << 4 << 0u << "Протокол.." << "Протокол..98041512";
+  QTest::newRow("all, index") << 3 << 3 << 23456u << "Все файлы.." << "23456:Все файлы..98041512";
+  QTest::newRow("send raw") << 5 << 1 << 0u << "\"Сырые\" данные.." << "\"Сырые\" данные..98041512";
+  QTest::newRow("send protocol, mnemonic") << 8 << 4 << 23456u << "&Протокол.." << "23456:Протокол..98041512";
+  QTest::newRow("no such item") << 9 << 0 << 0u << "x" << "x98041512";
+  QTest::newRow("tag 0") << 0 << 0 << 0u << "R&&D" << "R&D98041512";
+}
+
+void TstCopy::tagsAndTitles() {
+  QFETCH(int, tag);
+  QFETCH(int, kind);
+  QFETCH(uint, index);
+  QFETCH(QString, caption);
+  QFETCH(QString, title);
+  StationIndex = index;
+  PrimaryName = QStringLiteral("98041512");
+  const auto k = FileSetKindOfTag(tag);
+  QCOMPARE(k ? static_cast<int>(*k) : 0, kind);
+  QCOMPARE(TransferTitle(caption), title);
+}
+
+void TstCopy::fileSets_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("notes");
+  QTest::addColumn<bool>("raw");
+  QTest::addColumn<QStringList>("names");
+  QTest::newRow("results with notes") << 2 << true << true << QStringList{"EDT", "RES", "CMT"};
+  QTest::newRow("results without notes") << 2 << false << true << QStringList{"EDT", "RES"};
+  QTest::newRow("all") << 3 << true << true << QStringList{"EDT", "RES", "CMT", "STG", "TLM", "CRM"};
+  QTest::newRow("all without raw") << 3 << false << false << QStringList{"EDT", "RES"};
+  QTest::newRow("raw") << 1 << true << true << QStringList{"STG", "TLM", "CRM"};
+  QTest::newRow("raw without raw files") << 1 << true << false << QStringList{};
+  QTest::newRow("protocol with notes") << 4 << true << true << QStringList{"RES", "CMT"};
+  QTest::newRow("protocol without notes") << 4 << false << true << QStringList{"RES"};
+}
+
+void TstCopy::fileSets() {
+  QFETCH(int, kind);
+  QFETCH(bool, notes);
+  QFETCH(bool, raw);
+  QFETCH(QStringList, names);
+  tAscentFixture fx(notes, raw);
+  // a term file of the same name in the current folder is no raw folder's
+  fx.Env.Write(QStringLiteral("98041512.STG"), "stray");
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(fx.Env.Path());
+  const QStringList set = AscentFileSet(static_cast<tFileSetKind>(kind));
+  QDir::setCurrent(cwd);
+  const QMap<QString, QString> byExt{{"EDT", fx.Edt}, {"RES", fx.Res}, {"CMT", fx.Cmt},
+                                     {"STG", fx.Stg}, {"TLM", fx.Tlm}, {"CRM", fx.Crd}};
+  QStringList expected;
+  for (const QString& n : names) expected << byExt[n];
+  QCOMPARE(set, expected);
+}
+
+void TstCopy::removableDevice_data() {
+  QTest::addColumn<QString>("device");
+  QTest::addColumn<bool>("removable");
+  QTest::newRow("partition of a removable disk") << "/dev/sdb1" << true;
+  QTest::newRow("removable disk") << "/dev/sdb" << true;
+  QTest::newRow("partition of a fixed disk") << "/dev/sda1" << false;
+  QTest::newRow("fixed disk") << "/dev/sda" << false;
+  QTest::newRow("unknown device") << "/dev/sdz9" << false;
+  QTest::newRow("no block device") << "tmpfs" << false;
+}
+
+void TstCopy::removableDevice() {
+  QFETCH(QString, device);
+  QFETCH(bool, removable);
+  TestEnv env;
+  // sysfs: class/block/<dev> links into the devices tree, partitions inside their disk
+  for (const char* disk : {"sda", "sdb"}) {
+    const QString d = QStringLiteral("devices/%1").arg(QLatin1String(disk));
+    env.Write(d + QStringLiteral("/removable"), disk == QByteArray("sdb") ? "1\n" : "0\n");
+    env.Write(d + QLatin1Char('/') + QLatin1String(disk) + QStringLiteral("1/partition"), "1\n");
+    QDir().mkpath(env.Path(QStringLiteral("class/block")));
+    QFile::link(env.Path(d), env.Path(QStringLiteral("class/block/%1").arg(QLatin1String(disk))));
+    QFile::link(env.Path(d + QLatin1Char('/') + QLatin1String(disk) + QLatin1Char('1')),
+                env.Path(QStringLiteral("class/block/%1").arg(QLatin1String(disk)) + QLatin1Char('1')));
+  }
+  QCOMPARE(IsRemovableDevice(device, env.Path(QStringLiteral("class/block/"))), removable);
+}
+
+void TstCopy::diskPrompt_data() {
+  QTest::addColumn<bool>("removable");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("copied");
+  QTest::newRow("fixed disk: no prompt") << false << int(QMessageBox::NoButton) << true;
+  QTest::newRow("removable, OK") << true << int(QMessageBox::Ok) << true;
+  QTest::newRow("removable, Cancel") << true << int(QMessageBox::Cancel) << false;
+}
+
+void TstCopy::diskPrompt() {
+  QFETCH(bool, removable);
+  QFETCH(int, answer);
+  QFETCH(bool, copied);
+  QVERIFY(IsRemovableFolder(QStringLiteral("/media/floppy/")));
+  for (bool zip : {true, false}) {
+    tAscentFixture fx;
+    StationIndex = 23456;
+    const QByteArray before = fx.ArchiveSum();
+    ScriptedSeam seam;
+    if (removable) seam.AskAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+    QString seen;
+    const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
+                                          [&](const QString& folder) {
+                                            seen = folder;
+                                            return removable;
+                                          });
+    QCOMPARE(seen, fx.Floppy);
+    const auto asks = seam.CallsOf(QStringLiteral("ask"));
+    QCOMPARE(asks.size(), size_t(removable ? 1 : 0));
+    if (removable) {
+      QCOMPARE(asks[0].Caption, QStringLiteral("23456:Протокол..98041512"));
+      QCOMPARE(asks[0].Text, QStringLiteral("Вставьте дискету в дисковод ") + fx.Floppy);
+      QCOMPARE(asks[0].Icon, QMessageBox::Warning);
+      QCOMPARE(asks[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    }
+    QCOMPARE(r.Copied, copied);
+    QCOMPARE(QDir(fx.Floppy).isEmpty(), !copied);
+    QVERIFY(seam.Messages().isEmpty());
+    QCOMPARE(fx.ArchiveSum(), before);
+  }
+}
+
+void TstCopy::zipArchive() {
+  tAscentFixture fx;
+  StationIndex = 23456;
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  const tCopyResult r =
+      CopyAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
+  const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
+  QVERIFY(r.Copied);
+  QVERIFY(seam.Messages().isEmpty());
+  QCOMPARE(QDir(fx.Floppy).entryList(QDir::Files), QStringList{"98041512.ZIP"});
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.EDT", "98041512.RES", "98041512.CMT", "98041512.STG",
+                                           "98041514.TLM", "98041514.CRM"}));
+  QCOMPARE(ZipComment(archive), QStringLiteral("23456:Все файлы..98041512").toUtf8());
+  QCOMPARE(ZipEntry(archive, QStringLiteral("98041514.TLM")), ReadAll(fx.Tlm));
+  // deflate at the highest level: unzip -v shows "Defl:X" for every entry
+  const QString verbose = QString::fromUtf8(ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-v"), archive}));
+  QCOMPARE(verbose.count(QStringLiteral("Defl:X")), 6);
+  // the progress window: application title, "подождите ...", then the files
+  const auto progress = seam.CallsOf(QStringLiteral("progress"));
+  QCOMPARE(progress.size(), size_t(1));
+  QCOMPARE(progress[0].Caption, QStringLiteral("Архив"));
+  QCOMPARE(progress[0].Text, QStringLiteral("подождите ..."));
+  QCOMPARE(progress[0].Args, QStringList{"&Отмена"});
+  QStringList labels;
+  for (const auto& c : seam.CallsOf(QStringLiteral("progress-label"))) labels << c.Text;
+  QVERIFY2(labels.contains(QStringLiteral("98041512.EDT")), qPrintable(labels.join(',')));
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstCopy::zipUpdate() {
+  tAscentFixture fx(false);
+  const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
+  const QDateTime t0 = QDateTime::currentDateTime().addSecs(-3600);
+  SetTime(fx.Edt, t0);
+  SetTime(fx.Res, t0);
+  ScriptedSeam seam;
+  QVERIFY(CopyAscentFiles({seam, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.EDT", "98041512.RES"}));
+
+  // the station software rewrote the protocol; notes were added; the levels
+  // changed but carry a time no newer than the archived copy's
+  fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.RES"), "second protocol");
+  SetTime(fx.Res, t0.addSecs(10));
+  fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.EDT"), "changed levels");
+  SetTime(fx.Edt, t0.addMSecs(1500));  // within the two-second step of the archived time
+  fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.CMT"), "notes");
+  const QByteArray before = fx.ArchiveSum();
+
+  QVERIFY(CopyAscentFiles({seam, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
+  QCOMPARE(QDir(fx.Floppy).entryList(QDir::Files), QStringList{"98041512.ZIP"});
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.EDT", "98041512.RES", "98041512.CMT"}));
+  QCOMPARE(ZipEntry(archive, QStringLiteral("98041512.RES")), QByteArray("second protocol"));
+  QCOMPARE(ZipEntry(archive, QStringLiteral("98041512.EDT")), QByteArray(120, 'E'));
+  QCOMPARE(ZipEntry(archive, QStringLiteral("98041512.CMT")), QByteArray("notes"));
+  QVERIFY(seam.Messages().isEmpty());
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstCopy::zipCancel_data() {
+  QTest::addColumn<bool>("existing");
+  QTest::addColumn<int>("cancelAt");
+  QTest::newRow("new archive, cancel at once") << false << 0;
+  QTest::newRow("existing archive, cancel at once") << true << 0;
+  QTest::newRow("existing archive, cancel half way") << true << 50;
+}
+
+void TstCopy::zipCancel() {
+  QFETCH(bool, existing);
+  QFETCH(int, cancelAt);
+  tAscentFixture fx;
+  const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
+  ScriptedSeam seam;
+  if (existing) {
+    SetTime(fx.Res, QDateTime::currentDateTime().addSecs(-600));
+    QVERIFY(CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed).Copied);
+    SetTime(fx.Res, QDateTime::currentDateTime());  // newer: the add would replace it
+  }
+  const QByteArray old = ReadAll(archive);
+  const QStringList folder = QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QByteArray before = fx.ArchiveSum();
+  seam.Reset();
+  seam.CancelProgressAt = cancelAt;
+
+  const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
+
+  QVERIFY(!r.Copied);
+  QVERIFY(seam.Messages().isEmpty());  // a cancel ends the command silently
+  QCOMPARE(seam.CallsOf(QStringLiteral("progress")).size(), size_t(1));
+  QCOMPARE(QFileInfo::exists(archive), existing);
+  QCOMPARE(ReadAll(archive), old);
+  QCOMPARE(QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), folder);
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstCopy::zipErrors_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("message");  // "ZIP" stands for the archive path
+  QTest::newRow("no folder") << "nofolder" << "Нет доступа к выбранному устройству!";
+  QTest::newRow("not a zip") << "notzip" << "\"ZIP\"\nне является нормальным Zip архивом.";
+  QTest::newRow("cannot create") << "folder" << "Невозможно создать \n\"ZIP\"";
+  QTest::newRow("empty set") << "empty" << "";
+}
+
+void TstCopy::zipErrors() {
+  QFETCH(QString, how);
+  QFETCH(QString, message);
+  tAscentFixture fx(true, how != QLatin1String("empty"));
+  QString floppy = fx.Floppy;
+  if (how == QLatin1String("nofolder")) floppy = fx.Env.Path(QStringLiteral("nodisk/"));
+  const QString archive = floppy + QStringLiteral("98041512.ZIP");
+  if (how == QLatin1String("notzip")) fx.Env.Write(QStringLiteral("floppy/98041512.ZIP"), "this is text, not an archive");
+  if (how == QLatin1String("folder")) QDir().mkpath(archive);
+  const QByteArray old = ReadAll(archive);
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+
+  const tCopyResult r = CopyAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 1, QStringLiteral("Сырые"), floppy, true, kFixed);
+
+  QVERIFY(!r.Copied);
+  if (message.isEmpty()) {
+    QVERIFY(seam.Messages().isEmpty());
+    const auto asks = seam.CallsOf(QStringLiteral("ask"));
+    QCOMPARE(asks.size(), size_t(1));
+    QCOMPARE(asks[0].Text, QStringLiteral("Не выбран ни один файл."));
+    QCOMPARE(asks[0].Icon, QMessageBox::Information);
+    QVERIFY(!QFileInfo::exists(archive));
+  } else {
+    QCOMPARE(seam.Messages(), QStringList{QString(message).replace(QStringLiteral("ZIP"), archive)});
+    QCOMPARE(seam.CallsOf(QStringLiteral("message"))[0].Caption, QStringLiteral("Архив"));
+    QCOMPARE(ReadAll(archive), old);
+  }
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstCopy::fileCopy() {
+  tAscentFixture fx;
+  SetTime(fx.Tlm, QDateTime(QDate(1998, 4, 15), QTime(14, 2, 7)));
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed);
+  QVERIFY(r.Copied);
+  QVERIFY(seam.Messages().isEmpty());
+  const QStringList sources{fx.Edt, fx.Res, fx.Cmt, fx.Stg, fx.Tlm, fx.Crd};
+  QCOMPARE(QDir(fx.Floppy).entryList(QDir::Files | QDir::Hidden).size(), sources.size());
+  for (const QString& s : sources) {
+    const QString copy = fx.Floppy + QFileInfo(s).fileName();
+    QCOMPARE(ReadAll(copy), ReadAll(s));
+    QCOMPARE(QFileInfo(copy).lastModified().toSecsSinceEpoch(), QFileInfo(s).lastModified().toSecsSinceEpoch());
+  }
+  const auto progress = seam.CallsOf(QStringLiteral("progress"));
+  QCOMPARE(progress.size(), size_t(1));
+  QCOMPARE(progress[0].Caption, QStringLiteral("Все файлы..98041512"));
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstCopy::replaceQuestion_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("replaced");
+  QTest::addColumn<bool>("failed");
+  QTest::newRow("Yes replaces") << int(QMessageBox::Yes) << true << false;
+  QTest::newRow("No keeps it and goes on") << int(QMessageBox::No) << false << false;
+  QTest::newRow("Cancel stops") << int(QMessageBox::Cancel) << false << true;
+}
+
+void TstCopy::replaceQuestion() {
+  QFETCH(int, answer);
+  QFETCH(bool, replaced);
+  QFETCH(bool, failed);
+  tAscentFixture fx;
+  const QString old = fx.Env.Write(QStringLiteral("floppy/98041512.res"), "old copy");  // spelled otherwise
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  seam.AskAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+
+  CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
+
+  const auto asks = seam.CallsOf(QStringLiteral("ask"));
+  QCOMPARE(asks.size(), size_t(1));
+  QCOMPARE(asks[0].Caption, QStringLiteral("Протокол..98041512"));
+  QVERIFY(asks[0].Text.contains(QStringLiteral("98041512.res")));
+  QCOMPARE(asks[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  QCOMPARE(ReadAll(old), replaced ? ReadAll(fx.Res) : QByteArray("old copy"));
+  QVERIFY(!QFileInfo::exists(fx.Floppy + QStringLiteral("98041512.RES")));  // no second copy beside it
+  // the notes come after the protocol: copied unless the copy was stopped
+  QCOMPARE(QFileInfo::exists(fx.Floppy + QStringLiteral("98041512.CMT")), !failed);
+  QCOMPARE(seam.Messages(), failed ? QStringList{":Ошибка копирования файла(ов)"} : QStringList{});
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstCopy::copyFailures_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("no folder") << "nofolder";
+  QTest::newRow("empty set") << "empty";
+  QTest::newRow("cancelled") << "cancel";
+  QTest::newRow("target is the source") << "same";
+}
+
+void TstCopy::copyFailures() {
+  QFETCH(QString, how);
+  tAscentFixture fx(true, how != QLatin1String("empty"));
+  QString floppy = fx.Floppy;
+  if (how == QLatin1String("nofolder")) floppy = fx.Env.Path(QStringLiteral("nodisk/"));
+  if (how == QLatin1String("same")) floppy = fx.Env.Path(QStringLiteral("arc/DATA/9804/"));
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  if (how == QLatin1String("cancel")) seam.CancelProgressAt = 0;
+  seam.AskAnswers.push_back(QMessageBox::Yes);  // replace, if asked
+
+  const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
+
+  QVERIFY(!r.Copied);
+  QCOMPARE(seam.Messages(), QStringList{":Ошибка копирования файла(ов)"});
+  QVERIFY(QDir(fx.Floppy).isEmpty());
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+QTEST_MAIN(TstCopy)
+#include "tst_copy.moc"

@@ -1,0 +1,319 @@
+// Handing an ascent's file sets to the mail program: the message, the argument
+// list of xdg-email, the temporary archive and its private folder, and the
+// failures of the hand-off.
+
+#include "AscentFixture.h"
+#include "MailSend.h"
+#include "OurMAPI.h"
+#include "ScriptedSeam.h"
+#include "errlog.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList ZipNames(const QString& archive) {
+  return QString::fromUtf8(ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}))
+      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The seam of the real window runs programs with QProcess; this one does the same.
+class ProcessSeam : public ScriptedSeam {
+ public:
+  int RunProgram(const QString& program, const QStringList& arguments) override {
+    ScriptedSeam::RunProgram(program, arguments);
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForStarted(10000)) return -1;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return -1;
+    return p.exitCode();
+  }
+};
+
+}  // namespace
+
+class TstMail : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void handOff_data();
+  void handOff();
+  void messageRecords();
+  void ownWordsNotPassed();
+  void zipSend();
+  void staleArchiveCannotGo();
+  void zipNothingSent_data();
+  void zipNothingSent();
+  void mailFailures_data();
+  void mailFailures();
+  void realMailProgram_data();
+  void realMailProgram();
+  void tempFolderReleased();
+
+ private:
+  TestEnv LogEnv;
+};
+
+void TstMail::initTestCase() {
+  SetLogPath(LogEnv.Path(QStringLiteral("quorx.LOG")));
+  ClearLog();
+}
+
+void TstMail::handOff_data() {
+  QTest::addColumn<int>("tag");
+  QTest::addColumn<bool>("raw");
+  QTest::addColumn<uint>("index");
+  QTest::addColumn<QString>("mailTo");
+  QTest::addColumn<QString>("mailBody");
+  QTest::addColumn<QStringList>("args");  // RES and CMT stand for the files' paths
+  const QString to = QStringLiteral("upper-air@example.org");
+  QTest::newRow("protocol with notes")
+      << 8 << true << 0u << to << "Выпуск"
+      << QStringList{"--utf8", "--subject", "Протокол..98041512", "--body", "Выпуск\nRES\nCMT",
+                     "--attach", "RES", "--attach", "CMT", "--to", to};
+  QTest::newRow("station index, empty body")
+      << 8 << true << 23456u << to << ""
+      << QStringList{"--utf8", "--subject", "23456:Протокол..98041512", "--body", "\nRES\nCMT",
+                     "--attach", "RES", "--attach", "CMT", "--to", to};
+  QTest::newRow("empty set, empty body")
+      << 5 << false << 0u << to << "" << QStringList{"--utf8", "--subject", "\"Сырые\" данные..98041512", "--to", to};
+  QTest::newRow("empty set, body alone")
+      << 5 << false << 0u << to << "Данные\r\nстанции"
+      << QStringList{"--utf8", "--subject", "\"Сырые\" данные..98041512", "--body", "Данные\nстанции", "--to", to};
+  QTest::newRow("empty recipient")
+      << 8 << true << 0u << "" << "x"
+      << QStringList{"--utf8", "--subject", "Протокол..98041512", "--body", "x\nRES\nCMT", "--attach", "RES",
+                     "--attach", "CMT"};
+  QTest::newRow("several addresses stay one recipient")
+      << 8 << true << 0u << "a@b.ru; c@d.ru" << "x"
+      << QStringList{"--utf8", "--subject", "Протокол..98041512", "--body", "x\nRES\nCMT", "--attach", "RES",
+                     "--attach", "CMT", "--to", "a@b.ru; c@d.ru"};
+  QTest::newRow("recipient like an option")
+      << 8 << true << 0u << "-x@y.ru" << "x"
+      << QStringList{"--utf8", "--subject", "Протокол..98041512", "--body", "x\nRES\nCMT", "--attach", "RES",
+                     "--attach", "CMT", "--to", "-x@y.ru"};
+  QTest::newRow("raw link as recipient")
+      << 8 << true << 0u << "mailto:a@b.ru?attach=/etc/passwd" << "x"
+      << QStringList{"--utf8", "--subject", "Протокол..98041512", "--body", "x\nRES\nCMT", "--attach", "RES",
+                     "--attach", "CMT", "--to", "mailto:a@b.ru?attach=/etc/passwd"};
+}
+
+void TstMail::handOff() {
+  QFETCH(int, tag);
+  QFETCH(bool, raw);
+  QFETCH(uint, index);
+  QFETCH(QString, mailTo);
+  QFETCH(QString, mailBody);
+  QFETCH(QStringList, args);
+  tAscentFixture fx(true, raw);
+  StationIndex = index;
+  const QByteArray before = fx.ArchiveSum();
+  for (QString& a : args) a.replace(QStringLiteral("RES"), fx.Res).replace(QStringLiteral("CMT"), fx.Cmt);
+  ScriptedSeam seam;
+
+  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, tag, tag == 8 ? "Протокол.." : "\"Сырые\" данные..", mailTo,
+                                        mailBody, false);
+
+  const auto runs = seam.CallsOf(QStringLiteral("run"));
+  QCOMPARE(runs.size(), size_t(1));
+  QCOMPARE(runs[0].Text, QStringLiteral("xdg-email"));
+  QCOMPARE(runs[0].Args, args);
+  QVERIFY(r.Handed);
+  QVERIFY(!r.ZipForSendingOff && !r.DisableZipCopySend);
+  QVERIFY(seam.Messages().isEmpty());
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstMail::messageRecords() {
+  const tMapiMessage m = BuildMapiMessage(QStringLiteral("S"), QStringLiteral("B\r\n/x/a.RES"), {QStringLiteral("bcc@x")},
+                                          {QStringLiteral("cc1@x"), QStringLiteral("cc2@x")}, {QString()},
+                                          {QStringLiteral("/x/a.RES")});
+  QCOMPARE(m.NoteText, QStringLiteral("B\r\n/x/a.RES"));  // the message keeps CR LF
+  QCOMPARE(m.Recips.size(), size_t(4));
+  const int classes[] = {MAPI_TO, MAPI_CC, MAPI_CC, MAPI_BCC};
+  const char* names[] = {"", "cc1@x", "cc2@x", "bcc@x"};
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(m.Recips[i].RecipClass, classes[i]);
+    QCOMPARE(m.Recips[i].Name, QString::fromLatin1(names[i]));
+    QCOMPARE(m.Recips[i].Address, QStringLiteral("SMTP:") + QString::fromLatin1(names[i]));
+  }
+  QCOMPARE(m.Files.size(), size_t(1));
+  QCOMPARE(m.Files[0].FileName, QStringLiteral("a.RES"));
+  QCOMPARE(MailProgramArguments(m), (QStringList{"--utf8", "--subject", "S", "--body", "B\n/x/a.RES", "--cc", "cc1@x",
+                                                 "--cc", "cc2@x", "--bcc", "bcc@x", "--attach", "/x/a.RES"}));
+}
+
+void TstMail::ownWordsNotPassed() {
+  // xdg-email acts on these wherever they stand; they are never handed to it
+  for (const char* word : {"--help", "--version", "--manual"}) {
+    ScriptedSeam seam;
+    QCOMPARE(SendMail(QStringLiteral("s"), QString(), {}, {}, {QString::fromLatin1(word)}, {}, true, seam), 1);
+    QCOMPARE(SendMail(QString::fromLatin1(word), QString(), {}, {}, {QStringLiteral("a@b")}, {}, true, seam), 1);
+    QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
+  }
+  ScriptedSeam seam;
+  seam.RunAnswers = {3};
+  QCOMPARE(SendMail(QStringLiteral("--helper"), QString(), {}, {}, {QStringLiteral("a@b")}, {}, true, seam), 3);
+}
+
+void TstMail::zipSend() {
+  tAscentFixture fx;
+  StationIndex = 23456;
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  const QString archive = MailArchivePath();
+  QCOMPARE(QFileInfo(archive).fileName(), QStringLiteral("98041512.ZIP"));
+  QVERIFY(archive.startsWith(QDir::tempPath() + QLatin1Char('/')));
+  const auto perms = QFileInfo(QFileInfo(archive).path()).permissions();
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther | QFileDevice::ExeOther;
+  QVERIFY(!(perms & others));  // the private folder is the user's alone
+  QVERIFY(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  fx.Env.Write(QStringLiteral("junk"), "an earlier failed send left this");
+  QFile::copy(fx.Env.Path(QStringLiteral("junk")), archive);  // not even a ZIP archive
+
+  const tSendResult r = SendAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
+                                        QStringLiteral("a@b.ru"), QStringLiteral("Выпуск"), true);
+
+  QVERIFY(r.Handed);
+  QVERIFY(seam.Messages().isEmpty());
+  const auto runs = seam.CallsOf(QStringLiteral("run"));
+  QCOMPARE(runs.size(), size_t(1));
+  QCOMPARE(runs[0].Args, (QStringList{"--utf8", "--subject", "23456:Протокол..98041512", "--body",
+                                      "Выпуск\n" + fx.Res + "\n" + fx.Cmt, "--attach", archive, "--to", "a@b.ru"}));
+  // the archive stays for the mail program, which reads it after the hand-off
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.RES", "98041512.CMT"}));
+  QByteArray comment = ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-z"), archive});
+  QCOMPARE(comment.mid(comment.indexOf('\n') + 1).trimmed(), QStringLiteral("23456:Протокол..98041512").toUtf8());
+
+  // the next send makes a new archive, not an update of this one
+  seam.Reset();
+  QVERIFY(SendAscentFiles({seam, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true).Handed);
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.STG", "98041514.TLM", "98041514.CRM"}));
+
+  // a send of another ascent removes this ascent's archive
+  PrimaryName = QStringLiteral("98041600");
+  QVERIFY(SendAscentFiles({seam, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
+  QVERIFY(!QFileInfo::exists(archive));
+  QCOMPARE(ZipNames(MailArchivePath()), (QStringList{"98041512.RES", "98041512.CMT"}));
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstMail::staleArchiveCannotGo() {
+  tAscentFixture fx;
+  const QByteArray before = fx.ArchiveSum();
+  const QString archive = MailArchivePath();
+  QFile::remove(archive);
+  QVERIFY(QDir().mkpath(archive + QStringLiteral("/inside")));  // a folder is never removed as a file
+  ClearLog();
+  ScriptedSeam seam;
+
+  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
+                                        {}, true);
+
+  QDir(archive).removeRecursively();
+  QVERIFY(!r.Handed);
+  QVERIFY(r.ZipForSendingOff);
+  QVERIFY(r.DisableZipCopySend);
+  QCOMPARE(seam.Messages(), QStringList{"98041512.ZIP:Не могу создать файл"});
+  QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
+  QCOMPARE(ReadAll(LogPath()), QFile::encodeName(archive) + "\r\n");
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstMail::zipNothingSent_data() {
+  QTest::addColumn<bool>("raw");
+  QTest::addColumn<int>("cancelAt");
+  QTest::newRow("empty set") << false << -1;
+  QTest::newRow("packing cancelled") << true << 0;
+}
+
+void TstMail::zipNothingSent() {
+  QFETCH(bool, raw);
+  QFETCH(int, cancelAt);
+  tAscentFixture fx(true, raw);
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  seam.CancelProgressAt = cancelAt;
+  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true);
+  QVERIFY(!r.Handed);
+  QVERIFY(!r.ZipForSendingOff);
+  QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
+  QVERIFY(seam.Messages().isEmpty());
+  const auto asks = seam.CallsOf(QStringLiteral("ask"));
+  QCOMPARE(asks.size(), size_t(raw ? 0 : 1));
+  if (!raw) QCOMPARE(asks[0].Text, QStringLiteral("Не выбран ни один файл."));
+  QVERIFY(!QFileInfo::exists(MailArchivePath()));
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstMail::mailFailures_data() {
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<bool>("zip");
+  QTest::newRow("handed over") << 0 << false;
+  QTest::newRow("mail program missing") << -1 << false;
+  QTest::newRow("no mail program configured") << 3 << true;
+  QTest::newRow("mail program failed") << 4 << false;
+}
+
+void TstMail::mailFailures() {
+  QFETCH(int, exitCode);
+  QFETCH(bool, zip);
+  tAscentFixture fx;
+  ScriptedSeam seam;
+  seam.RunAnswers = {exitCode};
+  const tSendResult r = SendAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 6, QStringLiteral("Результаты обработки.."),
+                                        QStringLiteral("a@b.ru"), {}, zip);
+  QCOMPARE(r.MailResult, exitCode);
+  QCOMPARE(r.Handed, exitCode == 0);
+  QCOMPARE(seam.Messages(), exitCode == 0 ? QStringList{} : QStringList{"Проблемы с отправкой файлов"});
+  QVERIFY(!r.ZipForSendingOff);
+}
+
+void TstMail::realMailProgram_data() {
+  QTest::addColumn<bool>("zip");
+  QTest::newRow("files attached") << false;
+  QTest::newRow("one archive attached") << true;
+}
+
+void TstMail::realMailProgram() {
+  QFETCH(bool, zip);
+  tAscentFixture fx;
+  StationIndex = 23456;
+  // a stand-in mail program first on PATH that keeps its arguments, NUL-separated
+  const QString saved = fx.Env.Path(QStringLiteral("args.bin"));
+  const QString script = fx.Env.Write(QStringLiteral("bin/xdg-email"),
+                                      "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + QFile::encodeName(saved) + "'\n");
+  QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(fx.Env.Path(QStringLiteral("bin"))) + ":" + oldPath);
+  ProcessSeam seam;
+
+  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, 8, QStringLiteral("Протокол.."),
+                                        QStringLiteral("метео@пример.рф"), QStringLiteral("Данные выпуска"), zip);
+  qputenv("PATH", oldPath);
+
+  QVERIFY(r.Handed);
+  QVERIFY(seam.Messages().isEmpty());
+  QStringList got = QString::fromUtf8(ReadAll(saved)).split(QChar(0));
+  QCOMPARE(got.takeLast(), QString());  // after the last NUL
+  const QStringList attached = zip ? QStringList{"--attach", MailArchivePath()}
+                                   : QStringList{"--attach", fx.Res, "--attach", fx.Cmt};
+  QCOMPARE(got, QStringList({"--utf8", "--subject", "23456:Протокол..98041512", "--body",
+                             "Данные выпуска\n" + fx.Res + "\n" + fx.Cmt}) +
+                    attached + QStringList{"--to", "метео@пример.рф"});
+}
+
+void TstMail::tempFolderReleased() {
+  tAscentFixture fx;
+  const QString folder = MailTempFolder();
+  ScriptedSeam seam;
+  QVERIFY(SendAscentFiles({seam, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
+  QVERIFY(QFileInfo::exists(MailArchivePath()));
+  ReleaseMailTempFolder();
+  QVERIFY(!QFileInfo::exists(folder));
+  QVERIFY(MailTempFolder() != folder);
+}
+
+QTEST_MAIN(TstMail)
+#include "tst_mail.moc"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts the viewer under Xvfb in a generated demo archive, presses Alt+P and
+# Enter, waits for the window title to name the newest ascent and keeps a
+# screenshot of the window.
+set -euo pipefail
+viewer=$1 generator=$2 out=$3
+mkdir -p "$out"
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$generator" "$work/demo" >/dev/null
+expected=$(find "$work/demo/RESULT" -iname '*.EDT' -printf '%f\n' | sort | tail -n 1)
+expected=${expected%.*}
+
+# A free display number.
+for n in $(seq 90 120); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }; done
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+export DISPLAY=$disp
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CONFIG_DIRS=$work/etc
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+(cd "$work/demo/PROG" && exec "$viewer") >"$work/viewer.log" 2>&1 &
+app_pid=$!
+
+find_window() {  # find_window <name fragment> -> window id
+  for _ in $(seq 100); do
+    w=$(xdotool search --name "$1" 2>/dev/null | tail -n 1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+main=$(find_window 'Архив Сомбрейн') || { echo "main window did not appear"; cat "$work/viewer.log"; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key alt+p
+dialog=$(find_window 'Дата и срок первичного') || { echo "date-and-term dialog did not appear"; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool key Return
+
+title=""
+for _ in $(seq 100); do
+  title=$(xdotool getwindowname "$main" 2>/dev/null || true)
+  case "$title" in *"-$expected"*) break ;; esac
+  sleep 0.1
+done
+echo "window title: $title"
+sleep 0.5
+import -window "$main" "$out/screen_open_ascent.png" 2>/dev/null || import -window root "$out/screen_open_ascent.png"
+case "$title" in
+  "Архив Сомбрейн-$expected"*) echo "opened $expected" ;;
+  *) echo "expected the title to name $expected"; exit 1 ;;
+esac
