@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -46,16 +47,38 @@ QWidget* MakePage(const char* name) {
   return page;
 }
 
+// Text lines of the protocol pages are rows of one fixed height.
+class tLineDelegate : public QStyledItemDelegate {
+ public:
+  tLineDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), Height_);
+  }
+
+ private:
+  int Height_;
+};
+
+constexpr int TextLineHeight = 16;
+
 QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textColour, const QString& hint) {
   auto* lb = new QListWidget(page);
   lb->setObjectName(QString::fromLatin1(name));
   lb->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lb->setUniformItemSizes(true);
+  // Long protocol lines are scrolled to, never shortened.
+  lb->setTextElideMode(Qt::ElideNone);
+  lb->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // A fixed-pitch font whose character cell is 16 pixels high.
   QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   f.setFixedPitch(true);
   f.setStyleHint(QFont::TypeWriter);
-  f.setPixelSize(16);
+  for (int px = TextLineHeight; px >= 8; --px) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).height() <= TextLineHeight) break;
+  }
   lb->setFont(f);
+  lb->setItemDelegate(new tLineDelegate(TextLineHeight, lb));
   QPalette pal = lb->palette();
   pal.setColor(QPalette::Base, QColor(0, 0, 128));
   pal.setColor(QPalette::Text, textColour);
@@ -87,6 +110,9 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent) : QMainWindow(parent), Seam
 }
 
 TfmMainFrm::~TfmMainFrm() {
+  // The children go after this body; their focus and page changes are no longer ours.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  disconnect(PageControlTU, nullptr, this, nullptr);
   if (!Closed_) FormClose();
 }
 

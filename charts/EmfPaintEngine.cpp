@@ -236,6 +236,19 @@ class EmfPaintEngine : public QPaintEngine {
   void StrokePolylines(const std::vector<QPolygon>& lines);
   void EmitBitmap(const QImage& image, const QRect& dest);
   int PenExtra() const;  // half the pen width, for record bounds
+  void FlushText();
+
+  // Text handed over but not yet written, so that its continuation can join it.
+  struct PendingText {
+    QPointF Start, End;  // baseline, logical units
+    QString Text;
+    std::vector<double> Advances;  // logical units, one per UTF-16 unit
+    QFont Font;
+    QColor Color;
+    QTransform Xf;
+    double Ascent = 0, Descent = 0;
+  };
+  std::optional<PendingText> Pending_;
 
   EmfDevice* Device_;
   QTransform Xf_;
@@ -262,6 +275,7 @@ class EmfPaintEngine : public QPaintEngine {
 
 void EmfPaintEngine::Reset() {
   Records.clear();
+  Pending_.reset();
   RecordCount = 0;
   Handles = 1;
   Xf_ = QTransform();
@@ -294,6 +308,7 @@ bool EmfPaintEngine::begin(QPaintDevice*) {
 }
 
 bool EmfPaintEngine::end() {
+  FlushText();
   // Leave the stock objects selected and free ours.
   auto release = [this](uint32_t stock, uint32_t& handle) {
     if (!handle) return;
@@ -320,6 +335,8 @@ bool EmfPaintEngine::end() {
 
 void EmfPaintEngine::updateState(const QPaintEngineState& state) {
   const DirtyFlags flags = state.state();
+  if (flags & (DirtyTransform | DirtyPen | DirtyFont | DirtyClipEnabled | DirtyClipRegion | DirtyClipPath))
+    FlushText();
   if (flags & DirtyTransform) Xf_ = state.transform();
   if (flags & DirtyPen) Pen_ = state.pen();
   if (flags & DirtyBrush) Brush_ = state.brush();
@@ -411,7 +428,9 @@ std::optional<PenKey> EmfPaintEngine::PenFor(const QPen& pen) const {
   key.Width = static_cast<uint32_t>(std::max<long>(1, std::lround(dw)));
   key.Color = ColorRef(pen.color());
   uint32_t style = kPsGeometric;
-  switch (pen.capStyle()) {
+  // Dashes get flat ends: caps would stretch the dots of a thin dotted line into a solid one.
+  const Qt::PenCapStyle cap = pen.style() == Qt::SolidLine ? pen.capStyle() : Qt::FlatCap;
+  switch (cap) {
     case Qt::FlatCap: style |= kPsEndcapFlat; break;
     case Qt::RoundCap: style |= kPsEndcapRound; break;
     default: style |= kPsEndcapSquare; break;
@@ -621,6 +640,7 @@ void EmfPaintEngine::StrokePolylines(const std::vector<QPolygon>& lines) {
 }
 
 void EmfPaintEngine::drawPath(const QPainterPath& path) {
+  FlushText();
   const auto pen = PenFor(Pen_);
   const auto brush = BrushColor();
   if ((!pen && !brush) || path.isEmpty() || !EnsureClip()) return;
@@ -660,6 +680,7 @@ void EmfPaintEngine::drawPath(const QPainterPath& path) {
 }
 
 void EmfPaintEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
+  FlushText();
   if (count < 2) return;
   QPolygonF dev;
   dev.reserve(count);
@@ -683,6 +704,7 @@ void EmfPaintEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMo
 }
 
 void EmfPaintEngine::drawLines(const QLineF* lines, int count) {
+  FlushText();
   const auto pen = PenFor(Pen_);
   if (!pen || count <= 0 || !EnsureClip()) return;
   SelectPen(pen);
@@ -705,6 +727,7 @@ void EmfPaintEngine::drawRects(const QRectF* rects, int count) {
 }
 
 void EmfPaintEngine::drawEllipse(const QRectF& rect) {
+  FlushText();
   if (Xf_.type() > QTransform::TxScale) {
     QPainterPath path;
     path.addEllipse(rect);
@@ -724,6 +747,7 @@ void EmfPaintEngine::drawEllipse(const QRectF& rect) {
 }
 
 void EmfPaintEngine::drawPoints(const QPointF* points, int count) {
+  FlushText();
   const auto pen = PenFor(Pen_);
   if (!pen || !EnsureClip()) return;
   // A point is a dot of the pen's width and colour.
@@ -751,14 +775,50 @@ void EmfPaintEngine::drawPoints(const QPointF* points, int count) {
 
 void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   const QString text = textItem.text();
-  if (text.isEmpty() || Pen_.style() == Qt::NoPen || Pen_.color().alpha() == 0 || !EnsureClip()) return;
+  if (text.isEmpty() || Pen_.style() == Qt::NoPen || Pen_.color().alpha() == 0) return;
+  // Advances of the characters along the baseline, scaled to the laid-out width.
   const QFont font = textItem.font();
-  const double dpi = Device_->Dpi();
-  const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72.0;
+  const QFontMetricsF fm(font, Device_);
+  const double natural = fm.horizontalAdvance(text);
+  const double factor = natural > 0 ? textItem.width() / natural : 1.0;
+  std::vector<double> advances(text.size(), 0.0);
+  double prev = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    const double pos = fm.horizontalAdvance(text.left(i + len)) * factor;
+    advances[i] = pos - prev;
+    prev = pos;
+    i += len;
+  }
+  const QPointF end = p + QPointF(textItem.width(), 0);
 
-  const QPointF origin = Xf_.map(p);
-  const QPointF ux = Xf_.map(p + QPointF(1, 0)) - origin;
-  const QPointF uy = Xf_.map(p + QPointF(0, 1)) - origin;
+  // Qt hands over a line in pieces (one per script); pieces that continue one
+  // another become one text record.
+  if (Pending_ && Pending_->Xf == Xf_ && Pending_->Font == font && Pending_->Color == Pen_.color() &&
+      std::abs(Pending_->End.y() - p.y()) < 1e-3 && std::abs(Pending_->End.x() - p.x()) < 0.5) {
+    Pending_->Text += text;
+    Pending_->Advances.insert(Pending_->Advances.end(), advances.begin(), advances.end());
+    Pending_->End = end;
+    Pending_->Ascent = std::max(Pending_->Ascent, double(textItem.ascent()));
+    Pending_->Descent = std::max(Pending_->Descent, double(textItem.descent()));
+    return;
+  }
+  FlushText();
+  Pending_ = PendingText{p, end, text, std::move(advances), font, Pen_.color(), Xf_, textItem.ascent(),
+                         textItem.descent()};
+}
+
+void EmfPaintEngine::FlushText() {
+  if (!Pending_) return;
+  const PendingText t = std::move(*Pending_);
+  Pending_.reset();
+  if (!EnsureClip()) return;
+  const double dpi = Device_->Dpi();
+  const double px = t.Font.pixelSize() > 0 ? t.Font.pixelSize() : t.Font.pointSizeF() * dpi / 72.0;
+
+  const QPointF origin = t.Xf.map(t.Start);
+  const QPointF ux = t.Xf.map(t.Start + QPointF(1, 0)) - origin;
+  const QPointF uy = t.Xf.map(t.Start + QPointF(0, 1)) - origin;
   const double sx = std::hypot(ux.x(), ux.y());
   const double sy = std::hypot(uy.x(), uy.y());
   const double angle = std::atan2(ux.y(), ux.x()) * 180.0 / M_PI;  // clockwise on the screen
@@ -768,34 +828,27 @@ void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   int esc = static_cast<int>(std::lround(-angle * 10.0)) % 3600;
   if (esc < 0) esc += 3600;
   key.Escapement = esc;
-  key.Weight = std::clamp(font.weight(), 1, 1000);
-  key.Italic = font.italic();
-  key.Face = QFontInfo(font).family();
+  key.Weight = std::clamp(static_cast<int>(t.Font.weight()), 1, 1000);
+  key.Italic = t.Font.italic();
+  key.Face = QFontInfo(t.Font).family();
   SelectFont(key);
-  SetTextColor(ColorRef(Pen_.color()));
+  SetTextColor(ColorRef(t.Color));
 
-  // Advances of the characters along the baseline, scaled to the laid-out width.
-  const QFontMetricsF fm(font, Device_);
-  const double natural = fm.horizontalAdvance(text);
-  const double factor = (natural > 0 ? textItem.width() / natural : 1.0) * sx;
-  std::vector<uint32_t> dx(text.size(), 0);
-  double prevPos = 0;
-  long prevRounded = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-    const double pos = fm.horizontalAdvance(text.left(i + len)) * factor;
-    const long rounded = std::lround(pos);
-    dx[i] = static_cast<uint32_t>(std::max<long>(0, rounded - prevRounded));
-    prevRounded = rounded;
-    prevPos = pos;
-    i += len;
+  // Device advances, rounded so that their sum follows the exact positions.
+  std::vector<uint32_t> dx(t.Advances.size(), 0);
+  double pos = 0;
+  long rounded = 0;
+  for (size_t i = 0; i < t.Advances.size(); ++i) {
+    pos += t.Advances[i] * sx;
+    const long r = std::lround(pos);
+    dx[i] = static_cast<uint32_t>(std::max<long>(0, r - rounded));
+    rounded = std::max(rounded, r);
   }
-  Q_UNUSED(prevPos);
 
-  const QRectF box(p.x(), p.y() - textItem.ascent(), textItem.width(), textItem.ascent() + textItem.descent());
-  const QRect bounds = Xf_.mapRect(box).toAlignedRect();
+  const QRectF box(t.Start.x(), t.Start.y() - t.Ascent, t.End.x() - t.Start.x(), t.Ascent + t.Descent);
+  const QRect bounds = t.Xf.mapRect(box).toAlignedRect();
   const QPoint ref = RoundPoint(origin);
-  const uint32_t chars = static_cast<uint32_t>(text.size());
+  const uint32_t chars = static_cast<uint32_t>(t.Text.size());
   const uint32_t offString = 76;
   const uint32_t stringBytes = ((chars * 2 + 3) / 4) * 4;
   const float scale = static_cast<float>(2540.0 / dpi);
@@ -806,7 +859,7 @@ void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   rec.I32(ref.x()).I32(ref.y()).U32(chars).U32(offString).U32(0 /* options */);
   rec.Rectl(0, 0, -1, -1);
   rec.U32(offString + stringBytes);
-  rec.Utf16(text, static_cast<int>(stringBytes / 2));
+  rec.Utf16(t.Text, static_cast<int>(stringBytes / 2));
   for (uint32_t d : dx) rec.U32(d);
   Emit(rec);
 }
@@ -843,6 +896,7 @@ void EmfPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
 }
 
 void EmfPaintEngine::EmitBitmap(const QImage& image, const QRect& dest) {
+  FlushText();
   if (!EnsureClip()) return;
   // Transparent parts are left out by a clip region; the rest is put onto white.
   QRegion mask;

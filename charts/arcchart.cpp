@@ -4,6 +4,7 @@
 #include "rs_charts.h"
 #include "tChart.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 #include <cmath>
 #include <cstring>
@@ -185,14 +186,14 @@ tSeries* NewLine(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const 
   return s;
 }
 
-// A point series: square symbols without outline. A symbol of size n reaches n pixels
-// either side of its point.
+// A point series: square symbols without outline. A symbol of size n is a square of
+// 2n pixels (size 1: the small dots of the secondary ascent and the raw data).
 tSeries* NewPoints(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const QColor& fill,
                    int size, const char* name) {
   tSeries* s = NewSeries(chart, h, v, name);
   s->setLineStyle(QCPCurve::lsNone);
   s->setPen(QPen(fill));
-  s->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::NoPen), QBrush(fill), 2 * size + 1));
+  s->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::NoPen), QBrush(fill), 2 * size));
   s->setAntialiasedScatters(false);
   return s;
 }
@@ -224,6 +225,16 @@ void RemoveLabels() {
   Set().Labels.clear();
 }
 
+QFont MarkFont() { return QFont(kFontFamily, kFontPoints - 1); }
+
+// The trajectory's scale leaves room for the labels above and beside the points.
+void PadForMarks(tChart* chart) {
+  const QFontMetrics fm(MarkFont());
+  const int halfWidth = fm.horizontalAdvance(QStringLiteral("00000")) / 2 + 3;
+  chart->SetAxisPadding(chart->xAxis, halfWidth, halfWidth);
+  chart->SetAxisPadding(chart->yAxis, 0, fm.height() + 3);
+}
+
 void AddLabel(double x, double y, const QString& text) {
   if (!srXYMarks) return;
   auto* chart = static_cast<tChart*>(srXYMarks->parentPlot());
@@ -235,7 +246,7 @@ void AddLabel(double x, double y, const QString& text) {
   label->position->setCoords(x, y);
   label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // right above its point
   label->setText(text);
-  label->setFont(QFont(kFontFamily, kFontPoints - 1));
+  label->setFont(MarkFont());
   label->setColor(Qt::black);
   label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
   label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xE1)));
@@ -247,17 +258,23 @@ void AddLabel(double x, double y, const QString& text) {
 
 // Points gathered for one series during one plotting run, appended at the end in one go.
 struct tPoints {
-  QVector<double> X, Y;
-  void Reserve(int n) {
-    X.reserve(n);
-    Y.reserve(n);
-  }
+  QVector<QCPCurveData> Data;
+  int Count = 0;
+  void Reserve(int n) { Data.resize(std::max(n, 0)); }
   void Add(double x, double y) {
-    X.append(x);
-    Y.append(y);
+    if (Count == Data.size()) Data.resize(std::max<qsizetype>(16, 2 * Data.size()));
+    QCPCurveData& p = Data[Count++];
+    p.key = x;
+    p.value = y;
   }
+  double X(int i) const { return Data[i].key; }
+  double Y(int i) const { return Data[i].value; }
   void FlushTo(tSeries* s) {
-    if (s) s->AppendPoints(X, Y);
+    if (!s || Count == 0) return;
+    Data.resize(Count);
+    s->AppendData(std::move(Data));
+    Data.clear();
+    Count = 0;
   }
 };
 
@@ -323,8 +340,9 @@ void PlotLevelArray(tBaseArray* levels, int lastWind, const tLevelTargets& to) {
   va.FlushTo(to.Va);
   xy.FlushTo(to.XY);
   if (to.XYMarks) {
+    const int first = to.XYMarks->Count();
     marks.FlushTo(to.XYMarks);
-    for (int k = 0; k < markTexts.size(); ++k) AddLabel(marks.X[k], marks.Y[k], markTexts[k]);
+    for (int k = 0; k < markTexts.size(); ++k) AddLabel(to.XYMarks->XValue(first + k), to.XYMarks->YValue(first + k), markTexts[k]);
   }
 }
 
@@ -407,6 +425,7 @@ void CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm
   srXYMarks = NewSeries(xy, B, L, "srXYMarks");
   srXYMarks->setLineStyle(QCPCurve::lsNone);
   srXYMarks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  PadForMarks(xy);
   for (tSeries* s : {srLapse, srTemp, srTempPts, srHum, srHumPts, srWindDir, srWindDirPts, srWindSpeed,
                      srWindSpeedPts, srZ, srVa, srXY, srXYMarks})
     AddToChart(s);

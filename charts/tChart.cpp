@@ -37,19 +37,76 @@ double tSeries::NextT() const {
   return (mDataContainer->constEnd() - 1)->t + 1;
 }
 
-void tSeries::AppendPoints(const QVector<double>& x, const QVector<double>& y) {
-  const int n = int(std::min(x.size(), y.size()));
-  if (n == 0) return;
-  QVector<QCPCurveData> points;
-  points.reserve(n);
+void tSeries::Extend(const QCPCurveData* begin, const QCPCurveData* end) {
+  for (const QCPCurveData* p = begin; p != end; ++p) {
+    if (!std::isnan(p->key)) {
+      if (!HasKeys_) {
+        Keys_ = QCPRange(p->key, p->key);
+        HasKeys_ = true;
+      } else if (p->key < Keys_.lower) {
+        Keys_.lower = p->key;
+      } else if (p->key > Keys_.upper) {
+        Keys_.upper = p->key;
+      }
+    }
+    if (!std::isnan(p->value)) {
+      if (!HasValues_) {
+        Values_ = QCPRange(p->value, p->value);
+        HasValues_ = true;
+      } else if (p->value < Values_.lower) {
+        Values_.lower = p->value;
+      } else if (p->value > Values_.upper) {
+        Values_.upper = p->value;
+      }
+    }
+  }
+}
+
+void tSeries::AppendData(QVector<QCPCurveData> points) {
+  if (points.isEmpty()) return;
+  if (!CacheValid()) {  // the data was changed elsewhere: the ranges start again
+    CacheCount_ = 0;
+    HasKeys_ = HasValues_ = false;
+    if (!mDataContainer->isEmpty()) {
+      const QCPCurveData* first = &*mDataContainer->constBegin();
+      Extend(first, first + mDataContainer->size());
+    }
+    CacheCount_ = mDataContainer->size();
+  }
   double t = NextT();
-  for (int i = 0; i < n; ++i) points.append(QCPCurveData(t++, x[i], y[i]));
+  for (QCPCurveData& p : points) p.t = t++;
+  Extend(points.constData(), points.constData() + points.size());
+  CacheCount_ += int(points.size());
   mDataContainer->add(points, true);
 }
 
-void tSeries::AppendPoint(double x, double y) { mDataContainer->add(QCPCurveData(NextT(), x, y)); }
+void tSeries::AppendPoints(const QVector<double>& x, const QVector<double>& y) {
+  const int n = int(std::min(x.size(), y.size()));
+  QVector<QCPCurveData> points(n);
+  for (int i = 0; i < n; ++i) points[i] = QCPCurveData(0, x[i], y[i]);
+  AppendData(std::move(points));
+}
 
-void tSeries::Clear() { mDataContainer->clear(); }
+void tSeries::AppendPoint(double x, double y) { AppendData({QCPCurveData(0, x, y)}); }
+
+void tSeries::Clear() {
+  mDataContainer->clear();
+  CacheCount_ = 0;
+  HasKeys_ = HasValues_ = false;
+}
+
+QCPRange tSeries::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
+  if (inSignDomain != QCP::sdBoth || !CacheValid()) return QCPCurve::getKeyRange(foundRange, inSignDomain);
+  foundRange = HasKeys_;
+  return Keys_;
+}
+
+QCPRange tSeries::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain, const QCPRange& inKeyRange) const {
+  if (inSignDomain != QCP::sdBoth || inKeyRange != QCPRange() || !CacheValid())
+    return QCPCurve::getValueRange(foundRange, inSignDomain, inKeyRange);
+  foundRange = HasValues_;
+  return Values_;
+}
 
 double tSeries::XValue(int index) const { return (mDataContainer->constBegin() + index)->key; }
 
@@ -112,6 +169,10 @@ void tChart::SetFixedRange(QCPAxis* axis, const QCPRange& range) {
   axis->setRange(range);
 }
 
+void tChart::SetAxisPadding(QCPAxis* axis, int lowPx, int highPx) {
+  Padding_.insert(axis, qMakePair(std::max(0, lowPx), std::max(0, highPx)));
+}
+
 void tChart::AutoScale() {
   for (QCPAxis* axis : AllAxes()) {
     auto fixed = Fixed_.constFind(axis);
@@ -149,10 +210,13 @@ void tChart::AutoScale() {
     }
     const int lengthPx = axis->orientation() == Qt::Horizontal ? axis->axisRect()->width()
                                                                : axis->axisRect()->height();
-    if (symbolPx > 0 && lengthPx > 4 * symbolPx) {
-      const double widen = range.size() * symbolPx / (lengthPx - 2 * symbolPx);
-      range.lower -= widen;
-      range.upper += widen;
+    const QPair<int, int> padding = Padding_.value(axis, qMakePair(0, 0));
+    const double lowPx = std::max(symbolPx, double(padding.first));
+    const double highPx = std::max(symbolPx, double(padding.second));
+    if (lowPx + highPx > 0 && lengthPx > 2 * (lowPx + highPx)) {
+      const double perPixel = range.size() / (lengthPx - lowPx - highPx);
+      range.lower -= lowPx * perPixel;
+      range.upper += highPx * perPixel;
     }
     axis->setRange(range);
   }
@@ -345,14 +409,16 @@ void tChart::SetGradientVisible(bool on) {
 
 void tChart::ApplyBackground() {
   if (!GradientVisible_) {
-    setBackground(QBrush(Qt::white));
+    Background_ = QBrush(Qt::white);
+    setBackground(Background_);
     return;
   }
   QLinearGradient gradient(0, 1, 0, 0);  // bottom to top of whatever is filled
   gradient.setCoordinateMode(QGradient::ObjectMode);
   gradient.setColorAt(0, GradBottom_);
   gradient.setColorAt(1, GradTop_);
-  setBackground(QBrush(gradient));
+  Background_ = QBrush(gradient);
+  setBackground(Background_);
 }
 
 void tChart::SetClipping(bool on) {

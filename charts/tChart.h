@@ -33,10 +33,18 @@ class tSeries : public QCPCurve {
   // Appends points (key = X, value = Y) after the points already held, in order.
   void AppendPoints(const QVector<double>& x, const QVector<double>& y);
   void AppendPoint(double x, double y);
+  // The same for prepared points; their t values are replaced by the running order.
+  void AppendData(QVector<QCPCurveData> points);
   void Clear();
   int Count() const { return dataCount(); }
   double XValue(int index) const;  // index must be within 0..Count()-1
   double YValue(int index) const;
+
+  // The whole ranges are kept up to date while points are appended, so the automatic
+  // scale does not walk every point at each redraw.
+  QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+  QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                         const QCPRange& inKeyRange = QCPRange()) const override;
 
  protected:
   QRect clipRect() const override;
@@ -44,7 +52,14 @@ class tSeries : public QCPCurve {
 
  private:
   double NextT() const;
+  void Extend(const QCPCurveData* begin, const QCPCurveData* end);
+  bool CacheValid() const { return CacheCount_ == mDataContainer->size(); }
+
   bool Clipped_ = false;
+  // ranges of the points appended through this class (of CacheCount_ points)
+  int CacheCount_ = 0;
+  bool HasKeys_ = false, HasValues_ = false;
+  QCPRange Keys_, Values_;
 };
 
 class tChart : public QCustomPlot {
@@ -64,6 +79,9 @@ class tChart : public QCustomPlot {
   // Keeps an axis at a fixed range: automatic scaling and undo of the zoom return it there.
   void SetFixedRange(QCPAxis* axis, const QCPRange& range);
   bool HasFixedRange(QCPAxis* axis) const { return Fixed_.contains(axis); }
+  // Room, in pixels, that the automatic scale leaves beyond the data at the low and the high
+  // end of an axis (for labels drawn beside points). Symbols get room of their own.
+  void SetAxisPadding(QCPAxis* axis, int lowPx, int highPx);
 
   // ---- the clickable series ----
   void SetClickSeries(QCPAbstractPlottable* series);
@@ -81,6 +99,7 @@ class tChart : public QCustomPlot {
   void SetGradient(const QColor& bottom, const QColor& top);  // the background, bottom to top
   void SetGradientVisible(bool on);  // off: plain white background
   bool GradientVisible() const { return GradientVisible_; }
+  QBrush BackgroundBrush() const { return Background_; }
 
   void SetClipping(bool on);  // clips every series and label to the plot area
   bool Clipping() const { return Clipping_; }
@@ -106,6 +125,7 @@ class tChart : public QCustomPlot {
   bool Zoomed_ = false;
   QHash<QCPAxis*, QCPRange> Fixed_;
   QHash<QCPAxis*, QCPRange> EmptyRange_;  // range of an axis without data
+  QHash<QCPAxis*, QPair<int, int>> Padding_;
 
   QPointer<QCPAbstractPlottable> ClickSeries_;
 
@@ -121,5 +141,6 @@ class tChart : public QCustomPlot {
   QColor GradBottom_ = Qt::white;
   QColor GradTop_ = Qt::white;
   bool GradientVisible_ = true;
+  QBrush Background_;
   bool Clipping_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <memory>
 #include <cmath>
@@ -31,6 +32,8 @@ bool LoadRecordFile(const QString& fileName, tBaseArray* array, bool statusFilte
 
     // The count is taken once, from the size the file has when the load starts.
     const int64_t n = file->GetRecCount();
+    if (n > INT_MAX) return false;
+    array->Reserve(static_cast<int>(n));
     const int64_t chunk = std::max<int64_t>(1, (64 * 1024) / recSize);
     std::vector<unsigned char> buf(static_cast<size_t>(std::min(chunk, std::max<int64_t>(n, 1)) * recSize));
     const int64_t bufRecs = static_cast<int64_t>(buf.size()) / recSize;
@@ -38,10 +41,17 @@ bool LoadRecordFile(const QString& fileName, tBaseArray* array, bool statusFilte
       const int64_t want = std::min(bufRecs, n - i);
       const int64_t got = file->ReadRecs(i, want, buf.data());
       if (got <= 0) return false;  // the file shrank meanwhile
+      // Pack the records to keep (their first ItemSize bytes) at the buffer's start.
+      const size_t item = static_cast<size_t>(array->ItemSize());
+      int kept = 0;
       for (int64_t j = 0; j < got; ++j) {
         const unsigned char* rec = buf.data() + j * recSize;
-        if (!filtering || rec[statusOffset] <= 1) array->AppendItem(rec);
+        if (filtering && rec[statusOffset] > 1) continue;
+        unsigned char* to = buf.data() + kept * item;
+        if (to != rec) std::memmove(to, rec, item);
+        ++kept;
       }
+      array->AppendItems(buf.data(), kept);
       i += got;
       if (got < want) return false;
     }
@@ -62,6 +72,8 @@ bool LoadLevels(const QString& fileName, bool primary) {
     if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return false;
     char header[EdtHeaderSize];
     if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return false;
+    const qint64 expected = (f.size() - EdtHeaderSize) / static_cast<qint64>(sizeof(tEdtLevel));
+    if (expected > 0 && expected < INT_MAX) array->Reserve(static_cast<int>(expected));
 
     constexpr size_t recSize = sizeof(tEdtLevel);
     std::vector<char> buf(recSize * 1024);
@@ -74,9 +86,9 @@ bool LoadLevels(const QString& fileName, bool primary) {
       if (got == 0) break;  // the end of the file as it is now
       have += static_cast<size_t>(got);
       const size_t whole = have / recSize;
+      array->AppendItems(buf.data(), static_cast<int>(whole));
       for (size_t j = 0; j < whole; ++j) {
         const char* rec = buf.data() + j * recSize;
-        array->AppendItem(rec);
         tEdtLevel level;
         std::memcpy(&level, rec, recSize);
         if (HasValue(level.WindDir) && HasValue(level.WindSpeed)) lastWind = counter;

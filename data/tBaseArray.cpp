@@ -1,5 +1,6 @@
 #include "tBaseArray.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -21,18 +22,43 @@ tBaseArray::tBaseArray(int capacity, int itemSize) : ItemSize_(itemSize) {
 tBaseArray::~tBaseArray() = default;
 
 int tBaseArray::AppendItem(const void* buf) {
-  const int index = Count();
   const auto* p = static_cast<const unsigned char*>(buf);
-  const std::less<const unsigned char*> before;
-  const bool inside = !Store_.empty() && !before(p, Store_.data()) && before(p, Store_.data() + Store_.size());
-  if (inside) {
-    // The source is one of our own records: copy it out before the store may move.
-    std::vector<unsigned char> copy(p, p + ItemSize_);
-    Store_.insert(Store_.end(), copy.begin(), copy.end());
-  } else {
-    Store_.insert(Store_.end(), p, p + ItemSize_);
+  const size_t used = Store_.size();
+  const size_t item = static_cast<size_t>(ItemSize_);
+  if (used + item > Store_.capacity()) {
+    const std::less<const unsigned char*> before;
+    if (!Store_.empty() && !before(p, Store_.data()) && before(p, Store_.data() + used)) {
+      // The source is one of our own records: copy it out before the store moves.
+      std::vector<unsigned char> copy(p, p + item);
+      Store_.reserve(std::max(2 * Store_.capacity(), used + item));
+      Store_.insert(Store_.end(), copy.begin(), copy.end());
+      return Count_++;
+    }
+    Store_.reserve(std::max(2 * Store_.capacity(), used + item));
   }
-  return index;
+  Store_.resize(used + item);
+  std::memcpy(Store_.data() + used, p, item);
+  return Count_++;
+}
+
+void tBaseArray::AppendItems(const void* buf, int count) {
+  if (count <= 0) return;
+  const auto* p = static_cast<const unsigned char*>(buf);
+  const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(ItemSize_);
+  const std::less<const unsigned char*> before;
+  if (!Store_.empty() && !before(p, Store_.data()) && before(p, Store_.data() + Store_.size())) {
+    // The source lies in our own store: copy it out before the store moves.
+    const std::vector<unsigned char> copy(p, p + bytes);
+    Store_.insert(Store_.end(), copy.begin(), copy.end());
+    Count_ += count;
+    return;
+  }
+  Store_.insert(Store_.end(), p, p + bytes);
+  Count_ += count;
+}
+
+void tBaseArray::Reserve(int count) {
+  if (count > Capacity()) Store_.reserve(static_cast<size_t>(count) * static_cast<size_t>(ItemSize_));
 }
 
 void tBaseArray::GetItem(int index, void* buf) const { std::memcpy(buf, Item(index), ItemSize_); }
@@ -42,9 +68,10 @@ const unsigned char* tBaseArray::Item(int index) const {
   return Store_.data() + static_cast<size_t>(index) * static_cast<size_t>(ItemSize_);
 }
 
-void tBaseArray::Clear() { std::vector<unsigned char>().swap(Store_); }
-
-int tBaseArray::Count() const { return static_cast<int>(Store_.size() / static_cast<size_t>(ItemSize_)); }
+void tBaseArray::Clear() {
+  std::vector<unsigned char>().swap(Store_);
+  Count_ = 0;
+}
 
 int tBaseArray::Capacity() const {
   return static_cast<int>(Store_.capacity() / static_cast<size_t>(ItemSize_));

@@ -13,14 +13,17 @@ class tBaseArray {
   tBaseArray& operator=(const tBaseArray&) = delete;
 
   int AppendItem(const void* buf);        // copies ItemSize bytes; returns the new index
+  void AppendItems(const void* buf, int count);  // count records packed one after another
   void GetItem(int index, void* buf) const;  // throws std::out_of_range outside 0..Count-1
   virtual void Clear();                   // releases every record and the reservation
-  int Count() const;
+  int Count() const { return Count_; }
   int Capacity() const;
+  void Reserve(int count);  // room for `count` records in all, e.g. before a load
   int ItemSize() const { return ItemSize_; }
   const unsigned char* Item(int index) const;  // direct read access, index checked
 
  private:
   int ItemSize_;
+  int Count_ = 0;
   std::vector<unsigned char> Store_;
 };

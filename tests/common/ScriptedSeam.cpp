@@ -1,5 +1,8 @@
 #include "ScriptedSeam.h"
 
+// g++ 12 reports std::optional<QString> moved out of a deque as maybe uninitialized (a known false positive).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 std::vector<tSeamCall> ScriptedSeam::CallsOf(const QString& kind) const {
   std::vector<tSeamCall> out;
   for (const auto& c : Calls)
@@ -37,11 +40,10 @@ bool ScriptedSeam::ExecuteOpenDialog(QWidget*) {
     Unanswered << QStringLiteral("open: ") + OpnDlgFlights.Title;
     return false;
   }
-  auto a = OpenAnswers.front();
+  const bool chosen = OpenAnswers.front().has_value();
+  if (chosen) OpnDlgFlights.FileName = OpenAnswers.front().value();
   OpenAnswers.pop_front();
-  if (!a) return false;
-  OpnDlgFlights.FileName = *a;
-  return true;
+  return chosen;
 }
 
 void ScriptedSeam::Message(QWidget*, const QString& text, const QString& caption) {
@@ -82,7 +84,7 @@ std::optional<QString> ScriptedSeam::InputBox(QWidget*, const QString& caption, 
     Unanswered << QStringLiteral("input: ") + caption;
     return std::nullopt;
   }
-  auto a = InputAnswers.front();
+  std::optional<QString> a = std::move(InputAnswers.front());
   InputAnswers.pop_front();
   return a;
 }
@@ -97,7 +99,7 @@ std::optional<QString> ScriptedSeam::SelectFolder(QWidget*, const QString& capti
     Unanswered << QStringLiteral("folder: ") + caption;
     return std::nullopt;
   }
-  auto a = FolderAnswers.front();
+  std::optional<QString> a = std::move(FolderAnswers.front());
   FolderAnswers.pop_front();
   return a;
 }

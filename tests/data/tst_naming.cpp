@@ -51,6 +51,21 @@ class TestNaming : public QObject {
         QCOMPARE(AscentName(t), dt.toString(QStringLiteral("yyMMddhh")));
       }
     }
+    // Every minute of a day survives the round trip through a day count.
+    for (int m = 0; m < 24 * 60; ++m) {
+      const QDateTime dt = At(2005, 3, 15, 0).addSecs(60LL * m);
+      QCOMPARE(DaysToDateTime(DateTimeToDays(dt)), dt);
+    }
+    // Stepping term by term, as the neighbour search does, adds up rounding errors.
+    for (int interval : {3, 6, 12}) {
+      double t = AscentNameToTime(QStringLiteral("05031500"));
+      QDateTime expected = At(2005, 3, 15, 0);
+      for (int i = 0; i < 2000; ++i) {
+        t += HoursToDays(interval);
+        expected = expected.addSecs(3600LL * interval);
+        QCOMPARE(DaysToDateTime(t).time(), expected.time());
+      }
+    }
     QVERIFY(!DaysToDateTime(std::numeric_limits<double>::quiet_NaN()).isValid());
   }
 

@@ -227,7 +227,7 @@ class TestNavigation : public QObject {
     QDir().mkpath(root + resultDir);
     ResultDir = root + resultDir;
     PrimaryName = QStringLiteral("05031512");
-    const bool inArchive = LocateAscent();
+    LocateAscent();
     AutoSearchRaw = autoSearch;
     FindDataDir();
     QCOMPARE(DataDir, root + dataDir);

@@ -49,8 +49,8 @@ class TestRecords : public QObject {
     for (int i = 0; i < 5; ++i) {
       tCrdRecord r{};
       a.GetItem(i, &r);
-      QCOMPARE(r.Time, static_cast<float>(i));
-      QCOMPARE(r.Distance, 10.0f * i);
+      QCOMPARE(float(r.Time), static_cast<float>(i));
+      QCOMPARE(float(r.Distance), 10.0f * i);
     }
   }
 
@@ -71,9 +71,13 @@ class TestRecords : public QObject {
     a.AppendItem(&r);
     for (int i = 0; i < 40; ++i) a.AppendItem(a.Item(0));  // the store moves while copying
     QCOMPARE(a.Count(), 41);
-    tTlmRecord last{};
-    a.GetItem(40, &last);
-    QCOMPARE(Bytes(last), Bytes(r));
+    a.AppendItems(a.Item(0), 41);
+    QCOMPARE(a.Count(), 82);
+    for (int i : {40, 41, 81}) {
+      tTlmRecord got{};
+      a.GetItem(i, &got);
+      QCOMPARE(Bytes(got), Bytes(r));
+    }
   }
 
   void arrayIndexOutOfBounds_data() {
@@ -160,7 +164,7 @@ class TestRecords : public QObject {
     QCOMPARE(f->ReadRec(count, &r), qint64(-1));  // one past the last record
     for (qint64 i = 0; i < count; ++i) {
       QCOMPARE(f->ReadRec(i, &r), i);
-      QCOMPARE(r.Time, static_cast<float>(i + 1));
+      QCOMPARE(float(r.Time), static_cast<float>(i + 1));
     }
     QCOMPARE(f->ReadRec(-1, &r), qint64(-1));
   }
@@ -192,13 +196,19 @@ class TestRecords : public QObject {
     QCOMPARE(f->GetRecCount(), qint64(12));
     tCrdRecord r{};
     QCOMPARE(f->ReadRec(11, &r), qint64(11));
-    QCOMPARE(r.Time, 11.0f);
+    QCOMPARE(float(r.Time), 11.0f);
+    {  // a bulk read stops at the last whole record: the trailing part is never read
+      std::vector<unsigned char> buf(20 * 18, 0xEE);
+      QCOMPARE(f->ReadRecs(0, 20, buf.data()), qint64(12));
+      QCOMPARE(buf[12 * 18], 0xEE);
+      QCOMPARE(f->ReadRecs(12, 1, buf.data()), qint64(0));
+    }
     // The file shrinks between the count and the read: the missing records fail.
     const qint64 counted = f->GetRecCount();
     QVERIFY(QFile::resize(path, 17 + 4 * 18 + 7));
     std::vector<tCrdRecord> all(counted);
     QCOMPARE(f->ReadRecs(0, counted, all.data()), qint64(4));
-    QCOMPARE(all[3].Time, 3.0f);
+    QCOMPARE(float(all[3].Time), 3.0f);
     QCOMPARE(f->ReadRec(4, &r), qint64(-1));
     QCOMPARE(f->ReadRec(3, &r), qint64(3));
     QVERIFY(QFile::resize(path, 10));
@@ -223,7 +233,7 @@ class TestRecords : public QObject {
     auto rw = t_Dat_File::CreateWritable(path);
     QVERIFY(rw);
     QCOMPARE(rw->RecCount, qint64(2));
-    QCOMPARE(rw->WriteRec(4, &r), qint64(-1));  // beyond the end + 1
+    QCOMPARE(rw->WriteRec(3, &r), qint64(-1));  // one beyond the end
     QCOMPARE(rw->WriteRec(2, &r), qint64(2));   // appends
     QCOMPARE(rw->RecCount, qint64(3));
     QCOMPARE(rw->GetRecCount(), qint64(3));
@@ -233,7 +243,7 @@ class TestRecords : public QObject {
     QCOMPARE(rw->ReadRec(0, &back), qint64(0));
     QCOMPARE(Bytes(back), Bytes(r));
     QCOMPARE(rw->ReadRec(1, &back), qint64(1));
-    QCOMPARE(back.Time, 1.0f);
+    QCOMPARE(float(back.Time), 1.0f);
     QVERIFY(!t_Dat_File::CreateWritable(env.Path(QStringLiteral("missing.TLM"))));
     QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("missing.TLM"))));
   }
@@ -361,6 +371,9 @@ class TestRecords : public QObject {
     QTest::newRow("missing") << QByteArray("<none>") << false << 0;
     QTest::newRow("short header") << RecordFileBytes(22).left(12) << false << 0;
     QTest::newRow("record size 0") << RecordFileBytes(0, many.left(220)) << false << 0;
+    QByteArray padded;
+    for (int i = 0; i < 3; ++i) padded += Bytes(Tlm(static_cast<float>(i))) + "\xFF\xFF";
+    QTest::newRow("records longer than ours") << RecordFileBytes(24, padded) << true << 3;
     QTest::newRow("records shorter than ours") << RecordFileBytes(10, many.left(220)) << false << 0;
   }
   void loadTelemetry() {
@@ -430,14 +443,14 @@ class TestRecords : public QObject {
     QCOMPARE(CrdRecords->Count(), n);
     tCrdRecord r{};
     CrdRecords->GetItem(65536, &r);
-    QCOMPARE(r.Time, 65536.0f);
+    QCOMPARE(float(r.Time), 65536.0f);
     CrdRecords->GetItem(n - 1, &r);
-    QCOMPARE(r.Time, static_cast<float>(n - 1));
+    QCOMPARE(float(r.Time), static_cast<float>(n - 1));
     auto f = t_Dat_File::Create(path);
     QVERIFY(f);
     QCOMPARE(f->GetRecCount(), qint64(n));
     QCOMPARE(f->ReadRec(n - 1, &r), qint64(n - 1));
-    QCOMPARE(r.Time, static_cast<float>(n - 1));
+    QCOMPARE(float(r.Time), static_cast<float>(n - 1));
   }
 
   void readersFindLowerCaseNames() {

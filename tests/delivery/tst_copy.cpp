@@ -225,7 +225,8 @@ void TstCopy::zipArchive() {
 void TstCopy::zipUpdate() {
   tAscentFixture fx(false);
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
-  const QDateTime t0 = QDateTime::currentDateTime().addSecs(-3600);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const QDateTime t0 = QDateTime::fromSecsSinceEpoch(now - now % 2 - 3600);  // an even second
   SetTime(fx.Edt, t0);
   SetTime(fx.Res, t0);
   ScriptedSeam seam;
@@ -237,7 +238,7 @@ void TstCopy::zipUpdate() {
   fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.RES"), "second protocol");
   SetTime(fx.Res, t0.addSecs(10));
   fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.EDT"), "changed levels");
-  SetTime(fx.Edt, t0.addMSecs(1500));  // within the two-second step of the archived time
+  SetTime(fx.Edt, t0.addSecs(1));  // within the two-second step of the archived time
   fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.CMT"), "notes");
   const QByteArray before = fx.ArchiveSum();
 

@@ -299,9 +299,10 @@ void TstMail::realMailProgram() {
   QCOMPARE(got.takeLast(), QString());  // after the last NUL
   const QStringList attached = zip ? QStringList{"--attach", MailArchivePath()}
                                    : QStringList{"--attach", fx.Res, "--attach", fx.Cmt};
-  QCOMPARE(got, QStringList({"--utf8", "--subject", "23456:Протокол..98041512", "--body",
-                             "Данные выпуска\n" + fx.Res + "\n" + fx.Cmt}) +
-                    attached + QStringList{"--to", "метео@пример.рф"});
+  const QStringList expected = QStringList{"--utf8", "--subject", "23456:Протокол..98041512", "--body",
+                                           "Данные выпуска\n" + fx.Res + "\n" + fx.Cmt} +
+                               attached + QStringList{"--to", "метео@пример.рф"};
+  QCOMPARE(got, expected);
 }
 
 void TstMail::tempFolderReleased() {

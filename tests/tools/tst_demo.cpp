@@ -44,6 +44,48 @@ const tEdtLevel& Near(const std::vector<tEdtLevel>& l, double h) {
   return l[best];
 }
 
+// A sounding as the atmosphere makes it; full: a whole two-hour flight.
+void CheckLevels(const std::vector<tEdtLevel>& l, bool full) {
+  int flaggedTh = 0, flaggedWind = 0;
+  for (size_t i = 0; i < l.size(); ++i) {
+    QCOMPARE(l[i].Time, float(10 * i));
+    if (i > 0) QVERIFY(l[i].Z > l[i - 1].Z);
+    QVERIFY(std::fabs(l[i].H - (l[i].Z + 170)) < 0.01 * l[i].Z + 1);
+    QVERIFY(l[i].U >= 0 && l[i].U <= 100);
+    QVERIFY(l[i].T > -90 && l[i].T < 45);
+    QVERIFY(l[i].WindDir > 0 && l[i].WindDir <= 360);
+    flaggedTh += (l[i].Flags & efTempHum) != 0;
+    flaggedWind += (l[i].Flags & efWind) != 0;
+  }
+  QVERIFY(flaggedTh >= 4 && flaggedTh < 200);
+  QVERIFY(flaggedWind >= 3 && flaggedWind < 200);
+  // Falling temperature in the troposphere, none to speak of above the tropopause.
+  QVERIFY(Near(l, 1500).T > Near(l, 5000).T + 15);
+  QVERIFY(Near(l, 5000).T > Near(l, 9000).T + 15);
+  QVERIFY(Near(l, 20000).T - Near(l, 14000).T > -3);
+  QVERIFY(Near(l, 1500).U > Near(l, 9000).U);
+  // The jet: the strongest wind lies near the tropopause.
+  const auto maxWind = std::max_element(l.begin(), l.end(), [](auto& a, auto& b) { return a.WindSpeed < b.WindSpeed; });
+  QVERIFY2(maxWind->H > 8000 && maxWind->H < 14000, qPrintable(QString::number(maxWind->H)));
+  QVERIFY(maxWind->WindSpeed > 30 && maxWind->WindSpeed < 70);
+  QVERIFY(l.front().WindSpeed < 15);
+  // The balloon drifts with the wind: tens of kilometres over two hours.
+  if (full) {
+    const double drift = std::hypot(l.back().X, l.back().Y);
+    QVERIFY(drift > 20000 && drift < 400000);
+    QVERIFY(l.back().Z > 30000 && l.back().Z < 45000);
+  }
+}
+
+void CheckTelemetry(const std::vector<tTlmRecord>& t) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (i > 0) QVERIFY(t[i].Time > t[i - 1].Time);
+    for (float p : {t[i].Period1, t[i].Period2, t[i].Period3, t[i].Period4}) QVERIFY(p > 580 && p < 1220);
+  }
+  // The temperature channel follows the cooling up to the tropopause.
+  QVERIFY(t[0].Period1 > t[600].Period1 + 100);
+}
+
 }  // namespace
 
 class TestDemo : public QObject {
@@ -152,35 +194,8 @@ class TestDemo : public QObject {
       const auto l = Records<tEdtLevel>(PrimaryLevels);
       QCOMPARE(int(l.size()), edt.endsWith(".EDB") ? 540 : 720);
       QCOMPARE(PrimaryLastWind, int(l.size()) - 1);
-      int flaggedTh = 0, flaggedWind = 0;
-      for (size_t i = 0; i < l.size(); ++i) {
-        QCOMPARE(l[i].Time, float(10 * i));
-        if (i > 0) QVERIFY(l[i].Z > l[i - 1].Z);
-        QVERIFY(std::fabs(l[i].H - (l[i].Z + 170)) < 0.01 * l[i].Z + 1);
-        QVERIFY(l[i].U >= 0 && l[i].U <= 100);
-        QVERIFY(l[i].T > -90 && l[i].T < 45);
-        QVERIFY(l[i].WindDir > 0 && l[i].WindDir <= 360);
-        flaggedTh += (l[i].Flags & efTempHum) != 0;
-        flaggedWind += (l[i].Flags & efWind) != 0;
-      }
-      QVERIFY(flaggedTh >= 4 && flaggedTh < 200);
-      QVERIFY(flaggedWind >= 3 && flaggedWind < 200);
-      // Falling temperature in the troposphere, none to speak of above the tropopause.
-      QVERIFY(Near(l, 1500).T > Near(l, 5000).T + 15);
-      QVERIFY(Near(l, 5000).T > Near(l, 9000).T + 15);
-      QVERIFY(Near(l, 20000).T - Near(l, 14000).T > -3);
-      QVERIFY(Near(l, 1500).U > Near(l, 9000).U);
-      // The jet: the strongest wind lies near the tropopause.
-      const auto maxWind = std::max_element(l.begin(), l.end(), [](auto& a, auto& b) { return a.WindSpeed < b.WindSpeed; });
-      QVERIFY2(maxWind->H > 8000 && maxWind->H < 14000, qPrintable(QString::number(maxWind->H)));
-      QVERIFY(maxWind->WindSpeed > 30 && maxWind->WindSpeed < 70);
-      QVERIFY(l.front().WindSpeed < 15);
-      // The balloon drifts with the wind: tens of kilometres over two hours.
-      if (edt.endsWith(".EDT")) {
-        const double drift = std::hypot(l.back().X, l.back().Y);
-        QVERIFY(drift > 20000 && drift < 400000);
-        QVERIFY(l.back().Z > 30000 && l.back().Z < 45000);
-      }
+      CheckLevels(l, edt.endsWith(".EDT"));
+      if (QTest::currentTestFailed()) return;
     }
     QVERIFY(ascents >= 29);
   }
@@ -193,13 +208,8 @@ class TestDemo : public QObject {
         QVERIFY(LoadTelemetry(f));
         const auto t = Records<tTlmRecord>(TlmRecords);
         QCOMPARE(int(t.size()), 1800);
-        for (size_t i = 0; i < t.size(); ++i) {
-          if (i > 0) QVERIFY(t[i].Time > t[i - 1].Time);
-          for (float p : {t[i].Period1, t[i].Period2, t[i].Period3, t[i].Period4})
-            QVERIFY2(p > 580 && p < 1220, qPrintable(f));
-        }
-        // The temperature channel follows the cooling up to the tropopause.
-        QVERIFY(t[0].Period1 > t[600].Period1 + 100);
+        CheckTelemetry(t);
+        if (QTest::currentTestFailed()) return;
       } else if (ext.startsWith("CR")) {
         const QByteArray head = ReadAll(f).left(17);
         const int recSize = uchar(head[15]) | uchar(head[16]) << 8;
@@ -257,6 +267,21 @@ class TestDemo : public QObject {
       QCOMPARE(found, root + tlm);
       QVERIFY(FileExists(ChangeExt(found, ".CR" + found.right(1))));
     }
+  }
+
+  // The model stays physical over the seasons and times of day.
+  void seasons() {
+    for (int month : {1, 4, 7, 10})
+      for (int hour : {0, 12})
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+          const demo::tDemoAscent a = demo::MakeAscent(QDateTime(QDate(2026, month, 15), QTime(hour, 0)), seed);
+          CheckLevels(a.Levels, true);
+          CheckTelemetry(a.Tlm);
+          if (QTest::currentTestFailed()) {
+            qWarning("month %d, hour %d, seed %u", month, hour, seed);
+            return;
+          }
+        }
   }
 
   void deterministic() {

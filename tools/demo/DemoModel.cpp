@@ -287,10 +287,10 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
     ds.push_back(d + unwrap);
   }
   std::vector<bool> th(size_t(levels), false), wind(size_t(levels), false);
-  MarkSignificant(hs, ts, 1.0, th);
-  MarkSignificant(hs, us, 8.0, th);
-  MarkSignificant(hs, fs, 4.0, wind);
-  MarkSignificant(hs, ds, 10.0, wind);
+  MarkSignificant(hs, ts, 0.5, th);
+  MarkSignificant(hs, us, 5.0, th);
+  MarkSignificant(hs, fs, 2.0, wind);
+  MarkSignificant(hs, ds, 5.0, wind);
   if (tropLevel >= 0) th[size_t(tropLevel)] = true;
   wind[size_t(std::max_element(fs.begin(), fs.end()) - fs.begin())] = true;
   for (int i = 0; i < levels; ++i) {
@@ -310,7 +310,7 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
     r.Period1 = float(600 + 600 * std::clamp((p.T(h) + 80) / 120, 0.0, 1.0) + 0.8 * rng.Normal());
     r.Period2 = float(650 + 5 * p.U(h) + 1.0 * rng.Normal());
     r.Period3 = float(900 + 4 * std::sin(2 * Pi * s / 5400.0) + 0.3 * rng.Normal());
-    r.Period4 = float(700 + 8 * (tint[s] + 25) + 0.6 * rng.Normal());
+    r.Period4 = float(700 + 6 * std::clamp(tint[s] + 25, 0.0, 75.0) + 0.6 * rng.Normal());
   }
 
   // Coordinates every second, from a radar at the release point.

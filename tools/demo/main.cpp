@@ -61,8 +61,8 @@ int main(int argc, char* argv[]) {
       }
       break;
     case demo::tFolderState::Foreign:
-      err << "quorx-demo-archive: " << root << " exists and is not empty, and it holds no earlier demo archive ("
-          << demo::MarkerRelPath() << "); refusing to write there\n";
+      err << "quorx-demo-archive: " << root << " is not an empty folder and holds no earlier demo archive ("
+          << demo::MarkerRelPath() << "); nothing written\n";
       return 2;
   }
 

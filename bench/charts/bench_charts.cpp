@@ -1,0 +1,121 @@
+// Plotting a typical ascent (720 levels, its telemetry and coordinates) into the
+// series, and drawing the six charts offscreen at a typical window size.
+
+#include "DemoModel.h"
+#include "arcchart.h"
+#include "arcdata.h"
+#include "tChart.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kWidth = 900, kHeight = 700;
+
+tChart* Charts[6] = {};
+demo::tDemoAscent Primary, Secondary;
+
+int LastWind(const std::vector<tEdtLevel>& levels) {
+  int last = -1;
+  for (int i = 0; i < int(levels.size()); ++i)
+    if (levels[i].WindDir != 0 && levels[i].WindSpeed != 0) last = i;
+  return last;
+}
+
+template <class R>
+void Fill(tBaseArray* array, const std::vector<R>& records) {
+  for (const R& r : records) array->AppendItem(&r);
+}
+
+void FillPrimary() {
+  Fill(PrimaryLevels, Primary.Levels);
+  PrimaryLastWind = LastWind(Primary.Levels);
+  Fill(TlmRecords, Primary.Tlm);
+  Fill(CrdRecords, Primary.Crd);
+}
+
+// The levels and raw data of one ascent into the series (the arrays filled beforehand).
+void BM_PlotAscent(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearSecondaryCharts();
+    ClearLevelCharts();
+    FillPrimary();
+    state.ResumeTiming();
+    PlotLevels();
+    PlotRawData();
+  }
+  state.counters["points"] = double(srTemp->Count() * 4 + srZ->Count() * 2 + srVa->Count() +
+                                    srTempPts->Count() * 2 + srWindDir->Count() * 2 + srXYMarks->Count() +
+                                    srTlm1->Count() * 4 + srCrdDist->Count() * 3);
+}
+BENCHMARK(BM_PlotAscent)->Unit(benchmark::kMicrosecond);
+
+// The same with the filling of the arrays and the clearing of the charts.
+void BM_ClearFillPlotAscent(benchmark::State& state) {
+  for (auto _ : state) {
+    ClearSecondaryCharts();
+    ClearLevelCharts();
+    FillPrimary();
+    PlotLevels();
+    PlotRawData();
+  }
+}
+BENCHMARK(BM_ClearFillPlotAscent)->Unit(benchmark::kMicrosecond);
+
+void PlotEverything() {
+  ClearSecondaryCharts();
+  ClearLevelCharts();
+  FillPrimary();
+  PlotLevels();
+  PlotRawData();
+  Fill(SecondaryLevels, Secondary.Levels);
+  SecondaryLastWind = LastWind(Secondary.Levels);
+  PlotSecondaryLevels();
+}
+
+// A full redraw of the six shown charts (primary, secondary and raw data), as on the screen.
+void BM_ReplotSixCharts(benchmark::State& state) {
+  PlotEverything();
+  for (auto _ : state)
+    for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_ReplotSixCharts)->Unit(benchmark::kMillisecond);
+
+// The six charts rendered into pictures of the window's size, as the output commands do.
+void BM_RenderSixChartsToPixmap(benchmark::State& state) {
+  PlotEverything();
+  for (auto _ : state)
+    for (tChart* c : Charts) benchmark::DoNotOptimize(c->toPixmap(kWidth, kHeight));
+}
+BENCHMARK(BM_RenderSixChartsToPixmap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  const QDateTime term(QDate(2024, 5, 15), QTime(12, 0));
+  Primary = demo::MakeAscent(term, 7, 720);
+  Secondary = demo::MakeAscent(term.addSecs(-12 * 3600), 11, 720);
+  CreateArrays();
+  for (int id = 0; id < 6; ++id) {
+    Charts[id] = CreateChart(ChartId(id), nullptr);
+    Charts[id]->resize(kWidth, kHeight);
+    Charts[id]->show();
+  }
+  CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+  QApplication::processEvents();
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  FreeSeries();
+  for (tChart* c : Charts) delete c;
+  FreeArrays();
+  return 0;
+}

@@ -1,0 +1,58 @@
+// The Qt dialog seam's non-interactive parts: the open dialog's filters and the
+// starting of programs.
+#include "QtSeam.h"
+
+#include <QTest>
+
+class TestQtSeam : public QObject {
+  Q_OBJECT
+ private slots:
+  void filters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("text with mask shown") << "Данные зондирования (*.EDT)|*.EDT"
+                                          << QStringList{"Данные зондирования (*.EDT) (*.[Ee][Dd][Tt])"};
+    QTest::newRow("text without mask") << "Данные зондирования|*.EDT"
+                                       << QStringList{"Данные зондирования (*.EDT) (*.[Ee][Dd][Tt])"};
+    QTest::newRow("one-letter wildcard") << "Первичные данные телеметрии (*.TL?)|*.TL?"
+                                         << QStringList{"Первичные данные телеметрии (*.TL?) (*.[Tt][Ll]?)"};
+    QTest::newRow("two masks, two pairs")
+        << "Выпуски|*.EDT;*.EDB|Все|*.*"
+        << QStringList{"Выпуски (*.EDT;*.EDB) (*.[Ee][Dd][Tt] *.[Ee][Dd][Bb])", "Все (*.*) (*.*)"};
+    QTest::newRow("digits stay") << "Архивы|*.Z01" << QStringList{"Архивы (*.Z01) (*.[Zz]01)"};
+    QTest::newRow("empty") << "" << QStringList{};
+  }
+  void filters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(QtNameFilters(filter), expected);
+  }
+
+  void runProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("exit 0") << "sh" << QStringList{"-c", "exit 0"} << 0;
+    QTest::newRow("exit 3") << "sh" << QStringList{"-c", "exit 3"} << 3;
+    // One argument stays one argument: no shell splits it.
+    QTest::newRow("argument with spaces") << "sh" << QStringList{"-c", "[ \"$0\" = 'a b; c' ]", "a b; c"} << 0;
+    QTest::newRow("cannot start") << "/no/such/program" << QStringList{} << -1;
+    QTest::newRow("empty name") << "" << QStringList{} << -1;
+  }
+  void runProgram() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QtSeam seam;
+    QCOMPARE(seam.RunProgram(program, args), code);
+  }
+
+  void startProgram() {
+    QtSeam seam;
+    QVERIFY(seam.StartProgram("true", {}));
+    QVERIFY(!seam.StartProgram("/no/such/program", {}));
+  }
+};
+
+QTEST_MAIN(TestQtSeam)
+#include "tst_qtseam.moc"

@@ -1,0 +1,594 @@
+// The main window as a person sees it at start, its own small commands, the
+// page and focus rules, the notes mark and the About box.
+#include "MainFrm.h"
+#include "ScriptedSeam.h"
+#include "TestEnv.h"
+#include "about.h"
+#include "arcdata.h"
+#include "errlog.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QStringEncoder>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QByteArray Cp1251(const QString& s) {
+  QStringEncoder enc("windows-1251");
+  return enc.encode(s);
+}
+
+QAction* ActionOf(TfmMainFrm& w, const QString& name) {
+  // Submenus are found by their menu's action.
+  if (auto* m = w.findChild<QMenu*>(name)) return m->menuAction();
+  return w.findChild<QAction*>(name);
+}
+
+QStringList Enabled(TfmMainFrm& w, const QStringList& names) {
+  QStringList out;
+  for (const QString& n : names)
+    if (QAction* a = ActionOf(w, n); a && a->isEnabled()) out << n;
+  return out;
+}
+
+}  // namespace
+
+class TestWindow : public QObject {
+  Q_OBJECT
+ private:
+  std::unique_ptr<TestEnv> Env;
+  ScriptedSeam Seam;
+  std::unique_ptr<TfmMainFrm> W;
+
+  TfmMainFrm& Make() {
+    W = std::make_unique<TfmMainFrm>(Seam);
+    return *W;
+  }
+  TfmMainFrm& MakeShown() {
+    Make();
+    W->show();
+    W->activateWindow();
+    if (!QTest::qWaitForWindowActive(W.get())) qWarning("window not active");
+    return *W;
+  }
+
+ private slots:
+  void init() {
+    Env = std::make_unique<TestEnv>();
+    SetLogPath(Env->Path("window.LOG"));
+    Seam.Reset();
+  }
+  void cleanup() {
+    W.reset();
+    Env.reset();
+  }
+
+  void startCaptionsAndLog() {
+    TfmMainFrm& w = Make();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Архив Сомбрейн"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)"));
+    QCOMPARE(w.size(), QSize(644, 600));
+    QCOMPARE(w.minimumSize(), QSize(644, 480));
+    // No AE_STN.INI: the log holds the index line alone.
+    QCOMPARE(ReadAll(Env->Path("window.LOG")), QByteArray("INDEX\t0\r\n"));
+    QCOMPARE(PrimaryEdtPath, QString());
+    QCOMPARE(AscentTime, 0.0);
+    QVERIFY(AutoSearchAscents);
+    QVERIFY(AutoSearchRaw);
+  }
+
+  void startPages_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("0") << 0 << "tsPrimary" << "Инструкция" << true << "lbPrim";
+    QTest::newRow("1") << 1 << "tsTemp" << "Температура и Влажность" << false << "ChrtTemp";
+    QTest::newRow("2") << 2 << "tsWind" << "Ветер" << false << "ChrtWind";
+    QTest::newRow("3") << 3 << "tsXY" << "Траектория" << false << "ChrtXY";
+    QTest::newRow("4") << 4 << "tsZ" << "Кривая подъема" << false << "ChrtZ";
+    QTest::newRow("5") << 5 << "tsTLM" << "Телеметрия" << false << "ChrtTLM";
+    QTest::newRow("6") << 6 << "tsCRD" << "Координаты" << false << "ChrtCRD";
+    QTest::newRow("7") << 7 << "tsSec" << "Вторичный" << false << "lbSec";
+  }
+  void startPages() {
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(bool, shown);
+    QFETCH(QString, control);
+    TfmMainFrm& w = Make();
+    auto* pc = w.findChild<QTabWidget*>("PageControlTU");
+    QVERIFY(pc);
+    QCOMPARE(pc->count(), 8);
+    QCOMPARE(pc->tabPosition(), QTabWidget::West);
+    QCOMPARE(pc->currentIndex(), 0);
+    QCOMPARE(pc->widget(index)->objectName(), name);
+    QCOMPARE(pc->tabText(index), caption);
+    QCOMPARE(pc->isTabVisible(index), shown);
+    QWidget* c = pc->widget(index)->findChild<QWidget*>(control);
+    QVERIFY2(c, qPrintable(control));
+    QCOMPARE(pc->tabBar()->toolTip(),
+             QStringLiteral("Выбирайте мышкой закладки по левой стороне или используйте клавиши Ctrl-Tab"));
+  }
+
+  void startTexts() {
+    TfmMainFrm& w = Make();
+    auto* prim = w.findChild<QListWidget*>("lbPrim");
+    auto* sec = w.findChild<QListWidget*>("lbSec");
+    QVERIFY(prim && sec);
+    QCOMPARE(prim->count(), 39);
+    QCOMPARE(prim->item(0)->text(), QStringLiteral("     Краткая памятка (показывается только после запуска программы)"));
+    QCOMPARE(prim->item(2)->text(), QString());
+    QCOMPARE(prim->item(21)->text(),
+             QStringLiteral("\"Правка/Обновить\" (SHift+Alt+P) или \"Правка/Обновить 'сырые'\""));
+    QCOMPARE(prim->item(38)->text(), QStringLiteral("Другие возможности программы описаны в файле АРХИВ.DOC."));
+    QCOMPARE(sec->count(), 4);
+    QCOMPARE(sec->item(0)->text(),
+             QStringLiteral("Выберите пункт меню Выпуск/Вторичный(Alt-S) для загрузки еще одного зонда"));
+    QCOMPARE(sec->item(1)->text(), QStringLiteral("для сравнительного анализа"));
+    QCOMPARE(sec->item(3)->text(), QString());
+    for (QListWidget* lb : {prim, sec}) {
+      QCOMPARE(lb->selectionMode(), QAbstractItemView::ExtendedSelection);
+      // Protocol tables keep their columns: every character as wide as any other.
+      const QFontMetrics fm(lb->font());
+      QCOMPARE(fm.horizontalAdvance(QStringLiteral("iiii")), fm.horizontalAdvance(QStringLiteral("WWWW")));
+      QCOMPARE(fm.horizontalAdvance(QStringLiteral("ш")), fm.horizontalAdvance(QStringLiteral(".")));
+      // Character cells and rows 16 pixels high.
+      QVERIFY(QFontMetrics(lb->font()).height() <= 16);
+      QVERIFY(QFontMetrics(lb->font()).height() >= 12);
+      QCOMPARE(lb->sizeHintForRow(0), 16);
+      QCOMPARE(lb->textElideMode(), Qt::ElideNone);
+      QCOMPARE(lb->palette().color(QPalette::Base), QColor(0, 0, 128));
+    }
+    QCOMPARE(prim->palette().color(QPalette::Text), QColor(Qt::white));
+    QCOMPARE(sec->palette().color(QPalette::Text), QColor(0, 255, 255));
+    QCOMPARE(prim->toolTip(), QStringLiteral("Данные из файла RES"));
+    QCOMPARE(sec->toolTip(), QStringLiteral("Данные из файла RES для вторичного выпуска"));
+  }
+
+  void startMenu_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");  // the submenu (or "bar") that holds it
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("tag");       // -1: none
+    QTest::addColumn<QString>("state");  // e = enabled, d = disabled, h = hidden, c = checked
+    auto row = [](const char* n, const char* p, const char* c, const char* s, int t, const char* st) {
+      QTest::newRow(n) << QString(n) << QString(p) << QString(c) << QString(s) << t << QString(st);
+    };
+    row("idAscnt", "bar", "&Выпуск", "", -1, "e");
+    row("idPrimary", "idAscnt", "&Открыть", "Alt+P", -1, "e");
+    row("idPrimaryPrev", "idAscnt", "Открыть &предыдущий", "Alt+B", -1, "dh");
+    row("idPrimaryNext", "idAscnt", "Открыть &следующий", "Alt+N", -1, "dh");
+    row("idSecondary", "idAscnt", "&Вторичный", "Alt+S", -1, "d");
+    row("idSecondaryPrev", "idAscnt", "&Вторичный предыдущий", "Shift+Alt+B", -1, "dh");
+    row("idSecondaryNext", "idAscnt", "&Вторичный следующий", "Shift+Alt+N", -1, "dh");
+    row("idCopyDisk", "idAscnt", "Копировать на дискету", "", -1, "e");
+    row("idCopyRaw", "idCopyDisk", "\"Сырые\" данные..", "", 1, "d");
+    row("idCopyRes", "idCopyDisk", "Результаты обработки..", "", 2, "d");
+    row("idCopyAll", "idCopyDisk", "Все файлы..", "", 3, "d");
+    row("idCopyTable", "idCopyDisk", "Протокол..", "", 4, "d");
+    row("idMAPI", "idAscnt", "Отправить по e-mail", "", -1, "e");
+    row("idSendRaw", "idMAPI", "\"Сырые\" данные..", "", 5, "d");
+    row("idSendRes", "idMAPI", "Результаты обработки..", "", 6, "d");
+    row("idSendAll", "idMAPI", "Все файлы..", "", 7, "d");
+    row("idSendTable", "idMAPI", "Протокол..", "", 8, "d");
+    row("idExit", "idAscnt", "Вы&ход", "Alt+X", -1, "e");
+    row("idEdit", "bar", "&Правка", "", -1, "e");
+    row("idReload", "idEdit", "Обновить", "Shift+Alt+P", -1, "d");
+    row("idReloadRaw", "idEdit", "Обновить \"сырые\"", "Shift+P", -1, "d");
+    row("idUndoZoom", "idEdit", "Отменить увеличение", "Alt+Z", -1, "d");
+    row("idClearSecondary", "idEdit", "Очистить вторичный", "Ctrl+S", -1, "d");
+    row("idCopy", "idEdit", "Копировать", "Ctrl+Ins", -1, "e");
+    row("idCopyAsIs", "idEdit", "Копировать \"как есть\"", "Shift+Ctrl+Ins", -1, "e");
+    row("idCopySelected", "idEdit", "Копировать выделение", "Ctrl+Alt+Ins", -1, "d");
+    row("idComments", "idEdit", "Заметки", "", -1, "e");
+    row("idAddComment", "idComments", "Редактировать", "Alt+C", -1, "d");
+    row("idDelComment", "idComments", "Удалить", "", -1, "d");
+    row("idService", "bar", "&Сервис", "", -1, "e");
+    row("idPrint", "idService", "Печать", "Ctrl+P", -1, "e");
+    row("idPrintSelected", "idService", "Печатать выделение", "Shift+Ctrl+P", -1, "d");
+    row("idExportChart", "idService", "Экспорт диаграммы", "", -1, "e");
+    row("idSaveBMP", "idExportChart", "BMP", "", -1, "d");
+    row("idSaveWMF", "idExportChart", "WMF", "", -1, "d");
+    row("idFiles", "idService", "Файлы", "", -1, "d");
+    row("idXYMarks", "idService", "Метки на траектории", "Ctrl+M", -1, "ec");
+    row("idOptions", "bar", "&Установки", "", -1, "e");
+    row("idAutoRes", "idOptions", "Автопоиск выпусков", "", -1, "ec");
+    row("idAutoRaw", "idOptions", "Автопоиск \"сырых\" данных", "", -1, "ec");
+    row("idSoundingInterval", "idOptions", "&Интервал зондирования\t12", "", -1, "e");
+    row("idPrinterSetup", "idOptions", "Настройки принтера..", "", -1, "e");
+    row("idZIPCopySend", "idOptions", "Архивировать для отправки", "", -1, "ec");
+    row("idAbout", "idAboutBar", "О программе", "", -1, "e");
+  }
+  void startMenu() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(int, tag);
+    QFETCH(QString, state);
+    TfmMainFrm& w = Make();
+    QAction* a = ActionOf(w, name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), QKeySequence::fromString(shortcut));
+    QCOMPARE(a->data().isValid() ? a->data().toInt() : -1, tag);
+    QCOMPARE(a->isEnabled(), state.contains('e'));
+    QCOMPARE(a->isVisible(), !state.contains('h'));
+    QCOMPARE(a->isCheckable() && a->isChecked(), state.contains('c'));
+    QWidget* holder = parent == "bar" ? static_cast<QWidget*>(w.menuBar()) : w.findChild<QWidget*>(parent);
+    QVERIFY2(holder, qPrintable(parent));
+    QVERIFY(holder->actions().contains(a));
+  }
+
+  void menuOrderAndDefault() {
+    TfmMainFrm& w = Make();
+    QStringList bar;
+    for (QAction* a : w.menuBar()->actions()) bar << a->objectName();
+    QCOMPARE(bar, QStringList({"idAscnt", "idEdit", "idService", "idOptions"}));
+    QCOMPARE(w.idAscnt->defaultAction(), w.idPrimary);
+    QVERIFY(w.idPrimary->font().bold());
+    QCOMPARE(w.idAscnt->menuAction()->statusTip(), QStringLiteral("Загрузка данных"));
+    QCOMPARE(w.idExit->statusTip(), QStringLiteral("Выход из программы"));
+  }
+
+  void aboutAtRightEnd() {
+    TfmMainFrm& w = MakeShown();
+    QWidget* corner = w.menuBar()->cornerWidget(Qt::TopRightCorner);
+    QVERIFY(corner);
+    QVERIFY(corner->actions().contains(w.idAbout));
+    QVERIFY(!w.menuBar()->actions().contains(w.idAbout));
+    QTRY_VERIFY(corner->isVisible());
+    const QRect last = w.menuBar()->actionGeometry(w.idOptions->menuAction());
+    QVERIFY(corner->geometry().left() > last.right());
+    QVERIFY(w.menuBar()->width() - corner->geometry().right() < 8);
+    w.grab().save(TestOutputDir() + "/main-window-start.png");
+  }
+
+  void mapiSetting_data() {
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no setting") << QString() << true;
+    QTest::newRow("MAPI=1") << "[Установки]\nMAPI=1\n" << true;
+    QTest::newRow("MAPI=0") << "[Установки]\nMAPI=0\n" << false;
+  }
+  void mapiSetting() {
+    QFETCH(QString, archive);
+    QFETCH(bool, enabled);
+    if (!archive.isNull()) Env->WriteConfig("ARCHIVE.INI", Cp1251(archive));
+    TfmMainFrm& w = Make();
+    QCOMPARE(w.idMAPI->menuAction()->isEnabled(), enabled);
+    QCOMPARE(w.UseMapi, enabled);
+    // The items inside stay disabled until an ascent opens.
+    QVERIFY(!w.idSendRes->isEnabled());
+  }
+
+  void intervalFromFile() {
+    Env->WriteConfig("ARCHIVE.INI", Cp1251("[Установки]\nИнтервал=8\n"));
+    TfmMainFrm& w = Make();
+    QCOMPARE(w.idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t8"));
+  }
+
+  void intervalInput_data() {
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("3 gives 6") << std::optional<QString>("3") << 6;
+    QTest::newRow("30 gives 24") << std::optional<QString>("30") << 24;
+    QTest::newRow("-4 gives 6") << std::optional<QString>("-4") << 6;
+    QTest::newRow("8 taken") << std::optional<QString>("8") << 8;
+    QTest::newRow("spaces around") << std::optional<QString>(" 18 ") << 18;
+    QTest::newRow("letters change nothing") << std::optional<QString>("шесть") << 12;
+    QTest::newRow("empty changes nothing") << std::optional<QString>("") << 12;
+    QTest::newRow("cancel changes nothing") << std::optional<QString>() << 12;
+  }
+  void intervalInput() {
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(int, interval);
+    TfmMainFrm& w = Make();
+    Seam.InputAnswers.push_back(answer);
+    w.idSoundingInterval->trigger();
+    const auto calls = Seam.CallsOf("input");
+    QCOMPARE(calls.size(), size_t(1));
+    QCOMPARE(calls[0].Caption, QStringLiteral("Введите интервал зондирования"));
+    QCOMPARE(calls[0].Text, QStringLiteral("Интервал (6-24ч):"));
+    QCOMPARE(calls[0].Args, QStringList{"12"});
+    QCOMPARE(int(SoundingInterval), interval);
+    QCOMPARE(w.idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t%1").arg(interval));
+    // The next input starts from the value in force.
+    Seam.InputAnswers.push_back(std::nullopt);
+    w.idSoundingInterval->trigger();
+    QCOMPARE(Seam.CallsOf("input").back().Args, QStringList{QString::number(interval)});
+  }
+
+  void switches_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("idAutoRes") << "idAutoRes";
+    QTest::newRow("idAutoRaw") << "idAutoRaw";
+    QTest::newRow("idZIPCopySend") << "idZIPCopySend";
+    QTest::newRow("idXYMarks") << "idXYMarks";
+  }
+  void switches() {
+    QFETCH(QString, name);
+    TfmMainFrm& w = Make();
+    auto flag = [&]() -> bool {
+      if (name == "idAutoRes") return AutoSearchAscents;
+      if (name == "idAutoRaw") return AutoSearchRaw;
+      if (name == "idZIPCopySend") return w.ZipForSending;
+      return w.XYMarksVisible;
+    };
+    QAction* a = ActionOf(w, name);
+    QVERIFY(flag() && a->isChecked());
+    a->trigger();
+    QVERIFY(!flag());
+    QVERIFY(!a->isChecked());
+    a->trigger();
+    QVERIFY(flag());
+    QVERIFY(a->isChecked());
+  }
+
+  void zipSwitchedOffForTheRun() {
+    TfmMainFrm& w = Make();
+    w.SwitchOffZipForSending();
+    QVERIFY(!w.ZipForSending);
+    QVERIFY(!w.idZIPCopySend->isEnabled());
+    QVERIFY(w.idZIPCopySend->isChecked());  // the check mark is left as it was
+  }
+
+  // The rules of the state table, step by step as the commands apply them.
+  void stateRules() {
+    TfmMainFrm& w = Make();
+    const QStringList items = {"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes", "idFiles",
+                               "idCopyTable", "idSendTable", "idPrimaryPrev", "idPrimaryNext", "idSecondaryPrev",
+                               "idSecondaryNext", "idReloadRaw", "idCopyAll", "idSendAll", "idCopyRaw",
+                               "idSendRaw", "idDelComment", "idClearSecondary"};
+    auto shown = [&] {
+      QStringList out;
+      for (int i = 0; i < w.PageControlTU->count(); ++i)
+        if (w.PageControlTU->isTabVisible(i)) out << w.PageControlTU->widget(i)->objectName();
+      return out;
+    };
+    QCOMPARE(Enabled(w, items), QStringList());
+
+    w.SetPrimaryLoaded();
+    QCOMPARE(Enabled(w, items), QStringList({"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes", "idFiles"}));
+    QCOMPARE(shown(), QStringList({"tsPrimary", "tsTemp", "tsWind", "tsXY", "tsZ"}));
+    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Первичный"));
+
+    w.ShowPage(w.tsPrimary, false);
+    w.SetProtocolLoaded(true);
+    w.SetInArchive(true);
+    w.SetRawLoaded(true);
+    w.SetNotesExist(true);
+    w.SetSecondaryLoaded(true);
+    QCOMPARE(Enabled(w, items), items);
+    QVERIFY(w.idPrimaryPrev->isVisible() && w.idSecondaryNext->isVisible());
+    QVERIFY(w.RawLoaded);
+    QCOMPARE(shown(), QStringList({"tsPrimary", "tsTemp", "tsWind", "tsXY", "tsZ", "tsTLM", "tsCRD"}));
+
+    // The next open: what depends on the particular ascent goes; raw copy/send stay.
+    w.SetProtocolLoaded(false);
+    w.SetInArchive(false);
+    w.SetRawLoaded(false);
+    w.SetNotesExist(false);
+    w.SetSecondaryLoaded(false);
+    QCOMPARE(Enabled(w, items), QStringList({"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes",
+                                             "idFiles", "idCopyRaw", "idSendRaw"}));
+    QVERIFY(!w.idPrimaryPrev->isVisible() && !w.idSecondaryNext->isVisible());
+    QVERIFY(!w.RawLoaded);
+    QVERIFY(w.PageShown(w.tsTLM));  // the pages are hidden by the command's own end
+  }
+
+  // Only a tab chosen by the user decides the chart-output items.
+  void pageChange_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("chartItems");
+    QTest::newRow("Первичный") << 0 << false;
+    for (int i = 1; i <= 6; ++i) QTest::newRow(qPrintable(QString("chart page %1").arg(i))) << i << true;
+    QTest::newRow("Вторичный") << 7 << false;
+  }
+  void pageChange() {
+    QFETCH(int, page);
+    QFETCH(bool, chartItems);
+    TfmMainFrm& w = MakeShown();
+    w.SetPrimaryLoaded();
+    w.SetRawLoaded(true);
+    w.ShowPage(w.tsSec, true);
+    QTabBar* bar = w.PageControlTU->tabBar();
+    // Start from the opposite state by a user's click elsewhere.
+    const int other = chartItems ? (page == 0 ? 7 : 0) : 1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
+    QCOMPARE(w.PageControlTU->currentIndex(), other);
+    QCOMPARE(w.idSaveBMP->isEnabled(), !chartItems);
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    QCOMPARE(w.PageControlTU->currentIndex(), page);
+    for (QAction* a : {w.idSaveBMP, w.idSaveWMF, w.idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
+
+    // The program's own switch back leaves them as they are.
+    w.SetActivePage(w.PageControlTU->widget(other));
+    QCOMPARE(w.PageControlTU->currentIndex(), other);
+    for (QAction* a : {w.idSaveBMP, w.idSaveWMF, w.idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
+    w.ShowPage(w.tsTemp, false);
+    w.ShowPage(w.tsTemp, true);
+    QCOMPARE(w.idSaveBMP->isEnabled(), chartItems);
+  }
+
+  void focusRule() {
+    TfmMainFrm& w = MakeShown();
+    w.SetPrimaryLoaded();
+    w.ShowPage(w.tsSec, true);
+    QTabBar* bar = w.PageControlTU->tabBar();
+    auto selectionItems = [&] {
+      return QList<bool>{w.idCopySelected->isEnabled(), w.idPrintSelected->isEnabled()};
+    };
+    const QList<bool> on{true, true}, off{false, false};
+    QCOMPARE(selectionItems(), off);
+
+    w.lbPrim->setFocus();
+    QTRY_COMPARE(selectionItems(), on);
+    bar->setFocus();
+    QTRY_COMPARE(selectionItems(), off);
+
+    // The secondary text page turns them on but has no exit of its own.
+    w.SetActivePage(w.tsSec);
+    w.lbSec->setFocus();
+    QTRY_COMPARE(selectionItems(), on);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgTemp).center());
+    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgTemp));
+    QTest::qWait(20);
+    QCOMPARE(selectionItems(), on);
+
+    // Entering and leaving the primary text page again turns them off.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgPrimary).center());
+    w.lbPrim->setFocus();
+    QTRY_VERIFY(w.lbPrim->hasFocus());
+    QCOMPARE(selectionItems(), on);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgWind).center());
+    QTRY_COMPARE(selectionItems(), off);
+  }
+
+  void commentMark_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("title and name") << "Архив Сомбрейн-05031512" << true << "Архив Сомбрейн-05031512*";
+    QTest::newRow("before the raw part")
+        << "Архив Сомбрейн-05031512(05031514?)/05031500" << true << "Архив Сомбрейн-05031512*(05031514?)/05031500";
+    QTest::newRow("before the secondary") << "Архив Сомбрейн-05031512?/05031500" << true
+                                          << "Архив Сомбрейн-05031512?*/05031500";
+    QTest::newRow("no second mark") << "Архив Сомбрейн-05031512*(05031514)" << true
+                                    << "Архив Сомбрейн-05031512*(05031514)";
+    QTest::newRow("removed") << "Архив Сомбрейн-05031512*(05031514)/05031500" << false
+                             << "Архив Сомбрейн-05031512(05031514)/05031500";
+    QTest::newRow("remove without mark") << "Архив Сомбрейн-05031512" << false << "Архив Сомбрейн-05031512";
+  }
+  void commentMark() {
+    QFETCH(QString, caption);
+    QFETCH(bool, mark);
+    QFETCH(QString, expected);
+    TfmMainFrm& w = Make();
+    w.setWindowTitle(caption);
+    w.SetCommentMark(mark);
+    QCOMPARE(w.windowTitle(), expected);
+  }
+
+  void about_data() {
+    QTest::addColumn<QString>("action");  // "key:<key>" or "click:<child>"
+    QTest::addColumn<QString>("url");     // expected OpenUrl, empty: none
+    QTest::addColumn<bool>("closed");
+    const QString mail = QStringLiteral("mailto:") + QStringLiteral(QUORX_MAIL_ADDRESS);
+    QTest::newRow("character key") << "key:a" << "" << true;
+    QTest::newRow("Escape") << "key:esc" << "" << true;
+    QTest::newRow("Shift alone") << "key:shift" << "" << false;
+    QTest::newRow("mail link") << "click:lbMail" << mail << true;
+    QTest::newRow("web link") << "click:lbInternet" << QUrl(QStringLiteral(QUORX_WEB_URL)).toString() << true;
+    QTest::newRow("product label") << "click:ProductName" << "" << true;
+    QTest::newRow("maker") << "click:lbMaker" << "" << true;
+    QTest::newRow("Возврат") << "click:lbReturn" << "" << true;
+    QTest::newRow("picture") << "click:ProgramIcon" << "" << true;
+    QTest::newRow("right panel") << "click:RightPanel" << "" << true;
+  }
+  void about() {
+    QFETCH(QString, action);
+    QFETCH(QString, url);
+    QFETCH(bool, closed);
+    TfmMainFrm& w = Make();
+    bool hidden = false;
+    QSize size;
+    Seam.DialogScripts.push_back([&](QDialog& d) {
+      d.show();
+      if (!QTest::qWaitForWindowExposed(&d)) return -1;
+      size = d.size();
+      if (action == "key:a") d.grab().save(TestOutputDir() + "/about-box.png");
+      const QString what = action.section(':', 1);
+      if (action.startsWith("key:")) {
+        const Qt::Key key = what == "esc" ? Qt::Key_Escape : what == "shift" ? Qt::Key_Shift : Qt::Key_A;
+        QTest::keyClick(&d, key);
+      } else {
+        QWidget* target = d.findChild<QWidget*>(what);
+        if (!target) return -2;
+        QTest::mouseClick(target, Qt::LeftButton);
+      }
+      hidden = !d.isVisible();
+      d.reject();
+      return 0;
+    });
+    w.idAbout->trigger();
+    const auto dialogs = Seam.CallsOf("dialog");
+    QCOMPARE(dialogs.size(), size_t(1));
+    QCOMPARE(dialogs[0].Caption, QStringLiteral("Архив Сомбрейн"));
+    QCOMPARE(dialogs[0].Text, QStringLiteral("TAboutBox"));
+    QCOMPARE(size, QSize(300, 130));
+    QCOMPARE(hidden, closed);
+    QStringList urls;
+    for (const auto& c : Seam.CallsOf("url")) urls << c.Text;
+    QCOMPARE(urls, url.isEmpty() ? QStringList() : QStringList{url});
+  }
+
+  void aboutLinkTags_data() {
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("0 web") << 0 << QUrl(QStringLiteral(QUORX_WEB_URL)).toString();
+    QTest::newRow("1 mail") << 1 << QStringLiteral("mailto:") + QStringLiteral(QUORX_MAIL_ADDRESS);
+    QTest::newRow("2 nothing") << 2 << QString();
+  }
+  void aboutLinkTags() {
+    QFETCH(int, tag);
+    QFETCH(QString, url);
+    TAboutBox box(Seam);
+    tLinkLabel other(QStringLiteral("x"), tag, &box);
+    box.show();
+    box.lbInternetClick(&other);
+    QStringList urls;
+    for (const auto& c : Seam.CallsOf("url")) urls << c.Text;
+    QCOMPARE(urls, url.isEmpty() ? QStringList() : QStringList{url});
+    QCOMPARE(box.isVisible(), url.isEmpty());
+  }
+
+  void printerSetupRunsTheDialog() {
+    TfmMainFrm& w = Make();
+    QPrinter* seen = nullptr;
+    Seam.DialogScripts.push_back([&](QDialog& d) {
+      if (auto* p = qobject_cast<QPrintDialog*>(&d)) seen = p->printer();
+      return int(QDialog::Rejected);
+    });
+    w.idPrinterSetup->trigger();
+    QCOMPARE(Seam.CallsOf("dialog").size(), size_t(1));
+    QCOMPARE(seen, &w.Printer);
+  }
+
+  void commandErrorShownAsMessage() {
+    TfmMainFrm& w = Make();
+    w.RunCommand([] { throw tCommandError(QStringLiteral("05031512:Ошибка чтения файла(ов)")); });
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031512:Ошибка чтения файла(ов)")});
+  }
+
+  void exitCloses() {
+    TfmMainFrm& w = MakeShown();
+    QVERIFY(w.isVisible());
+    w.idExit->trigger();
+    QVERIFY(!w.isVisible());
+  }
+
+  void startsWithUnwritableLog() {
+    Env->WriteConfig("ARCHIVE.INI", Cp1251("[Установки]\nИнтервал=8\n"));
+    SetLogPath(Env->Path("no/such/folder/quorx-archive.LOG"));
+    TfmMainFrm& w = Make();
+    QCOMPARE(w.idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t8"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Архив Сомбрейн"));
+    QVERIFY(!QFile::exists(Env->Path("no/such/folder/quorx-archive.LOG")));
+  }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

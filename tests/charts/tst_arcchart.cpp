@@ -1,0 +1,615 @@
+// The six charts and their series: what the plotting routines put into the series,
+// the lapse-rate guide, the marks switch, clearing, and the mouse gestures.
+
+#include "arcchart.h"
+#include "arcdata.h"
+#include "tChart.h"
+
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+// A level whose values follow its index, so every point can be predicted.
+tEdtLevel Level(int i, uint16_t flags = 0) {
+  tEdtLevel L{};
+  L.Time = float(10 * i);
+  L.T = float(20 - 0.5 * i);
+  L.U = float(90 - 0.25 * i);
+  L.H = float(100 * i + 3);
+  L.WindDir = float(180 + i);
+  L.WindSpeed = float(2 + 0.1 * i);
+  L.X = float(40 * i);
+  L.Y = float(-25 * i);
+  L.Z = float(95 * i + 0.7 * i * i);  // a rate that changes, so the reference level matters
+  L.Flags = flags;
+  return L;
+}
+
+void FillLevels(tBaseArray* array, int n, const QList<int>& tempHum = {}, const QList<int>& wind = {}) {
+  for (int i = 0; i < n; ++i) {
+    uint16_t flags = 0;
+    if (tempHum.contains(i)) flags |= efTempHum;
+    if (wind.contains(i)) flags |= efWind;
+    const tEdtLevel L = Level(i, flags);
+    array->AppendItem(&L);
+  }
+}
+
+tTlmRecord Tlm(int i) {
+  tTlmRecord r{};
+  r.Time = float(4 * i);
+  r.Period1 = float(1000 + i);
+  r.Period2 = float(2000 + i);
+  r.Period3 = float(3000 + i);
+  r.Period4 = float(4000 + i);
+  return r;
+}
+
+tCrdRecord Crd(int i) {
+  tCrdRecord r{};
+  r.Time = float(i);
+  r.Distance = float(10 + i);
+  r.Angle1 = float(5 + 0.5 * i);
+  r.Angle2 = float(8 + 0.25 * i);
+  return r;
+}
+
+QList<tSeries*> PrimarySeries() {
+  return {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindSpeedPts, srWindDirPts, srZ, srVa, srXY, srXYMarks};
+}
+QList<tSeries*> SecondarySeries() { return {srTempSec, srHumSec, srWindDirSec, srWindSpeedSec, srZSec, srVaSec, srXYSec}; }
+QList<tSeries*> RawSeries() { return {srTlm1, srTlm2, srTlm3, srTlm4, srCrdDist, srCrdAngle2, srCrdAngle1}; }
+
+int TotalPoints(const QList<tSeries*>& list) {
+  int n = 0;
+  for (tSeries* s : list) n += s->Count();
+  return n;
+}
+
+// The widget pixel of point i of a series.
+QPoint PixelOf(tSeries* s, int i) {
+  const QPointF p = s->coordsToPixels(s->XValue(i), s->YValue(i));
+  return p.toPoint();
+}
+
+}  // namespace
+
+class tst_arcchart : public QObject {
+  Q_OBJECT
+
+  tChart* Charts[6] = {};
+
+ private slots:
+  void initTestCase() {
+    CreateArrays();
+    for (int id = 0; id < 6; ++id) {
+      Charts[id] = CreateChart(ChartId(id), nullptr);
+      Charts[id]->resize(640, 480);
+      Charts[id]->show();
+    }
+    CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+    for (tChart* c : Charts) QVERIFY(QTest::qWaitForWindowExposed(c));
+  }
+
+  void init() {
+    SetXYMarksVisible(true);
+    ClearSecondaryCharts();
+    ClearLevelCharts();
+    PrimaryLastWind = SecondaryLastWind = -1;
+  }
+
+  void cleanupTestCase() {
+    FreeSeries();
+    QVERIFY(srTemp == nullptr && srTlm4 == nullptr && TropHelper == nullptr);
+    FreeSeries();  // a second call finds nothing to free
+    for (tChart* c : Charts) {
+      QCOMPARE(c->plottableCount(), 0);
+      QCOMPARE(c->itemCount(), 0);
+      delete c;
+    }
+    FreeArrays();
+  }
+
+  void seriesStartEmptyInDrawingOrder() {
+    for (tSeries* s : PrimarySeries() + SecondarySeries() + RawSeries()) QCOMPARE(s->Count(), 0);
+    QCOMPARE(srLapse->Count(), 0);
+    // drawing order on the temperature chart: the order the series were added in
+    QList<QString> order;
+    for (QCPLayerable* l : ChrtTemp->layer(QStringLiteral("series"))->children()) order << l->objectName();
+    QCOMPARE(order, (QList<QString>{"srLapse", "srTemp", "srTempPts", "srHum", "srHumPts", "srTempSec", "srHumSec"}));
+    QCOMPARE(ChrtTemp->plottableCount() + ChrtWind->plottableCount() + ChrtXY->plottableCount() +
+                 ChrtZ->plottableCount() + ChrtTLM->plottableCount() + ChrtCRD->plottableCount(),
+             27);
+  }
+
+  // ---------------------------------------------------------------- levels
+
+  void plotLevelsCounts_data() {
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("lastWind");
+    QTest::addColumn<QList<int>>("tempHumFlags");
+    QTest::addColumn<QList<int>>("windFlags");
+    QTest::addColumn<int>("tempPts");
+    QTest::addColumn<int>("wind");
+    QTest::addColumn<int>("windPts");
+    QTest::addColumn<int>("va");
+    QTest::addColumn<int>("marks");
+    QTest::newRow("empty") << 0 << -1 << QList<int>{} << QList<int>{} << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("6 levels: no rate") << 6 << 5 << QList<int>{} << QList<int>{} << 0 << 6 << 0 << 0 << 0;
+    QTest::newRow("7 levels: one rate") << 7 << 6 << QList<int>{} << QList<int>{} << 0 << 7 << 0 << 1 << 0;
+    QTest::newRow("60 levels: no label") << 60 << 59 << QList<int>{} << QList<int>{} << 0 << 60 << 0 << 9 << 0;
+    QTest::newRow("61 levels: one label") << 61 << 60 << QList<int>{} << QList<int>{} << 0 << 61 << 0 << 10 << 1;
+    QTest::newRow("121 levels: two labels") << 121 << 120 << QList<int>{} << QList<int>{} << 0 << 121 << 0 << 20 << 2;
+    QTest::newRow("no wind") << 20 << -1 << QList<int>{} << QList<int>{3} << 0 << 0 << 0 << 3 << 0;
+    QTest::newRow("wind cut at 9") << 20 << 9 << QList<int>{0, 19} << QList<int>{9, 10, 15} << 2 << 10 << 1 << 3 << 0;
+    QTest::newRow("wind to level 0") << 20 << 0 << QList<int>{5} << QList<int>{0} << 1 << 1 << 1 << 3 << 0;
+  }
+  void plotLevelsCounts() {
+    QFETCH(int, levels);
+    QFETCH(int, lastWind);
+    QFETCH(QList<int>, tempHumFlags);
+    QFETCH(QList<int>, windFlags);
+    FillLevels(PrimaryLevels, levels, tempHumFlags, windFlags);
+    PrimaryLastWind = lastWind;
+    PlotLevels();
+    QCOMPARE(PrimaryLevels->Count(), 0);
+    QCOMPARE(srTemp->Count(), levels);
+    QCOMPARE(srHum->Count(), levels);
+    QCOMPARE(srZ->Count(), levels);
+    QCOMPARE(srXY->Count(), levels);
+    QTEST(srTempPts->Count(), "tempPts");
+    QTEST(srHumPts->Count(), "tempPts");
+    QTEST(srWindDir->Count(), "wind");
+    QTEST(srWindSpeed->Count(), "wind");
+    QTEST(srWindDirPts->Count(), "windPts");
+    QTEST(srWindSpeedPts->Count(), "windPts");
+    QTEST(srVa->Count(), "va");
+    QTEST(srXYMarks->Count(), "marks");
+    QTEST(int(XYMarkLabels().size()), "marks");
+    QCOMPARE(TotalPoints(SecondarySeries()), 0);
+  }
+
+  void plotLevelsValues() {
+    FillLevels(PrimaryLevels, 121, {7}, {8});
+    PrimaryLastWind = 120;
+    PlotLevels();
+    // profiles in level order, heights and distances in thousands
+    for (int i : {0, 1, 60, 120}) {
+      const tEdtLevel L = Level(i);
+      QCOMPARE(srTemp->XValue(i), double(L.T));
+      QCOMPARE(srTemp->YValue(i), double(L.H) / 1000);
+      QCOMPARE(srHum->XValue(i), double(L.U));
+      QCOMPARE(srWindDir->XValue(i), double(L.WindDir));
+      QCOMPARE(srWindSpeed->XValue(i), double(L.WindSpeed));
+      QCOMPARE(srZ->XValue(i), double(L.Time));
+      QCOMPARE(srZ->YValue(i), double(L.Z) / 1000);
+      QCOMPARE(srXY->XValue(i), double(L.X) / 1000);
+      QCOMPARE(srXY->YValue(i), double(L.Y) / 1000);
+    }
+    QCOMPARE(srTempPts->XValue(0), double(Level(7).T));
+    QCOMPARE(srHumPts->XValue(0), double(Level(7).U));
+    QCOMPARE(srWindDirPts->YValue(0), double(Level(8).H) / 1000);
+    // ascent rate at every sixth level from 6, against the level six places earlier
+    QCOMPARE(srVa->Count(), 20);
+    for (int k = 0; k < 20; ++k) {
+      const int i = 6 * (k + 1);
+      QCOMPARE(srVa->XValue(k), double(Level(i).Time));
+      QCOMPARE(srVa->YValue(k), (double(Level(i).Z) - double(Level(i - 6).Z)) / 60);
+    }
+    // time labels at levels 60 and 120
+    const QList<QCPItemText*> labels = XYMarkLabels();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels[0]->text(), QStringLiteral(" 600"));
+    QCOMPARE(labels[1]->text(), QStringLiteral("1200"));
+    QCOMPARE(srXYMarks->XValue(1), double(Level(120).X) / 1000);
+    QCOMPARE(labels[1]->position->coords(), QPointF(double(Level(120).X) / 1000, double(Level(120).Y) / 1000));
+  }
+
+  void zeroWindBeforeLastWindIsPlotted() {
+    for (int i = 0; i < 5; ++i) {
+      tEdtLevel L = Level(i);
+      if (i == 2) L.WindDir = L.WindSpeed = 0;
+      PrimaryLevels->AppendItem(&L);
+    }
+    PrimaryLastWind = 3;
+    PlotLevels();
+    QCOMPARE(srWindDir->Count(), 4);
+    QCOMPARE(srWindDir->XValue(2), 0.0);
+    QCOMPARE(srWindSpeed->XValue(2), 0.0);
+  }
+
+  void secondaryOverlay() {
+    FillLevels(SecondaryLevels, 13, {1, 2}, {1, 2});
+    SecondaryLastWind = 4;
+    PlotSecondaryLevels();
+    QCOMPARE(SecondaryLevels->Count(), 0);
+    QCOMPARE(srTempSec->Count(), 13);
+    QCOMPARE(srHumSec->Count(), 13);
+    QCOMPARE(srWindDirSec->Count(), 5);
+    QCOMPARE(srWindSpeedSec->Count(), 5);
+    QCOMPARE(srZSec->Count(), 13);
+    QCOMPARE(srVaSec->Count(), 2);
+    QCOMPARE(srVaSec->YValue(1), (double(Level(12).Z) - double(Level(6).Z)) / 60);
+    QCOMPARE(srXYSec->Count(), 13);
+    QCOMPARE(TotalPoints(PrimarySeries()), 0);  // no marked points, no labels
+    QCOMPARE(ChrtXY->itemCount(), 0);
+  }
+
+  void clearingKeepsTheOtherAscent() {
+    FillLevels(PrimaryLevels, 70);
+    PrimaryLastWind = 69;
+    PlotLevels();
+    FillLevels(SecondaryLevels, 30);
+    SecondaryLastWind = 29;
+    PlotSecondaryLevels();
+    for (int i = 0; i < 3; ++i) {
+      const tTlmRecord t = Tlm(i);
+      const tCrdRecord c = Crd(i);
+      TlmRecords->AppendItem(&t);
+      CrdRecords->AppendItem(&c);
+    }
+    PlotRawData();
+    TropHelper->TempLineClick(srTemp, 40, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    QCOMPARE(srLapse->Count(), 2);
+    const int primary = TotalPoints(PrimarySeries());
+
+    ClearSecondaryCharts();
+    QCOMPARE(TotalPoints(SecondarySeries()), 0);
+    QCOMPARE(TotalPoints(PrimarySeries()), primary);
+    QCOMPARE(TotalPoints(RawSeries()), 14);
+    QCOMPARE(srLapse->Count(), 2);
+
+    PlotSecondaryLevels();  // nothing left in the array: adds nothing
+    FillLevels(SecondaryLevels, 30);
+    PlotSecondaryLevels();
+    ClearLevelCharts();
+    QCOMPARE(TotalPoints(PrimarySeries()), 0);
+    QCOMPARE(srLapse->Count(), 0);
+    QCOMPARE(XYMarkLabels().size(), 0);
+    QCOMPARE(ChrtXY->itemCount(), 0);
+    QCOMPARE(TotalPoints(RawSeries()), 0);  // the raw charts go with the primary levels
+    QCOMPARE(srTempSec->Count(), 30);
+    QCOMPARE(TotalPoints(SecondarySeries()), 30 * 6 + 4);
+  }
+
+  // ---------------------------------------------------------------- raw data
+
+  void plotRawData_data() {
+    QTest::addColumn<int>("tlm");
+    QTest::addColumn<int>("crd");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("one record each: nothing") << 1 << 1;
+    QTest::newRow("two records: one point") << 2 << 2;
+    QTest::newRow("telemetry only") << 5 << 0;
+    QTest::newRow("coordinates only") << 0 << 4;
+  }
+  void plotRawData() {
+    QFETCH(int, tlm);
+    QFETCH(int, crd);
+    for (int i = 0; i < tlm; ++i) {
+      const tTlmRecord r = Tlm(i);
+      TlmRecords->AppendItem(&r);
+    }
+    for (int i = 0; i < crd; ++i) {
+      const tCrdRecord r = Crd(i);
+      CrdRecords->AppendItem(&r);
+    }
+    PlotRawData();
+    QCOMPARE(TlmRecords->Count(), 0);
+    QCOMPARE(CrdRecords->Count(), 0);
+    const int tlmPoints = std::max(0, tlm - 1), crdPoints = std::max(0, crd - 1);
+    for (int k = 1; k <= 4; ++k) QCOMPARE(srTlm[k]->Count(), tlmPoints);
+    for (tSeries* s : {srCrdDist, srCrdAngle2, srCrdAngle1}) QCOMPARE(s->Count(), crdPoints);
+    if (tlmPoints > 0) {  // the first plotted point is record 1
+      const tTlmRecord r = Tlm(1);
+      QCOMPARE(srTlm1->XValue(0), double(r.Time));
+      QCOMPARE(srTlm1->YValue(0), double(r.Period1));
+      QCOMPARE(srTlm2->YValue(0), double(r.Period2));
+      QCOMPARE(srTlm3->YValue(0), double(r.Period3));
+      QCOMPARE(srTlm4->YValue(0), double(r.Period4));
+    }
+    if (crdPoints > 0) {
+      const tCrdRecord r = Crd(crd - 1);
+      QCOMPARE(srCrdDist->XValue(crdPoints - 1), double(r.Time));
+      QCOMPARE(srCrdDist->YValue(crdPoints - 1), double(r.Distance));
+      QCOMPARE(srCrdAngle2->YValue(crdPoints - 1), double(r.Angle2));
+      QCOMPARE(srCrdAngle1->YValue(crdPoints - 1), double(r.Angle1));
+      QCOMPARE(srCrdAngle1->valueAxis(), ChrtCRD->yAxis2);
+    }
+    QCOMPARE(TotalPoints(PrimarySeries()) + TotalPoints(SecondarySeries()), 0);
+    ClearRawCharts();
+    QCOMPARE(TotalPoints(RawSeries()), 0);
+  }
+
+  // ---------------------------------------------------------------- the guide
+
+  void guide_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("points");      // of srLapse afterwards; -1: the earlier guide is kept
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<QColor>("colour");
+    // level i has H = 100 i + 3 gpm: level 30 is at 3.003 thousand, level 29 below 3
+    QTest::newRow("long navy guide") << 40 << int(Qt::LeftButton) << 0 << 2 << -4.0 << 2.0 << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("short maroon guide with Alt") << 40 << int(Qt::LeftButton) << int(Qt::AltModifier) << 2 << -3.0 << 1.0
+                                                 << QColor(0x80, 0x00, 0x00);
+    QTest::newRow("at 3 thousand") << 30 << int(Qt::LeftButton) << int(Qt::ShiftModifier) << 2 << -4.0 << 2.0
+                                   << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("below 3 erases") << 29 << int(Qt::LeftButton) << 0 << 0 << 0.0 << 0.0 << QColor();
+    QTest::newRow("right button keeps") << 40 << int(Qt::RightButton) << 0 << -1 << 0.0 << 0.0 << QColor();
+    QTest::newRow("index -1 keeps") << -1 << int(Qt::LeftButton) << 0 << -1 << 0.0 << 0.0 << QColor();
+    QTest::newRow("index past the end keeps") << 50 << int(Qt::LeftButton) << 0 << -1 << 0.0 << 0.0 << QColor();
+  }
+  void guide() {
+    QFETCH(int, index);
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(int, points);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+    QFETCH(QColor, colour);
+    FillLevels(PrimaryLevels, 50);
+    PlotLevels();
+    // an earlier guide from level 45 (Alt), to see whether the click replaces it
+    TropHelper->TempLineClick(srTemp, 45, Qt::LeftButton, Qt::AltModifier, 0, 0);
+    QCOMPARE(srLapse->Count(), 2);
+    const double oldX = srLapse->XValue(1);
+
+    TropHelper->TempLineClick(srTemp, index, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), 0, 0);
+    if (points < 0) {
+      QCOMPARE(srLapse->Count(), 2);
+      QCOMPARE(srLapse->XValue(1), oldX);
+      return;
+    }
+    QCOMPARE(srLapse->Count(), points);
+    if (points == 0) return;
+    const tEdtLevel L = Level(index);
+    QCOMPARE(srLapse->XValue(0), double(L.T));
+    QCOMPARE(srLapse->YValue(0), double(L.H) / 1000);
+    QCOMPARE(srLapse->XValue(1), double(L.T) + dx);
+    QCOMPARE(srLapse->YValue(1), double(L.H) / 1000 + dy);
+    QCOMPARE(srLapse->pen().color(), colour);
+    QCOMPARE(srLapse->pen().style(), Qt::DotLine);
+  }
+
+  // ---------------------------------------------------------------- marks switch
+
+  void marksSwitchKeepsPoints() {
+    FillLevels(PrimaryLevels, 130);
+    PlotLevels();
+    SetXYMarksVisible(false);
+    QVERIFY(!XYMarksVisible());
+    QVERIFY(!srXYMarks->visible());
+    QCOMPARE(srXYMarks->Count(), 2);
+    for (QCPItemText* label : XYMarkLabels()) QVERIFY(!label->visible());
+    // a new ascent keeps the switch: its labels come hidden
+    ClearLevelCharts();
+    FillLevels(PrimaryLevels, 70);
+    PlotLevels();
+    QCOMPARE(XYMarkLabels().size(), 1);
+    QVERIFY(!XYMarkLabels()[0]->visible());
+    SetXYMarksVisible(true);
+    QVERIFY(srXYMarks->visible());
+    QVERIFY(XYMarkLabels()[0]->visible());
+    QCOMPARE(srXYMarks->Count(), 1);
+  }
+
+  // ---------------------------------------------------------------- text
+
+  void formatFixed_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("600") << 4 << 0 << 600.0 << " 600";
+    QTest::newRow("1200") << 4 << 0 << 1200.0 << "1200";
+    QTest::newRow("rounds up") << 4 << 0 << 599.5 << " 600";
+    QTest::newRow("rounds down") << 4 << 0 << 600.49 << " 600";
+    QTest::newRow("longer is not cut") << 4 << 0 << 123456.0 << "123456";
+    QTest::newRow("decimals") << 7 << 2 << 3.14159 << "   3.14";
+    QTest::newRow("negative half away from zero") << 5 << 1 << -2.25 << " -2.3";
+    QTest::newRow("small negative is zero") << 4 << 0 << -0.4 << "   0";
+  }
+  void formatFixed() {
+    QFETCH(int, width);
+    QFETCH(int, decimals);
+    QFETCH(double, value);
+    QTEST(FormatFixed(width, decimals, value), "text");
+  }
+
+  // ---------------------------------------------------------------- scale and gestures
+
+  void ascentRateAxisStaysFixed() {
+    // an ascent rate far above 15 m/s
+    for (int i = 0; i < 30; ++i) {
+      tEdtLevel L = Level(i);
+      L.Z = float(3000 * i);
+      PrimaryLevels->AppendItem(&L);
+    }
+    PlotLevels();
+    ChrtZ->replot();
+    QCOMPARE(ChrtZ->yAxis2->range(), QCPRange(0, 15));
+    QVERIFY(ChrtZ->yAxis->range().upper >= 29 * 3.0);  // the altitude axis follows the data
+    ChrtZ->ZoomToRect(QRect(100, 100, 200, 150));
+    QVERIFY(ChrtZ->yAxis2->range() != QCPRange(0, 15));
+    UndoZoom(ChrtZ);
+    QCOMPARE(ChrtZ->yAxis2->range(), QCPRange(0, 15));
+    ChrtZ->replot();
+    QCOMPARE(ChrtZ->yAxis2->range(), QCPRange(0, 15));
+  }
+
+  void mouseZoomAndBack() {
+    FillLevels(PrimaryLevels, 100);
+    PlotLevels();
+    tChart* c = ChrtTemp;
+    c->replot();
+    const QCPRange x0 = c->xAxis->range(), y0 = c->yAxis->range(), top0 = c->xAxis2->range();
+
+    const QPoint a = c->axisRect()->topLeft() + QPoint(60, 40), b = a + QPoint(150, 120);
+    const double left = c->xAxis->pixelToCoord(a.x()), bottom = c->yAxis->pixelToCoord(b.y());
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(c, a + QPoint(50, 40));
+    QVERIFY(c->selectionRect()->isActive());
+    QCOMPARE(c->selectionRect()->pen().color(), QColor(Qt::black));
+    QTest::mouseMove(c, b);
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, b);
+    QVERIFY(c->IsZoomed());
+    QCOMPARE(c->xAxis->range().lower, left);
+    QCOMPARE(c->yAxis->range().lower, bottom);
+    const QList<std::pair<QCPRange, QCPRange>> zoomed{
+        {c->xAxis->range(), x0}, {c->yAxis->range(), y0}, {c->xAxis2->range(), top0}};
+    for (auto [now, before] : zoomed) {
+      QVERIFY(now.size() < before.size() * 0.5);
+      QVERIFY(before.contains(now.lower) && before.contains(now.upper));
+    }
+    // a plot into a zoomed chart keeps the zoom
+    c->replot();
+    QVERIFY(c->xAxis->range().size() < x0.size() * 0.5);
+
+    // dragging to the left and up returns to the automatic scale
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, b);
+    QTest::mouseMove(c, a);
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, a);
+    QVERIFY(!c->IsZoomed());
+    QCOMPARE(c->xAxis->range(), x0);
+    QCOMPARE(c->yAxis->range(), y0);
+    QCOMPARE(c->xAxis2->range(), top0);
+  }
+
+  void mousePan() {
+    FillLevels(PrimaryLevels, 100);
+    PlotLevels();
+    tChart* c = ChrtTemp;
+    c->replot();
+    const QCPRange x0 = c->xAxis->range(), y0 = c->yAxis->range();
+    const double perPixelX = x0.size() / c->axisRect()->width();
+    const QPoint a = c->axisRect()->center();
+    QTest::mousePress(c, Qt::RightButton, Qt::NoModifier, a);
+    QTest::mouseMove(c, a + QPoint(20, 0));
+    QTest::mouseMove(c, a + QPoint(40, -30));
+    QTest::mouseRelease(c, Qt::RightButton, Qt::NoModifier, a + QPoint(40, -30));
+    QVERIFY(c->IsZoomed());
+    QVERIFY(qAbs(c->xAxis->range().size() - x0.size()) < 1e-9 * x0.size());
+    QVERIFY(qAbs((x0.lower - c->xAxis->range().lower) - 40 * perPixelX) < 1e-6 * x0.size());
+    QVERIFY(c->yAxis->range().lower < y0.lower);  // dragged up: the view moves down
+    QVERIFY(c->xAxis2->range() != QCPRange());
+    QCOMPARE(srLapse->Count(), 0);  // a drag is no click
+    c->UndoZoom();
+    QCOMPARE(c->xAxis->range(), x0);
+  }
+
+  void mouseClickOnTemperature_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("offset");  // from the clicked point
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("left") << int(Qt::LeftButton) << 0 << QPoint(0, 0) << 2 << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("left with Alt, a little off") << int(Qt::LeftButton) << int(Qt::AltModifier) << QPoint(2, 1) << 2
+                                                 << QColor(0x80, 0x00, 0x00);
+    QTest::newRow("right") << int(Qt::RightButton) << 0 << QPoint(0, 0) << 0 << QColor();
+    QTest::newRow("far off the curve") << int(Qt::LeftButton) << 0 << QPoint(-60, 0) << 0 << QColor();
+  }
+  void mouseClickOnTemperature() {
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, offset);
+    QFETCH(int, points);
+    QFETCH(QColor, colour);
+    FillLevels(PrimaryLevels, 100);
+    PlotLevels();
+    ChrtTemp->replot();
+    const int k = 70;
+    const QPoint p = PixelOf(srTemp, k);
+    QVERIFY(ChrtTemp->axisRect()->rect().contains(p));
+    QCOMPARE(ChrtTemp->HitIndex(p), k);
+    QTest::mouseMove(ChrtTemp, p + QPoint(0, 60));
+    QCOMPARE(ChrtTemp->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(ChrtTemp, p);
+    QCOMPARE(ChrtTemp->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseClick(ChrtTemp, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), p + offset);
+    QCOMPARE(srLapse->Count(), points);
+    QVERIFY(!ChrtTemp->IsZoomed());
+    if (points == 0) return;
+    QCOMPARE(srLapse->XValue(0), srTemp->XValue(k));
+    QCOMPARE(srLapse->YValue(0), srTemp->YValue(k));
+    QCOMPARE(srLapse->pen().color(), colour);
+  }
+
+  // ---------------------------------------------------------------- output switches
+
+  void titleGradientClipping() {
+    tChart* c = ChrtXY;
+    FillLevels(PrimaryLevels, 130);
+    PlotLevels();
+    QVERIFY(!c->TitleVisible());
+    QCOMPARE(c->TitleText(), QString());
+    QCOMPARE(c->plotLayout()->rowCount(), 1);
+    c->SetOutputTitle(QStringLiteral("Архив Сомбрейн - 24051512-34731"));
+    c->ShowTitle(true);
+    QVERIFY(c->TitleVisible());
+    QCOMPARE(c->plotLayout()->rowCount(), 2);
+    QCOMPARE(c->TitleText(), QStringLiteral("Архив Сомбрейн - 24051512-34731"));
+    c->SetOutputTitle(QString());  // an empty title takes no room
+    QVERIFY(!c->TitleVisible());
+    QCOMPARE(c->plotLayout()->rowCount(), 1);
+    c->SetOutputTitle(QStringLiteral("x"));
+    QVERIFY(c->TitleVisible());
+    c->ShowTitle(false);
+    c->SetOutputTitle(QString());
+    QVERIFY(!c->TitleVisible());
+    QCOMPARE(c->plotLayout()->rowCount(), 1);
+
+    QVERIFY(c->GradientVisible());
+    QCOMPARE(c->BackgroundBrush().style(), Qt::LinearGradientPattern);
+    c->SetGradientVisible(false);
+    QCOMPARE(c->BackgroundBrush().style(), Qt::SolidPattern);
+    QCOMPARE(c->BackgroundBrush().color(), QColor(Qt::white));
+    c->SetGradientVisible(true);
+    QCOMPARE(c->BackgroundBrush().style(), Qt::LinearGradientPattern);
+
+    QVERIFY(!c->Clipping());
+    QVERIFY(!srXY->Clipped() && !XYMarkLabels()[0]->clipToAxisRect());
+    c->SetClipping(true);
+    QVERIFY(srXY->Clipped() && srXYMarks->Clipped() && srXYSec->Clipped());
+    QVERIFY(XYMarkLabels()[0]->clipToAxisRect() && XYMarkLabels()[1]->clipToAxisRect());
+    c->SetClipping(false);
+    QVERIFY(!srXY->Clipped() && !XYMarkLabels()[1]->clipToAxisRect());
+  }
+
+  // With clipping off a zoomed line runs on beyond the plot area; with clipping on it stops there.
+  void clippingOfAZoomedLine() {
+    FillLevels(PrimaryLevels, 100);
+    PlotLevels();
+    tChart* c = ChrtZ;
+    const QPen pen = srZ->pen();
+    srZ->setPen(QPen(QColor(0xFF, 0x00, 0xFF), 2));  // a colour nothing else on the chart has
+    srZ->setAntialiased(false);
+    c->replot();
+    const QPoint p = PixelOf(srZ, 50);
+    c->ZoomToRect(QRect(p - QPoint(40, 40), p + QPoint(40, 40)));
+    auto magentaOutside = [&] {
+      const QImage image = c->toPixmap(c->width(), c->height()).toImage();
+      const QRect plot = c->axisRect()->rect();  // as laid out for the zoomed scale
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (!plot.adjusted(-3, -3, 3, 3).contains(x, y) && image.pixelColor(x, y) == QColor(0xFF, 0x00, 0xFF)) ++n;
+      return n;
+    };
+    QVERIFY(magentaOutside() > 20);
+    c->SetClipping(true);
+    QCOMPARE(magentaOutside(), 0);
+    c->SetClipping(false);
+    srZ->setPen(pen);
+    srZ->setAntialiased(true);
+    c->UndoZoom();
+  }
+};
+
+QTEST_MAIN(tst_arcchart)
+#include "tst_arcchart.moc"
