@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -9,7 +11,15 @@ namespace {
 const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
 }
 
-QString SingleInstanceKey() { return QStringLiteral("QuorxArchive") + QString::number(getuid()); }
+QString SingleInstanceKey() {
+  const QString name = QStringLiteral("QuorxArchive") + QString::number(getuid());
+  // The user's private runtime folder, where no other user can plant the socket;
+  // without one, the temporary folder.
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    return QDir::cleanPath(runtime) + QLatin1Char('/') + name;
+  return name;
+}
 
 tSingleInstance::tSingleInstance(const QString& key, QObject* parent) : QObject(parent), Key_(key) {}
 

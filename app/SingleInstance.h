@@ -27,5 +27,5 @@ class tSingleInstance : public QObject {
   QLocalServer* Server_ = nullptr;
 };
 
-// "QuorxArchive" followed by the user id.
+// "QuorxArchive" followed by the user id, in $XDG_RUNTIME_DIR when there is one.
 QString SingleInstanceKey();

@@ -171,7 +171,7 @@ void TAboutBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void TAboutBox::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  OKButtonClick();
+  if (event->button() == Qt::LeftButton) OKButtonClick();
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

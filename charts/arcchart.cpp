@@ -599,7 +599,7 @@ void SetXYMarksVisible(bool visible) {
   if (ChrtXY) ChrtXY->replot(QCustomPlot::rpQueuedReplot);
 }
 
-bool XYMarksVisible() { return Set().MarksVisible; }
+bool XYMarksShown() { return Set().MarksVisible; }
 
 QList<QCPItemText*> XYMarkLabels() {
   QList<QCPItemText*> list;

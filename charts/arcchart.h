@@ -83,7 +83,7 @@ void PlotRawData();
 void ClearRawCharts();
 
 void SetXYMarksVisible(bool visible);  // the switch "Метки на траектории"
-bool XYMarksVisible();
+bool XYMarksShown();
 QList<QCPItemText*> XYMarkLabels();   // the time labels of srXYMarks, one per point, in order
 void UndoZoom(tChart* chart);
 

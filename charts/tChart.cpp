@@ -292,10 +292,11 @@ int tChart::HitIndex(const QPointF& pos) const {
 // ---------------------------------------------------------------- mouse
 
 void tChart::mousePressEvent(QMouseEvent* event) {
-  if (PressButton_ != Qt::NoButton) {  // a second button during a gesture is ignored
-    event->accept();
+  if (PressButton_ != Qt::NoButton && (event->buttons() & PressButton_)) {
+    event->accept();  // a second button during a gesture is ignored
     return;
   }
+  if (PressButton_ == Qt::LeftButton && selectionRect()->isActive()) selectionRect()->cancel();  // a lost release
   PressButton_ = event->button();
   PressPos_ = event->pos();
   Panning_ = false;
@@ -344,8 +345,9 @@ void tChart::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = std::abs(d.x()) <= kClickTolerance && std::abs(d.y()) <= kClickTolerance;
 
   if (button == Qt::LeftButton) {
+    const bool rectangle = selectionRect()->isActive();  // false when it was cancelled
     QCustomPlot::mouseReleaseEvent(event);  // ends or cancels the rectangle
-    if (!click) {
+    if (!click && rectangle) {
       if (d.x() < -kClickTolerance || d.y() < -kClickTolerance)
         UndoZoom();
       else if (d.x() > kClickTolerance && d.y() > kClickTolerance)

@@ -9,12 +9,32 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <unistd.h>
+
 class TestInstance : public QObject {
   Q_OBJECT
  private slots:
+  void keyNamesTheUser_data() {
+    QTest::addColumn<QString>("runtime");  // $XDG_RUNTIME_DIR below the test folder; null: unset
+    QTest::addColumn<bool>("inRuntime");
+    QTest::newRow("runtime folder") << "run" << true;
+    QTest::newRow("no runtime folder") << QString() << false;
+    QTest::newRow("runtime folder missing") << "gone" << false;
+  }
   void keyNamesTheUser() {
-    QVERIFY(SingleInstanceKey().startsWith(QStringLiteral("QuorxArchive")));
-    QVERIFY(SingleInstanceKey().size() > QStringLiteral("QuorxArchive").size());
+    QFETCH(QString, runtime);
+    QFETCH(bool, inRuntime);
+    TestEnv env;
+    QDir().mkpath(env.Path("run"));
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isNull())
+      qunsetenv("XDG_RUNTIME_DIR");
+    else
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(env.Path(runtime)));
+    const QString key = SingleInstanceKey();
+    qputenv("XDG_RUNTIME_DIR", old);
+    const QString name = QStringLiteral("QuorxArchive%1").arg(getuid());
+    QCOMPARE(key, inRuntime ? env.Path("run/") + name : name);
   }
 
   void secondCopyAsksTheFirst() {
@@ -56,7 +76,9 @@ class TestInstance : public QObject {
     pe.insert("XDG_CONFIG_HOME", env.Path("config"));
     pe.insert("XDG_STATE_HOME", env.Path("state"));
     pe.insert("XDG_CONFIG_DIRS", env.Path("etc-xdg"));
-    pe.insert("TMPDIR", env.Path("tmp"));  // the instance socket stays private to this test
+    // The instance socket stays private to this test.
+    pe.insert("TMPDIR", env.Path("tmp"));
+    pe.insert("XDG_RUNTIME_DIR", env.Path("tmp"));
     auto start = [&](QProcess& p) {
       p.setProcessEnvironment(pe);
       p.setWorkingDirectory(env.Path("cwd"));

@@ -483,7 +483,7 @@ class TestWindow : public QObject {
   }
 
   void about_data() {
-    QTest::addColumn<QString>("action");  // "key:<key>" or "click:<child>"
+    QTest::addColumn<QString>("action");  // "key:<key>", "click:<child>" or "rclick:<child>"
     QTest::addColumn<QString>("url");     // expected OpenUrl, empty: none
     QTest::addColumn<bool>("closed");
     const QString mail = QStringLiteral("mailto:") + QStringLiteral(QUORX_MAIL_ADDRESS);
@@ -497,6 +497,7 @@ class TestWindow : public QObject {
     QTest::newRow("Возврат") << "click:lbReturn" << "" << true;
     QTest::newRow("picture") << "click:ProgramIcon" << "" << true;
     QTest::newRow("right panel") << "click:RightPanel" << "" << true;
+    QTest::newRow("right button") << "rclick:lbMaker" << "" << false;
   }
   void about() {
     QFETCH(QString, action);
@@ -517,7 +518,7 @@ class TestWindow : public QObject {
       } else {
         QWidget* target = d.findChild<QWidget*>(what);
         if (!target) return -2;
-        QTest::mouseClick(target, Qt::LeftButton);
+        QTest::mouseClick(target, action.startsWith("rclick:") ? Qt::RightButton : Qt::LeftButton);
       }
       hidden = !d.isVisible();
       d.reject();

@@ -55,6 +55,11 @@ tCrdRecord Crd(int i) {
   return r;
 }
 
+int B() { return QCPAxis::atBottom; }
+int L() { return QCPAxis::atLeft; }
+int T() { return QCPAxis::atTop; }
+int R() { return QCPAxis::atRight; }
+
 QList<tSeries*> PrimarySeries() {
   return {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindSpeedPts, srWindDirPts, srZ, srVa, srXY, srXYMarks};
 }
@@ -121,6 +126,88 @@ class tst_arcchart : public QObject {
     QCOMPARE(ChrtTemp->plottableCount() + ChrtWind->plottableCount() + ChrtXY->plottableCount() +
                  ChrtZ->plottableCount() + ChrtTLM->plottableCount() + ChrtCRD->plottableCount(),
              27);
+  }
+
+  void chartLooks_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QColor>("line");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("grid");  // invalid: the common grey
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("width");
+    const QColor red(0xFF, 0, 0), green(0, 0x80, 0), blue(0, 0, 0xFF), navy(0, 0, 0x80), black(0, 0, 0);
+    const int B = QCPAxis::atBottom, L = QCPAxis::atLeft, T = QCPAxis::atTop, R = QCPAxis::atRight;
+    QTest::newRow("temp bottom") << 0 << B << "T, °C" << red << red << QColor(0xFF, 0x80, 0x80) << false << 2;
+    QTest::newRow("temp left") << 0 << L << "H/1000, гпм" << black << black << QColor() << false << 1;
+    QTest::newRow("temp top") << 0 << T << "U, %" << green << green << QColor(0x80, 0xFF, 0x80) << false << 2;
+    QTest::newRow("wind bottom") << 1 << B << "f, м/с" << blue << blue << QColor(0x00, 0x80, 0xFF) << true << 2;
+    QTest::newRow("wind left") << 1 << L << "H/1000, гпм" << black << black << QColor() << false << 1;
+    QTest::newRow("wind top") << 1 << T << "D, °" << navy << navy << QColor(0x00, 0x40, 0x80) << true << 2;
+    QTest::newRow("xy bottom") << 2 << B << "X, км" << blue << blue << QColor() << true << 2;
+    QTest::newRow("xy left") << 2 << L << "Y, км" << navy << navy << QColor() << false << 2;
+    QTest::newRow("z bottom") << 3 << B << "Время, с" << black << black << QColor() << true << 1;
+    QTest::newRow("z left") << 3 << L << "Z/1000, м" << navy << navy << QColor(0x00, 0x40, 0x80) << false << 2;
+    QTest::newRow("z right") << 3 << R << "Va, м/с" << blue << blue << QColor(0x00, 0x80, 0xFF) << false << 2;
+    QTest::newRow("tlm bottom") << 4 << B << "Время, с" << black << black << QColor() << false << 1;
+    QTest::newRow("tlm left") << 4 << L << "Период, мкс" << red << black << QColor() << false << 2;
+    QTest::newRow("crd bottom") << 5 << B << "Время, с" << black << black << QColor() << true << 1;
+    QTest::newRow("crd left") << 5 << L << "D, дам" << navy << navy << QColor(0x00, 0x00, 0xA0) << false << 2;
+    QTest::newRow("crd right") << 5 << R << "A(E), мду" << blue << blue << QColor(0x00, 0x80, 0xFF) << false << 2;
+  }
+  void chartLooks() {
+    QFETCH(int, chart);
+    QFETCH(int, axis);
+    QFETCH(QColor, grid);
+    QFETCH(bool, bold);
+    QFETCH(int, width);
+    const QCPAxis* a = Charts[chart]->axisRect()->axis(QCPAxis::AxisType(axis));
+    QVERIFY(a->visible());
+    QTEST(a->label(), "title");
+    QTEST(a->basePen().color(), "line");
+    QTEST(a->tickPen().color(), "line");
+    QTEST(a->tickLabelColor(), "text");
+    QTEST(a->labelColor(), "text");
+    QCOMPARE(a->labelFont().bold(), bold);
+    QCOMPARE(a->basePen().width(), width);
+    if (grid.isValid()) QCOMPARE(a->grid()->pen().color(), grid);
+    QVERIFY(a->grid()->visible());
+    QCOMPARE(QFontInfo(a->labelFont()).family(), QStringLiteral("DejaVu Sans"));  // has Cyrillic
+    // hidden: the axes the chart does not list
+    const QList<QList<int>> shown{{B(), L(), T()}, {B(), L(), T()}, {B(), L()}, {B(), L(), R()}, {B(), L()}, {B(), L(), R()}};
+    for (QCPAxis* other : Charts[chart]->axisRect()->axes())
+      QCOMPARE(other->visible(), shown[chart].contains(int(other->axisType())));
+  }
+
+  void chartHintsAndBackgrounds_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QColor>("bottom");
+    QTest::addColumn<QColor>("top");
+    QTest::addColumn<bool>("whitePlot");
+    const QColor g(0xD0, 0xFF, 0xD0), p(0xFF, 0xDF, 0xDF), b(0xE0, 0xEE, 0xF1), w(Qt::white);
+    QTest::newRow("temp") << 0 << "Обработанные температура и влажность" << g << p << true;
+    QTest::newRow("wind") << 1 << "Направление и скорость ветра" << b << w << false;
+    QTest::newRow("xy") << 2 << "Горизонтальная траектория полета щара" << b << w << false;
+    QTest::newRow("z") << 3 << "Высота и скорость подъема" << b << w << false;
+    QTest::newRow("tlm") << 4 << "Периоды телеметрии" << g << p << false;
+    QTest::newRow("crd") << 5 << "Угловые координаты" << b << w << false;
+  }
+  void chartHintsAndBackgrounds() {
+    QFETCH(int, chart);
+    QFETCH(bool, whitePlot);
+    tChart* c = Charts[chart];
+    QTEST(c->toolTip(), "hint");
+    QVERIFY(!c->legend->visible());
+    QCOMPARE(c->plotLayout()->margins(), QMargins(0, 0, 0, 0));
+    const QGradient* gradient = c->BackgroundBrush().gradient();
+    QVERIFY(gradient && gradient->stops().size() == 2);
+    QTEST(gradient->stops().first().second, "bottom");
+    QTEST(gradient->stops().last().second, "top");
+    const auto* linear = static_cast<const QLinearGradient*>(gradient);
+    QVERIFY(linear->start().y() > linear->finalStop().y());  // from the bottom up
+    QCOMPARE(c->axisRect()->backgroundBrush().style() == Qt::SolidPattern, whitePlot);
   }
 
   // ---------------------------------------------------------------- levels
@@ -381,7 +468,7 @@ class tst_arcchart : public QObject {
     FillLevels(PrimaryLevels, 130);
     PlotLevels();
     SetXYMarksVisible(false);
-    QVERIFY(!XYMarksVisible());
+    QVERIFY(!XYMarksShown());
     QVERIFY(!srXYMarks->visible());
     QCOMPARE(srXYMarks->Count(), 2);
     for (QCPItemText* label : XYMarkLabels()) QVERIFY(!label->visible());

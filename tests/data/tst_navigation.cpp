@@ -174,8 +174,8 @@ class TestNavigation : public QObject {
     QFETCH(int, beeps);
     TestEnv env;
     const QString root = env.Path() + QLatin1Char('/');
-    for (const QString& spec : files) {
-      const QStringList parts = spec.split(QLatin1Char('@'));
+    for (const QString& entry : files) {
+      const QStringList parts = entry.split(QLatin1Char('@'));
       const QString path = env.Write(parts[0], "raw");
       const int offset = parts.size() > 1 ? parts[1].toInt() : 0;
       QVERIFY(SetModified(path, kStg.addSecs(offset)));

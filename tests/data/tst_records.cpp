@@ -275,6 +275,21 @@ class TestRecords : public QObject {
     QCOMPARE(buf[maxLen], 'Z');  // nothing written past MaxLen
   }
 
+  void datFileTakesLongPaths() {
+    TestEnv env;
+    QString rel;
+    while (env.Path(rel).size() < 300) rel += QStringLiteral("folder-of-a-long-archive-path/");
+    const QString path = env.Write(rel + QStringLiteral("05031515.TLM"), RecordFileBytes(22, Bytes(Tlm(1))));
+    auto f = t_Dat_File::Create(path);
+    QVERIFY(f);
+    QCOMPARE(f->GetRecCount(), qint64(1));
+    char buf[256 + 8];
+    std::memset(buf, 'Z', sizeof buf);
+    QCOMPARE(f->GetFileName(buf, 256), 256);
+    QCOMPARE(QByteArray(buf), QFile::encodeName(path).left(255));
+    QCOMPARE(buf[256], 'Z');
+  }
+
   void datFileExportsText() {
     TestEnv env;
     const QString path =

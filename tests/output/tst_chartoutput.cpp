@@ -54,6 +54,11 @@ std::unique_ptr<tChart> MakeChart(ChartId id, QVector<double>* xs = nullptr, QVe
   series->setPen(QPen(QColor(0xFF, 0, 0), 1));
   const QVector<double> x{20, 12, 3, -10, -35, -55, -52}, y{0.2, 1.5, 3, 6, 10, 13, 18};
   series->AppendPoints(x, y);
+  // A point series as the charts draw them: small filled squares without outline.
+  auto* points = new tSeries(chart->xAxis, chart->yAxis);
+  points->setLineStyle(QCPCurve::lsNone);
+  points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::NoPen), QBrush(QColor(0, 0, 0x80)), 6));
+  points->AppendPoints({-20, 0}, {9, 4});
   chart->AutoScale();
   chart->replot();
   if (xs) *xs = x;
@@ -521,6 +526,7 @@ void TestChartOutput::everyChartAsMetafile() {
   QVERIFY(svg.contains(bottom.toUtf8()));
   QVERIFY(svg.contains(left.toUtf8()));
   QVERIFY(svg.contains(OutputTitle(kCaption, 27612).toUtf8()));
+  QVERIFY(svg.count("fill=\"#000080\"") >= 2);  // the point symbols
   // The line's points are vertices in the picture.
   int found = 0;
   for (const QPoint& p : pixels) {
