@@ -881,7 +881,8 @@ void EmfPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
     return;
   }
   // Rotated, sheared or mirrored: Qt renders the transformed picture into a bitmap of its bounds.
-  const QRect bounds = Xf_.mapRect(r).toAlignedRect();
+  // Only the part on the picture is rendered.
+  const QRect bounds = Xf_.mapRect(r).toAlignedRect() & QRect(QPoint(0, 0), Device_->Size());
   if (bounds.isEmpty()) return;
   QImage rendered(bounds.size(), QImage::Format_ARGB32_Premultiplied);
   rendered.fill(Qt::transparent);
