@@ -1,5 +1,6 @@
 #include "MainFrm.h"
 
+#include "MailSend.h"
 #include "about.h"
 #include "arcchart.h"
 #include "arcdata.h"
@@ -114,6 +115,7 @@ TfmMainFrm::~TfmMainFrm() {
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   disconnect(PageControlTU, nullptr, this, nullptr);
   if (!Closed_) FormClose();
+  InfoBeep = [] {};
 }
 
 void TfmMainFrm::BuildPages() {
@@ -336,6 +338,8 @@ void TfmMainFrm::FormCreate() {
   // 3. The chart series; 4. the record arrays.
   CreateSeries(ChrtTemp, ChrtWind, ChrtXY, ChrtZ, ChrtTLM, ChrtCRD);
   CreateArrays();
+  // The data unit's lesser conditions are signalled by the information beep.
+  InfoBeep = [this] { Seam.Beep(); };
   // 5. Switches and the "nothing opened yet" state.
   AutoSearchRaw = true;
   AutoSearchAscents = true;
@@ -367,6 +371,7 @@ void TfmMainFrm::FormClose() {
 
 void TfmMainFrm::closeEvent(QCloseEvent* event) {
   FormClose();
+  ReleaseMailTempFolder();  // the temporary archives of e-mail sending go with the run
   event->accept();
 }
 

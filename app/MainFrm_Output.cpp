@@ -1,22 +1,87 @@
 // Printing, copying and exporting what the active page shows.
+#include "ChartOutput.h"
 #include "MainFrm.h"
+#include "arcchart.h"
+#include "arcdata.h"
+#include "rs_output.h"
+#include "tChart.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+// The first control of the page, in the page's order, that is a chart or (when
+// lists are wanted) a list box; null when the page holds none.
+QWidget* FirstTarget(QWidget* page, bool lists) {
+  if (!page) return nullptr;
+  for (QObject* child : page->children()) {
+    if (qobject_cast<tChart*>(child)) return static_cast<QWidget*>(child);
+    if (lists && qobject_cast<QListWidget*>(child)) return static_cast<QWidget*>(child);
+  }
+  return nullptr;
+}
+
+tChart* FirstChart(QWidget* page) { return qobject_cast<tChart*>(FirstTarget(page, false)); }
+
+}  // namespace
 
 void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   // "Копировать", "Копировать выделение", "Печать", "Печатать выделение".
-  (void)Sender;
+  const bool print = Sender == idPrint || Sender == idPrintSelected;
+  const bool selection = Sender == idPrintSelected || Sender == idCopySelected;
+  QWidget* target = FirstTarget(ActivePage(), true);
+  if (auto* chart = qobject_cast<tChart*>(target)) {
+    // A chart goes out whole; the selection plays no part.
+    OutputChart(chart, print, CopyAsMetafile, OutputTitle(windowTitle(), StationIndex), Seam, Printer, this);
+    return;
+  }
+  auto* list = qobject_cast<QListWidget*>(target);
+  if (!list) return;
+  QStringList lines;
+  QList<bool> selected;
+  lines.reserve(list->count());
+  selected.reserve(list->count());
+  for (int i = 0; i < list->count(); ++i) {
+    const QListWidgetItem* item = list->item(i);
+    lines << item->text();
+    selected << item->isSelected();
+  }
+  const QString text = ProtocolText(lines, selected, selection, print, PrintMargin);
+  if (print) {
+    tHourglass hourglass;
+    if (!PrintText(Printer, PrinterFontName, PrinterFontSize, text)) throw tCommandError(rsOutputPrintFailed);
+  } else {
+    QApplication::clipboard()->setText(text);
+  }
 }
 
 void TfmMainFrm::idCopyAsIsClick(QAction* Sender) {
-  // "Копировать "как есть"": a picture of the window's contents to the clipboard.
+  // "Копировать "как есть"": the page tabs and the current page, without the menu bar.
   (void)Sender;
+  CopyWindowPicture(centralWidget());
 }
 
 void TfmMainFrm::idSaveDiagram(QAction* Sender) {
   // "BMP", "WMF": export the active chart into a chosen folder.
-  (void)Sender;
+  const bool bitmap = Sender == idSaveBMP;
+  const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, QString());
+  if (!folder || folder->isEmpty()) return;
+  QWidget* page = ActivePage();
+  tChart* chart = FirstChart(page);
+  if (!chart) return;
+  const QString path =
+      ExportFileName(*folder, PrimaryName, PageControlTU->tabText(PageControlTU->indexOf(page)), bitmap);
+  QString error;
+  tHourglass hourglass;
+  if (!SaveDiagram(chart, path, bitmap, OutputTitle(windowTitle(), StationIndex), &error))
+    throw tCommandError(error);
 }
 
 void TfmMainFrm::idUndoZoomClick(QAction* Sender) {
   // "Отменить увеличение": undo the zoom of the active chart.
   (void)Sender;
+  UndoZoom(FirstChart(ActivePage()));
 }

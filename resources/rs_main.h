@@ -154,3 +154,13 @@ inline const QString rsMainAboutProduct = QStringLiteral("Архив Сомбр�
 inline const QString rsMainAboutMaker = QStringLiteral("Группа разработки программ аэрологической станции");
 inline const QString rsMainAboutWebHint = QStringLiteral("Зеркало домашней страницы");
 inline const QString rsMainAboutMailHint = QStringLiteral("e-mail");
+
+// ---- opening, reloading and clearing ascents ----
+inline const QString rsMainOpenError = QStringLiteral(":Ошибка открытия файла(ов)");
+inline const QString rsMainReadError = QStringLiteral(":Ошибка чтения файла(ов)");
+inline const QString rsMainSelectAscent = QStringLiteral("Выбор выпуска");
+inline const QString rsMainFindProtocol = QStringLiteral("Найдите таблицу выпуска ");           // + PrimaryName
+inline const QString rsMainFindTelemetry = QStringLiteral("Найдите данные телеметрии выпуска ");  // + PrimaryName
+inline const QString rsMainFindCoordinates = QStringLiteral("Найдите данные координат выпуска ");  // + PrimaryName
+inline const QString rsMainSelectSecondary = QStringLiteral("Выбор вторичного выпуска");
+inline const QString rsMainFindSecProtocol = QStringLiteral("Найдите таблицу вторичного выпуска ");

@@ -16,23 +16,8 @@ constexpr int kWidth = 900, kHeight = 700;
 tChart* Charts[6] = {};
 demo::tDemoAscent Primary, Secondary;
 
-int LastWind(const std::vector<tEdtLevel>& levels) {
-  int last = -1;
-  for (int i = 0; i < int(levels.size()); ++i)
-    if (levels[i].WindDir != 0 && levels[i].WindSpeed != 0) last = i;
-  return last;
-}
-
-template <class R>
-void Fill(tBaseArray* array, const std::vector<R>& records) {
-  for (const R& r : records) array->AppendItem(&r);
-}
-
 void FillPrimary() {
-  Fill(PrimaryLevels, Primary.Levels);
-  PrimaryLastWind = LastWind(Primary.Levels);
-  Fill(TlmRecords, Primary.Tlm);
-  Fill(CrdRecords, Primary.Crd);
+  demo::LoadIntoArrays(Primary, true, true);
 }
 
 // The levels and raw data of one ascent into the series (the arrays filled beforehand).
@@ -70,8 +55,7 @@ void PlotEverything() {
   FillPrimary();
   PlotLevels();
   PlotRawData();
-  Fill(SecondaryLevels, Secondary.Levels);
-  SecondaryLastWind = LastWind(Secondary.Levels);
+  demo::LoadIntoArrays(Secondary, false, false);
   PlotSecondaryLevels();
 }
 

@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kWidth = 900, kHeight = 700;
 
-int LastWind(const std::vector<tEdtLevel>& levels) {
-  int last = -1;
-  for (int i = 0; i < int(levels.size()); ++i)
-    if (levels[i].WindDir != 0 && levels[i].WindSpeed != 0) last = i;
-  return last;
-}
-
-template <class R>
-void Fill(tBaseArray* array, const std::vector<R>& records) {
-  for (const R& r : records) array->AppendItem(&r);
-}
-
 // Pixels of exactly this colour inside the plot area, off its edges (the axis lines).
 int CountInPlot(const QImage& image, const QRect& plot, const QColor& colour) {
   const QRect inner = plot.adjusted(3, 3, -3, -3);
@@ -89,14 +77,12 @@ class tst_chartrender : public QObject {
 
     ClearLevelCharts();
     ClearSecondaryCharts();
-    Fill(PrimaryLevels, primary.Levels);
-    PrimaryLastWind = LastWind(primary.Levels);
+    demo::LoadIntoArrays(primary, true, false);
     PlotLevels();
-    Fill(SecondaryLevels, secondary.Levels);
-    SecondaryLastWind = LastWind(secondary.Levels);
+    demo::LoadIntoArrays(secondary, false, false);
     PlotSecondaryLevels();
-    Fill(TlmRecords, primary.Tlm);
-    Fill(CrdRecords, primary.Crd);
+    demo::LoadIntoArrays(primary, true, true);
+    PrimaryLevels->Clear();
     PlotRawData();
     QCOMPARE(srTlm1->Count(), int(primary.Tlm.size()) - 1);
     QCOMPARE(srCrdDist->Count(), int(primary.Crd.size()) - 1);

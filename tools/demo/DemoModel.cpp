@@ -598,3 +598,21 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
 }
 
 }  // namespace demo
+
+namespace demo {
+
+void LoadIntoArrays(const tDemoAscent& ascent, bool primary, bool raw) {
+  tBaseArray* levels = primary ? PrimaryLevels : SecondaryLevels;
+  int lastWind = -1;
+  for (int i = 0; i < int(ascent.Levels.size()); ++i) {
+    const tEdtLevel& l = ascent.Levels[i];
+    levels->AppendItem(&l);
+    if (l.WindDir != 0 && l.WindSpeed != 0) lastWind = i;
+  }
+  (primary ? PrimaryLastWind : SecondaryLastWind) = lastWind;
+  if (!raw) return;
+  for (const tTlmRecord& r : ascent.Tlm) TlmRecords->AppendItem(&r);
+  for (const tCrdRecord& r : ascent.Crd) CrdRecords->AppendItem(&r);
+}
+
+}  // namespace demo

@@ -23,6 +23,11 @@ struct tDemoAscent {
 // The telemetry has one record every 4 s, the coordinates one every second.
 tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels = 720);
 
+// Puts an ascent into the record arrays as the readers would: its levels into
+// PrimaryLevels or SecondaryLevels with the last wind level, and with `raw` its
+// telemetry and coordinates into TlmRecords and CrdRecords. The arrays must exist.
+void LoadIntoArrays(const tDemoAscent& ascent, bool primary, bool raw);
+
 bool WriteEdt(const QString& path, const std::vector<tEdtLevel>& levels);  // 32-byte header + 44-byte levels
 bool WriteRecordFile(const QString& path, int recSize, const void* records, size_t count);  // 17-byte header
 

@@ -1,0 +1,692 @@
+// Opening the primary and the secondary ascent, reloading and clearing, as a
+// person sees them on the main window: the caption, the pages, the menu, the
+// protocol text, the points on the charts, every message and file dialog.
+#include "DemoModel.h"
+#include "MainFrm.h"
+#include "ScriptedSeam.h"
+#include "SelTermFrm.h"
+#include "TestEnv.h"
+#include "arcchart.h"
+#include "arcdata.h"
+#include "errlog.h"
+#include "rs_selection.h"
+#include "tChart.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QStringEncoder>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr int kLevels = 60;    // levels of a processed-levels file
+constexpr int kTlm = 100;      // telemetry records of a raw file
+constexpr int kCrd = 300;      // coordinate records of a raw file
+const QString kTitle = QStringLiteral("Архив Сомбрейн");
+const QString kReadError = QStringLiteral(":Ошибка чтения файла(ов)");
+
+QByteArray Cp1251(const QString& s) { return QStringEncoder("windows-1251").encode(s); }
+
+// The protocol lines written for a file name ("05031512.RES").
+QStringList ProtocolLines(const QString& fileName) {
+  return {QStringLiteral("  ТАБЛИЦА ") + fileName, QStringLiteral("  H,гпм   T,°C   U,%"), QString(),
+          QStringLiteral("конец")};
+}
+
+QStringList Items(const QListWidget* lb) {
+  QStringList out;
+  for (int i = 0; i < lb->count(); ++i) out << lb->item(i)->text();
+  return out;
+}
+
+// The visible pages by index, "0123456" when all but the secondary text are shown.
+QString Pages(TfmMainFrm& w) {
+  QString out;
+  for (int i = 0; i < w.PageControlTU->count(); ++i)
+    if (w.PageControlTU->isTabVisible(i)) out += QString::number(i);
+  return out;
+}
+
+const QStringList kAscentItems = {"idPrimaryPrev", "idPrimaryNext", "idSecondary", "idSecondaryPrev",
+                                  "idSecondaryNext", "idCopyRaw", "idCopyRes", "idCopyAll", "idCopyTable",
+                                  "idSendRaw", "idSendRes", "idSendAll", "idSendTable", "idReload",
+                                  "idReloadRaw", "idClearSecondary", "idAddComment", "idDelComment", "idFiles"};
+
+QStringList Enabled(TfmMainFrm& w, const QStringList& names = kAscentItems) {
+  QStringList out;
+  for (const QString& n : names)
+    if (auto* a = w.findChild<QAction*>(n); a && a->isEnabled()) out << n;
+  return out;
+}
+
+// The date-and-term dialog: OK on what it proposes, OK on a chosen term, "Выбор файла", Cancel.
+std::function<int(QDialog&)> DialogOk() {
+  return [](QDialog& d) {
+    auto& f = static_cast<TfrmSelAscent&>(d);
+    f.btnOKClick();
+    return f.result();
+  };
+}
+std::function<int(QDialog&)> DialogOk(const QDate& date, int hour) {
+  return [date, hour](QDialog& d) {
+    auto& f = static_cast<TfrmSelAscent&>(d);
+    f.dtpAscent->setDate(date);
+    f.cmbTime->setCurrentIndex(hour);
+    f.btnOKClick();
+    return f.result();
+  };
+}
+std::function<int(QDialog&)> DialogManual() {
+  return [](QDialog& d) {
+    static_cast<TfrmSelAscent&>(d).btnManualClick();
+    return SelManualResult;
+  };
+}
+std::function<int(QDialog&)> DialogCancel() {
+  return [](QDialog&) { return int(QDialog::Rejected); };
+}
+
+}  // namespace
+
+class TestOpen : public QObject {
+  Q_OBJECT
+ private:
+  std::unique_ptr<TestEnv> Env;
+  ScriptedSeam Seam;
+  std::unique_ptr<TfmMainFrm> W;
+
+  QString Root() const { return Env->Path(QStringLiteral("arc/")); }
+  QString At(const QString& rel) const { return Root() + rel; }
+
+  // Writes one file of an ascent below the archive root; its kind comes from the
+  // extension, an optional ":count" sets the number of levels or records.
+  void Put(const QString& spec) const {
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    const QString rel = parts[0];
+    const int count = parts.size() > 1 ? parts[1].toInt() : -1;
+    const QString fileName = rel.mid(rel.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString ext = fileName.mid(fileName.lastIndexOf(QLatin1Char('.'))).toUpper();
+    const double when = AscentNameToTime(BaseName(fileName).left(8));
+    const QDateTime term = when > 0 ? DaysToDateTime(when) : QDateTime(QDate(2005, 3, 15), QTime(12, 0));
+    const demo::tDemoAscent a = demo::MakeAscent(term, 7, kLevels);
+    const QString path = At(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    bool ok = true;
+    if (ext == QLatin1String(".EDT") || ext == QLatin1String(".EDB")) {
+      const size_t n = count >= 0 ? size_t(count) : kLevels;
+      ok = demo::WriteEdt(path, {a.Levels.begin(), a.Levels.begin() + qsizetype(n)});
+    } else if (ext.startsWith(QLatin1String(".TL"))) {
+      ok = demo::WriteRecordFile(path, sizeof(tTlmRecord), a.Tlm.data(), count >= 0 ? count : kTlm);
+    } else if (ext.startsWith(QLatin1String(".CR"))) {
+      ok = demo::WriteRecordFile(path, sizeof(tCrdRecord), a.Crd.data(), count >= 0 ? count : kCrd);
+    } else if (ext == QLatin1String(".RES") || ext == QLatin1String(".REB")) {
+      Env->Write(QStringLiteral("arc/") + rel, Cp1251(ProtocolLines(fileName).join(QStringLiteral("\r\n")) +
+                                                     QStringLiteral("\r\n")));
+    } else {
+      Env->Write(QStringLiteral("arc/") + rel, QByteArrayLiteral("x\r\n"));
+    }
+    QVERIFY2(ok, qPrintable(spec));
+  }
+  // Term files first: the raw files found by the search must not be older.
+  void PutAll(const QStringList& specs) const {
+    for (const QString& s : specs)
+      if (s.contains(QLatin1String(".ST"))) Put(s);
+    for (const QString& s : specs)
+      if (!s.contains(QLatin1String(".ST"))) Put(s);
+  }
+  // A complete ascent in its place: levels, protocol, term file, raw files (shift 2).
+  QStringList Complete(const QString& name, const QString& letter = QStringLiteral("M")) const {
+    const QString month = name.left(4) + QLatin1Char('/');
+    const QString raw = AscentName(AscentNameToTime(name) + HoursToDays(2));
+    return {"RESULT/" + month + name + ".EDT", "RESULT/" + month + name + ".RES", "DATA/" + month + name + ".STG",
+            "DATA/" + month + raw + ".TL" + letter, "DATA/" + month + raw + ".CR" + letter};
+  }
+
+  TfmMainFrm& Make() {
+    QDir().mkpath(At(QStringLiteral("PROG")));
+    QDir::setCurrent(At(QStringLiteral("PROG")));
+    W = std::make_unique<TfmMainFrm>(Seam);
+    return *W;
+  }
+  // Runs a menu command as the menu does (what it throws is shown as a message).
+  void Click(QAction* a) { a->trigger(); }
+  // Opens the term the date dialog proposes (15.03.2005 12 at the test clock).
+  void OpenProposed(TfmMainFrm& w) {
+    Seam.DialogScripts.push_back(DialogOk());
+    Click(w.idPrimary);
+  }
+  QStringList Opens() const {
+    QStringList out;
+    for (const tSeamCall& c : Seam.CallsOf(QStringLiteral("open"))) out << c.Dialog.Title + "|" + c.Dialog.FileName;
+    return out;
+  }
+  int Beeps() const { return int(Seam.CallsOf(QStringLiteral("beep")).size()); }
+
+ private slots:
+  void init() {
+    Env = std::make_unique<TestEnv>();
+    SetLogPath(Env->Path(QStringLiteral("open.LOG")));
+    Seam.Reset();
+  }
+  void cleanup() {
+    W.reset();
+    QDir::setCurrent(QDir::tempPath());
+    Env.reset();
+  }
+
+  // The first "Открыть", the file picked in the open-file dialog.
+  void firstOpenByFileDialog() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    TfmMainFrm& w = Make();
+    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Инструкция"));
+    QCOMPARE(Pages(w), QStringLiteral("0"));
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(QStringLiteral("RESULT/0503/05031512.EDT")));
+    Click(w.idPrimary);
+
+    const auto opens = Seam.CallsOf(QStringLiteral("open"));
+    QCOMPARE(opens.size(), size_t(1));
+    QCOMPARE(opens[0].Dialog.Title, QStringLiteral("Выбор выпуска"));
+    QCOMPARE(opens[0].Dialog.Filter, QStringLiteral("Данные зондирования (*.EDT)|*.EDT"));
+    QCOMPARE(opens[0].Dialog.FileName, QStringLiteral("*.EDT"));
+    QCOMPARE(opens[0].Dialog.DefaultExt, QStringLiteral(".EDT"));
+    QCOMPARE(opens[0].Dialog.InitialDir, At(QStringLiteral("RESULT/0503/")));
+
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Первичный"));
+    QCOMPARE(Pages(w), QStringLiteral("0123456"));
+    QCOMPARE(w.ActivePage(), w.tsPrimary);
+    QCOMPARE(Items(w.lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
+    QCOMPARE(Enabled(w), QStringList({"idPrimaryPrev", "idPrimaryNext", "idSecondary", "idSecondaryPrev",
+                                      "idSecondaryNext", "idCopyRaw", "idCopyRes", "idCopyAll", "idCopyTable",
+                                      "idSendRaw", "idSendRes", "idSendAll", "idSendTable", "idReload",
+                                      "idReloadRaw", "idAddComment", "idFiles"}));
+    for (const char* n : {"idPrimaryPrev", "idPrimaryNext", "idSecondaryPrev", "idSecondaryNext"})
+      QVERIFY2(w.findChild<QAction*>(n)->isVisible(), n);
+    QCOMPARE(srTemp->Count(), kLevels);
+    QCOMPARE(srXY->Count(), kLevels);
+    QCOMPARE(srTlm1->Count(), kTlm - 1);
+    QCOMPARE(srCrdDist->Count(), kCrd - 1);
+    QCOMPARE(srTempSec->Count(), 0);
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Beeps(), 0);
+    QCOMPARE(TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
+    QCOMPARE(CrdPath, At(QStringLiteral("DATA/0503/05031514.CRM")));
+    QCOMPARE(PrimaryResPath, At(QStringLiteral("RESULT/0503/05031512.RES")));
+  }
+
+  // The caption of the example: notes, raw data with the coordinates from another
+  // folder, a secondary; clearing takes the secondary part away again. No file of
+  // the archive changes.
+  void exampleCaption() {
+    PutAll({"RESULT/0503/05031512.EDT", "RESULT/0503/05031512.RES", "RESULT/0503/05031512.CMT",
+            "DATA/0503/05031512.STG", "DATA/0503/05031514.TLM", "ELSEWHERE/05031514.CRM",
+            "RESULT/0503/05031500.EDT:40", "RESULT/0503/05031500.RES"});
+    const QByteArray sum = TreeChecksum(Root());
+    TfmMainFrm& w = Make();
+    Seam.OpenAnswers.push_back(At(QStringLiteral("ELSEWHERE/05031514.CRM")));
+    OpenProposed(w);
+    QCOMPARE(Opens(), QStringList{QStringLiteral("Найдите данные координат выпуска 05031512|05031514.CR?")});
+    const tSeamCall crdDialog = Seam.CallsOf(QStringLiteral("open")).front();
+    QCOMPARE(crdDialog.Dialog.Filter, QStringLiteral("Первичные данные координат (*.CR?)|*.CR?"));
+    QCOMPARE(crdDialog.Dialog.DefaultExt, QStringLiteral(".CR?"));
+    QCOMPARE(crdDialog.Dialog.InitialDir, At(QStringLiteral("DATA/0503/")));
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514?)"));
+    QVERIFY(w.idDelComment->isEnabled());
+
+    Click(w.idSecondaryPrev);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514?)/05031500"));
+    QCOMPARE(Pages(w), QStringLiteral("01234567"));
+    QCOMPARE(Items(w.lbSec), ProtocolLines(QStringLiteral("05031500.RES")));
+    QCOMPARE(srTempSec->Count(), 40);
+    QCOMPARE(srTemp->Count(), kLevels);
+    QVERIFY(w.idClearSecondary->isEnabled());
+    QCOMPARE(SecondaryEdtPath, At(QStringLiteral("RESULT/0503/05031500.EDT")));
+
+    Click(w.idClearSecondary);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514?)"));
+    QCOMPARE(Pages(w), QStringLiteral("0123456"));
+    QCOMPARE(w.lbSec->count(), 0);
+    QCOMPARE(srTempSec->Count(), 0);
+    QVERIFY(!w.idClearSecondary->isEnabled());
+    QCOMPARE(SecondaryEdtPath, NoFile);
+    QCOMPARE(SecondaryResPath, NoFile);
+
+    Click(w.idReload);
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(TreeChecksum(Root()), sum);
+  }
+
+  // What one primary open leaves behind, by what the archive holds and what the
+  // user answers in the file dialogs ("-" is Cancel; other answers lie below the root).
+  void primaryOutcomes_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("caption");     // after the title and "-"
+    QTest::addColumn<QStringList>("dialogs");  // title|proposed name of each file dialog
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("crdPath");      // relative to the root; "" for none
+
+    const QString edt = QStringLiteral("RESULT/0503/05031512.EDT");
+    const QString res = QStringLiteral("RESULT/0503/05031512.RES");
+    const QString stg = QStringLiteral("DATA/0503/05031512.STG");
+    const QString resDialog = QStringLiteral("Найдите таблицу выпуска 05031512|05031512.RES");
+    const QString tlmDialog = QStringLiteral("Найдите данные телеметрии выпуска 05031512|05031514");
+    const QString crdDialog = QStringLiteral("Найдите данные координат выпуска 05031512|");
+
+    QTest::newRow("complete") << Complete(QStringLiteral("05031512")) << QStringList() << "05031512(05031514)"
+                              << QStringList() << "0123456" << 0 << 0 << "DATA/0503/05031514.CRM";
+    QTest::newRow("no protocol, Cancel")
+        << QStringList{edt, stg, "DATA/0503/05031514.TLM", "DATA/0503/05031514.CRM"} << QStringList{"-"}
+        << "05031512?(05031514)" << QStringList{resDialog} << "123456" << 1 << 0 << "DATA/0503/05031514.CRM";
+    QTest::newRow("no protocol, found elsewhere")
+        << QStringList{edt, "OTHER/05031512.RES", stg, "DATA/0503/05031514.TLM", "DATA/0503/05031514.CRM"}
+        << QStringList{"OTHER/05031512.RES"} << "05031512?(05031514)" << QStringList{resDialog} << "0123456" << 0
+        << 0 << "DATA/0503/05031514.CRM";
+    QTest::newRow("no protocol, another kind chosen")
+        << QStringList{edt, "OTHER/05031512.TXT", stg, "DATA/0503/05031514.TLM", "DATA/0503/05031514.CRM"}
+        << QStringList{"OTHER/05031512.TXT"} << "05031512?(05031514)" << QStringList{resDialog} << "123456" << 1
+        << 0 << "DATA/0503/05031514.CRM";
+    QTest::newRow("TL3 with CR3") << Complete(QStringLiteral("05031512"), QStringLiteral("3")) << QStringList()
+                                  << "05031512(05031514)" << QStringList() << "0123456" << 0 << 0
+                                  << "DATA/0503/05031514.CR3";
+    QTest::newRow("TLM takes the first coordinate letter")
+        << QStringList{edt, res, stg, "DATA/0503/05031514.TLM", "DATA/0503/05031514.CR9", "DATA/0503/05031514.CR3"}
+        << QStringList() << "05031512(05031514)" << QStringList() << "0123456" << 0 << 0 << "DATA/0503/05031514.CR3";
+    QTest::newRow("TL9 without CR9, Cancel")
+        << QStringList{edt, res, stg, "DATA/0503/05031514.TL9", "DATA/0503/05031514.CRM"} << QStringList{"-"}
+        << "05031512" << QStringList{crdDialog + "05031514.CR9"} << "01234" << 0 << 0 << "";
+    QTest::newRow("coordinates of another kind chosen")
+        << QStringList{edt, res, stg, "DATA/0503/05031514.TL9", "DATA/0503/05031514.XYZ"}
+        << QStringList{"DATA/0503/05031514.XYZ"} << "05031512" << QStringList{crdDialog + "05031514.CR9"} << "01234"
+        << 0 << 0 << "";
+    QTest::newRow("no raw data, Cancel") << QStringList{edt, res, "DATA/0503/"} << QStringList{"-"} << "05031512"
+                                         << QStringList{tlmDialog} << "01234" << 0 << 0 << "";
+    QTest::newRow("no raw month folder: a beep")
+        << QStringList{edt, res, "DATA/0502/"} << QStringList{"-"} << "05031512" << QStringList{tlmDialog} << "01234"
+        << 0 << 1 << "";
+    QTest::newRow("raw files picked by hand")
+        << QStringList{edt, res, "OTHER/RAW1.TL9", "OTHER/RAW1.CR9"} << QStringList{"OTHER/RAW1.TL9"}
+        << "05031512(RAW1)" << QStringList{tlmDialog} << "0123456" << 0 << 0 << "OTHER/RAW1.CR9";
+    QTest::newRow("a coordinate file picked as telemetry")
+        << QStringList{edt, res, "OTHER/RAW1.CR9"} << QStringList{"OTHER/RAW1.CR9"} << "05031512"
+        << QStringList{tlmDialog} << "01234" << 0 << 0 << "";
+    QTest::newRow("no term file: asked")
+        << QStringList{edt, res, "DATA/0503/05031514.TLM", "DATA/0503/05031514.CRM"} << QStringList{"-"} << "05031512"
+        << QStringList{tlmDialog} << "01234" << 0 << 0 << "";
+  }
+  void primaryOutcomes() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, dialogs);
+    QFETCH(QString, pages);
+    QFETCH(int, active);
+    QFETCH(int, beeps);
+    QFETCH(QString, crdPath);
+    for (const QString& f : files)
+      if (f.endsWith(QLatin1Char('/'))) QDir().mkpath(At(f));
+    QStringList specs = files;
+    specs.removeIf([](const QString& f) { return f.endsWith(QLatin1Char('/')); });
+    PutAll(specs);
+    TfmMainFrm& w = Make();
+    for (const QString& a : answers) Seam.OpenAnswers.push_back(a == QLatin1String("-") ? std::nullopt : std::optional(At(a)));
+    OpenProposed(w);
+
+    QCOMPARE(w.windowTitle(), kTitle + QLatin1Char('-') + caption);
+    QCOMPARE(Opens(), dialogs);
+    QCOMPARE(Pages(w), pages);
+    QCOMPARE(w.PageControlTU->currentIndex(), active);
+    QCOMPARE(Beeps(), beeps);
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Seam.Unanswered, QStringList());
+    QCOMPARE(CrdPath, crdPath.isEmpty() ? NoFile : At(crdPath));
+    const bool raw = pages.contains(QLatin1Char('5'));
+    QCOMPARE(w.idReloadRaw->isEnabled(), raw);
+    QCOMPARE(w.idCopyAll->isEnabled(), raw);
+    QCOMPARE(w.idCopyRaw->isEnabled(), raw);
+    QCOMPARE(srCrdDist->Count(), raw ? kCrd - 1 : 0);
+    const bool protocol = pages.contains(QLatin1Char('0'));
+    QCOMPARE(w.idCopyTable->isEnabled(), protocol);
+    QCOMPARE(w.lbPrim->count(), protocol ? 4 : 0);
+    QCOMPARE(PrimaryResPath == NoFile, !protocol);
+  }
+
+  // A file outside the archive's layout opens with a beep; the neighbour commands go.
+  void outsideArchive() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    PutAll({"COPY/05031512.EDT", "COPY/05031512.RES", "COPY/05031514.TLM", "COPY/05031514.CRM"});
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    QVERIFY(w.idPrimaryPrev->isEnabled() && w.idPrimaryPrev->isVisible());
+    Seam.Reset();
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(QStringLiteral("COPY/05031512.EDT")));
+    Click(w.idPrimary);
+    QCOMPARE(Beeps(), 1);
+    for (QAction* a : {w.idPrimaryPrev, w.idPrimaryNext, w.idSecondaryPrev, w.idSecondaryNext}) {
+      QVERIFY(!a->isEnabled());
+      QVERIFY(!a->isVisible());
+    }
+    QVERIFY(!InArchive);
+    // Found by name in the ascent's own folder (the raw branch has no such sub-folder).
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(TlmPath, At(QStringLiteral("COPY/05031514.TLM")));
+    QCOMPARE(ResultDir, At(QStringLiteral("COPY/")));
+    QCOMPARE(Opens(), QStringList{QStringLiteral("Выбор выпуска|*.EDT")});
+  }
+
+  // Only a processed-levels file opens; anything else picked in the first dialog does nothing.
+  void otherKindInFirstDialog() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    TfmMainFrm& w = Make();
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(QStringLiteral("RESULT/0503/05031512.RES")));
+    Click(w.idPrimary);
+    QCOMPARE(w.windowTitle(), kTitle);
+    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Инструкция"));
+    QCOMPARE(Pages(w), QStringLiteral("0"));
+    QCOMPARE(w.lbPrim->count(), 39);
+    QCOMPARE(Enabled(w), QStringList());
+    QVERIFY(PrimaryEdtPath.isEmpty());
+    QCOMPARE(Seam.Calls.size(), size_t(2));  // the date dialog and the file dialog, nothing more
+
+    // With an ascent open: it stays as it was.
+    OpenProposed(w);
+    const QString caption = w.windowTitle();
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(QStringLiteral("DATA/0503/05031514.TLM")));
+    Click(w.idPrimary);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
+    QCOMPARE(srTemp->Count(), kLevels);
+    // The name is matched in any case.
+    Put(QStringLiteral("COPY/05031500.edt"));
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(QStringLiteral("COPY/05031500.edt")));
+    Seam.OpenAnswers.push_back(std::nullopt);
+    Seam.OpenAnswers.push_back(std::nullopt);
+    Click(w.idPrimary);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031500?"));
+    QCOMPARE(PrimaryEdtPath, At(QStringLiteral("COPY/05031500.edt")));
+  }
+
+  // A levels file that cannot be read: the message, and the ascent shown before stays.
+  void unreadableLevels() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    Env->Write(QStringLiteral("arc/RESULT/0503/05031500.EDT"), QByteArrayLiteral("too short"));
+    TfmMainFrm& w = Make();
+
+    // The very first open fails: the window stays in its start state.
+    Seam.DialogScripts.push_back(DialogOk(QDate(2005, 3, 15), 0));
+    Click(w.idPrimary);
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031500:Ошибка открытия файла(ов)")});
+    QCOMPARE(w.windowTitle(), kTitle);
+    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Инструкция"));
+    QCOMPARE(Pages(w), QStringLiteral("0"));
+    QCOMPARE(Enabled(w), QStringList());
+    QVERIFY(PrimaryEdtPath.isEmpty());
+
+    OpenProposed(w);
+    const QString caption = w.windowTitle();
+    const QStringList enabled = Enabled(w);
+    Seam.Reset();
+    Seam.DialogScripts.push_back(DialogOk(QDate(2005, 3, 15), 0));
+    Click(w.idPrimary);
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031500:Ошибка открытия файла(ов)")});
+    QCOMPARE(Opens(), QStringList());
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(Pages(w), QStringLiteral("0123456"));
+    QCOMPARE(Enabled(w), enabled);
+    QCOMPARE(PrimaryName, QStringLiteral("05031512"));
+    QCOMPARE(PrimaryEdtPath, At(QStringLiteral("RESULT/0503/05031512.EDT")));
+    QCOMPARE(TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
+    QCOMPARE(srTemp->Count(), kLevels);
+    QCOMPARE(srTlm1->Count(), kTlm - 1);
+    QCOMPARE(Items(w.lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
+    // The raw commands still work on the ascent that is shown.
+    Seam.Reset();
+    Click(w.idReloadRaw);
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(srTlm1->Count(), kTlm - 1);
+  }
+
+  // Previous and next by their keys; no neighbour within reach: the message, then the dialog.
+  void stepping() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    PutAll(Complete(QStringLiteral("05031500")));
+    PutAll({"RESULT/0503/05031411.EDT:30", "RESULT/0503/05031411.RES"});  // an hour off its term
+    TfmMainFrm& w = Make();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    OpenProposed(w);
+    QCOMPARE(w.idPrimaryPrev->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+    QCOMPARE(w.idPrimaryNext->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+    Seam.Reset();
+
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031500(05031502)"));
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031411"));
+    QCOMPARE(srTemp->Count(), 30);
+    QCOMPARE(Pages(w), QStringLiteral("01234"));
+    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031500(05031502)"));
+    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(Seam.CallsOf(QStringLiteral("dialog")).size(), size_t(0));
+    // 05031411 lacks raw data: its telemetry dialog was cancelled.
+    QCOMPARE(Opens(), QStringList{QStringLiteral("Найдите данные телеметрии выпуска 05031411|05031413")});
+    const tOpenDialog tlmDialog = Seam.CallsOf(QStringLiteral("open")).front().Dialog;
+    QCOMPARE(tlmDialog.Filter, QStringLiteral("Первичные данные телеметрии (*.TL?)|*.TL?"));
+    QCOMPARE(tlmDialog.DefaultExt, QStringLiteral(".TL?"));
+    QCOMPARE(tlmDialog.InitialDir, At(QStringLiteral("DATA/0503/")));
+
+    // Nothing after 05031512 within 36.5 hours.
+    Seam.Reset();
+    Seam.DialogScripts.push_back(DialogCancel());
+    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(Seam.Messages(), QStringList{rsSelNoNeighbours});
+    const auto dialogs = Seam.CallsOf(QStringLiteral("dialog"));
+    QCOMPARE(dialogs.size(), size_t(1));
+    QCOMPARE(dialogs[0].Caption, QStringLiteral("Дата и срок первичного?"));
+    QCOMPARE(Seam.Calls.front().Kind, QStringLiteral("message"));  // the message comes first
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(srTemp->Count(), kLevels);
+  }
+
+  // "Вторичный" proposes the primary's own term; its own file is refused silently,
+  // after the secondary shown before has been cleared.
+  void secondaryOwnTermRefused() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    PutAll({"RESULT/0503/05031500.EDT:40", "RESULT/0503/05031500.RES"});
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    Click(w.idSecondaryPrev);
+    QCOMPARE(srTempSec->Count(), 40);
+    Seam.Reset();
+    tSeamCall shown;
+    Seam.DialogScripts.push_back([&shown](QDialog& d) {
+      auto& f = static_cast<TfrmSelAscent&>(d);
+      shown.Caption = f.windowTitle();
+      shown.Text = f.dtpAscent->date().toString(Qt::ISODate) + QLatin1Char(' ') + f.cmbTime->currentText();
+      f.btnOKClick();
+      return f.result();
+    });
+    Click(w.idSecondary);
+    QCOMPARE(shown.Caption, QStringLiteral("Дата и срок вторичного?"));
+    QCOMPARE(shown.Text, QStringLiteral("2005-03-15 12"));
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(srTempSec->Count(), 0);
+    QVERIFY(!w.idClearSecondary->isEnabled());
+    QCOMPARE(Pages(w), QStringLiteral("0123456"));
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Opens(), QStringList());
+    QCOMPARE(SecondaryEdtPath, NoFile);
+  }
+
+  // Secondary files picked by hand: backups, missing protocols, wrong kinds, bad files.
+  void secondaryByHand_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("answers");  // for the protocol dialog; "-" is Cancel
+    QTest::addColumn<QString>("caption");      // after the primary's part
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<QString>("lines");        // the protocol's file name shown in lbSec; "" for none
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("backup of the primary, .REB accepted")
+        << "RESULT/0503/05031512.EDB" << QStringList{"RESULT/0503/05031512.REB"} << "/05031512?"
+        << QStringList{"RESULT/0503/05031512.RES"} << "05031512.REB" << 45 << QStringList();
+    QTest::newRow("backup, protocol dialog cancelled")
+        << "RESULT/0503/05031512.EDB" << QStringList{"-"} << "/05031512?" << QStringList{"RESULT/0503/05031512.RES"}
+        << "" << 45 << QStringList();
+    QTest::newRow("without protocol") << "OTHER/05031500.EDT" << QStringList{"-"} << "/05031500?"
+                                      << QStringList{"OTHER/05031500.RES"} << "" << 40 << QStringList();
+    QTest::newRow(".REB for a levels file") << "OTHER/05031500.EDT" << QStringList{"OTHER/05031500.REB"} << "/05031500?"
+                                            << QStringList{"OTHER/05031500.RES"} << "" << 40 << QStringList();
+    QTest::newRow("protocol beside it") << "OTHER/05031400.EDT" << QStringList() << "/05031400" << QStringList()
+                                        << "05031400.RES" << 40 << QStringList();
+    QTest::newRow("another kind") << "OTHER/05031500.REB" << QStringList() << "" << QStringList() << "" << 0
+                                  << QStringList();
+    QTest::newRow("unreadable") << "OTHER/05031300.EDT" << QStringList() << "/05031300" << QStringList() << "" << 0
+                                << QStringList{"05031300:Ошибка открытия файла(ов)"};
+  }
+  void secondaryByHand() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, dialogs);
+    QFETCH(QString, lines);
+    QFETCH(int, points);
+    QFETCH(QStringList, messages);
+    PutAll(Complete(QStringLiteral("05031512")));
+    PutAll({"RESULT/0503/05031512.EDB:45", "RESULT/0503/05031512.REB", "OTHER/05031500.EDT:40", "OTHER/05031500.REB",
+            "OTHER/05031400.EDT:40", "OTHER/05031400.RES"});
+    Env->Write(QStringLiteral("arc/OTHER/05031300.EDT"), QByteArrayLiteral("short"));
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    const QString primary = w.windowTitle();
+    Seam.Reset();
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(file));
+    for (const QString& a : answers) Seam.OpenAnswers.push_back(a == QLatin1String("-") ? std::nullopt : std::optional(At(a)));
+    Click(w.idSecondary);
+
+    const auto opens = Seam.CallsOf(QStringLiteral("open"));
+    QCOMPARE(opens.front().Dialog.Title, QStringLiteral("Выбор вторичного выпуска"));
+    QCOMPARE(opens.front().Dialog.Filter, QStringLiteral("Данные зондирования (*.EDT)|*.EDT"));
+    QCOMPARE(opens.front().Dialog.FileName, QStringLiteral("*.EDT"));
+    QCOMPARE(opens.front().Dialog.InitialDir, At(QStringLiteral("RESULT/0503/")));
+    QStringList asked;
+    for (size_t i = 1; i < opens.size(); ++i) {
+      QCOMPARE(opens[i].Dialog.Title, QStringLiteral("Найдите таблицу вторичного выпуска "));
+      QCOMPARE(opens[i].Dialog.Filter, QStringLiteral("Таблицы выпуска (*.RES)|*.RES"));
+      QCOMPARE(opens[i].Dialog.DefaultExt, QStringLiteral(".RES"));
+      asked << opens[i].Dialog.FileName;
+    }
+    QStringList expectedAsked;
+    for (const QString& d : dialogs) expectedAsked << At(d);
+    QCOMPARE(asked, expectedAsked);
+    QCOMPARE(w.windowTitle(), primary + caption);
+    QCOMPARE(srTempSec->Count(), points);
+    QCOMPARE(w.idClearSecondary->isEnabled(), points > 0);
+    QCOMPARE(w.PageControlTU->isTabVisible(TfmMainFrm::pgSec), !lines.isEmpty());
+    QCOMPARE(Items(w.lbSec), lines.isEmpty() ? QStringList() : ProtocolLines(lines));
+    QCOMPARE(Seam.Messages(), messages);
+    QCOMPARE(SecondaryResPath == NoFile, lines.isEmpty());
+
+    // Clearing takes everything from the first "/" on, the secondary's "?" included.
+    Click(w.idClearSecondary);
+    QCOMPARE(w.windowTitle(), primary);
+    QCOMPARE(srTempSec->Count(), 0);
+    QVERIFY(!w.PageControlTU->isTabVisible(TfmMainFrm::pgSec));
+  }
+
+  // "Обновить" reads the files again as they are now; without a protocol it says so
+  // and still reloads the levels and the raw data.
+  void reloadReadsAgain() {
+    PutAll({"RESULT/0503/05031512.EDT:20", "DATA/0503/05031512.STG", "DATA/0503/05031514.TLM:50",
+            "DATA/0503/05031514.CRM:80", "RESULT/0503/05031500.EDT:40", "RESULT/0503/05031500.RES"});
+    TfmMainFrm& w = Make();
+    Seam.OpenAnswers.push_back(std::nullopt);  // no protocol
+    OpenProposed(w);
+    Click(w.idSecondaryPrev);
+    const QString caption = w.windowTitle();
+    QCOMPARE(caption, kTitle + QStringLiteral("-05031512?(05031514)/05031500"));
+    QCOMPARE(srTemp->Count(), 20);
+    // The ascent grows while the station's software processes it.
+    Put(QStringLiteral("RESULT/0503/05031512.EDT:50"));
+    Put(QStringLiteral("DATA/0503/05031514.TLM:90"));
+    Put(QStringLiteral("DATA/0503/05031514.CRM:200"));
+    Put(QStringLiteral("RESULT/0503/05031512.RES"));  // appears only now: not looked for
+    Seam.Reset();
+    Click(w.idReload);
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral(":::") + kReadError});
+    QCOMPARE(srTemp->Count(), 50);
+    QCOMPARE(srTlm1->Count(), 89);
+    QCOMPARE(srCrdDist->Count(), 199);
+    QCOMPARE(srTempSec->Count(), 40);  // the overlay stays
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(Pages(w), QStringLiteral("1234567"));
+    QCOMPARE(w.lbPrim->count(), 0);
+  }
+
+  void reloadFailures_data() {
+    QTest::addColumn<QStringList>("remove");
+    QTest::addColumn<bool>("raw");  // "Обновить "сырые"" rather than "Обновить"
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("temp");
+    QTest::addColumn<int>("tlm");
+    QTest::addColumn<int>("crd");
+    const QString edt = QStringLiteral("RESULT/0503/05031512.EDT");
+    const QString tlm = QStringLiteral("DATA/0503/05031514.TLM");
+    const QString crd = QStringLiteral("DATA/0503/05031514.CRM");
+    QTest::newRow("levels gone") << QStringList{edt} << false << QStringList{edt + kReadError} << 0 << 0 << 0;
+    QTest::newRow("telemetry gone") << QStringList{tlm} << true << QStringList{tlm + kReadError} << kLevels << 0
+                                    << kCrd - 1;
+    QTest::newRow("telemetry gone, full reload")
+        << QStringList{tlm} << false << QStringList{tlm + kReadError} << kLevels << 0 << kCrd - 1;
+    QTest::newRow("coordinates gone") << QStringList{crd} << true << QStringList{crd + kReadError} << kLevels
+                                      << kTlm - 1 << 0;
+    QTest::newRow("both raw files gone: the old points stay")
+        << QStringList{tlm, crd} << true << QStringList{tlm + kReadError, crd + kReadError} << kLevels << kTlm - 1
+        << kCrd - 1;
+  }
+  void reloadFailures() {
+    QFETCH(QStringList, remove);
+    QFETCH(bool, raw);
+    QFETCH(QStringList, messages);
+    QFETCH(int, temp);
+    QFETCH(int, tlm);
+    QFETCH(int, crd);
+    PutAll(Complete(QStringLiteral("05031512")));
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    const QString caption = w.windowTitle();
+    for (const QString& r : remove) QVERIFY(QFile::remove(At(r)));
+    Seam.Reset();
+    Click(raw ? w.idReloadRaw : w.idReload);
+    QStringList expected;
+    for (const QString& m : messages) expected << At(m);
+    QCOMPARE(Seam.Messages(), expected);
+    QCOMPARE(srTemp->Count(), temp);
+    QCOMPARE(srTlm1->Count(), tlm);
+    QCOMPARE(srCrdDist->Count(), crd);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(Pages(w), QStringLiteral("0123456"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
+  }
+};
+
+QTEST_MAIN(TestOpen)
+#include "tst_open.moc"
