@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -71,21 +72,26 @@ QStringList FileNames(const QString& folder) {
 
 struct tPdfWord {
   QString Text;
-  double X0 = 0, X1 = 0;
+  double X0 = 0, X1 = 0, Y0 = 0;
 };
 
+// The words of a one-page PDF with their place, line by line from the top.
 QList<tPdfWord> PdfWords(const QString& pdf) {
   QTemporaryDir dir;
   const QString html = dir.filePath(QStringLiteral("words.html"));
   Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
   static const QRegularExpression re(
-      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
   QList<tPdfWord> words;
   auto it = re.globalMatch(QString::fromUtf8(ReadAll(html)));
   while (it.hasNext()) {
     const auto m = it.next();
-    words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    words.append({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
   }
+  std::stable_sort(words.begin(), words.end(), [](const tPdfWord& a, const tPdfWord& b) {
+    if (std::abs(a.Y0 - b.Y0) > 1) return a.Y0 < b.Y0;
+    return a.X0 < b.X0;
+  });
   return words;
 }
 

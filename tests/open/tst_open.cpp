@@ -605,8 +605,12 @@ class TestOpen : public QObject {
     QCOMPARE(Seam.Messages(), messages);
     QCOMPARE(SecondaryResPath == NoFile, lines.isEmpty());
 
-    // Clearing takes everything from the first "/" on, the secondary's "?" included.
-    Click(w.idClearSecondary);
+    // Clearing takes everything from the first "/" on, the secondary's "?" included
+    // (after a failed load the item is disabled; the next secondary open clears).
+    if (points > 0)
+      Click(w.idClearSecondary);
+    else
+      w.idClearSecondaryClick(nullptr);
     QCOMPARE(w.windowTitle(), primary);
     QCOMPARE(srTempSec->Count(), 0);
     QVERIFY(!w.PageControlTU->isTabVisible(TfmMainFrm::pgSec));
@@ -639,6 +643,23 @@ class TestOpen : public QObject {
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(Pages(w), QStringLiteral("1234567"));
     QCOMPARE(w.lbPrim->count(), 0);
+  }
+
+  // A protocol that is there but cannot be read ends the reload with its message:
+  // the raw data are not read again.
+  void reloadUnreadableProtocol() {
+    if (!QFile::exists(QStringLiteral("/proc/self/mem"))) QSKIP("needs a file that opens but cannot be read");
+    PutAll(Complete(QStringLiteral("05031512")));
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    QVERIFY(QFile::remove(At(QStringLiteral("DATA/0503/05031514.TLM"))));
+    PrimaryResPath = QStringLiteral("/proc/self/mem");  // opens, but reading it fails
+    Seam.Reset();
+    Click(w.idReload);
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("/proc/self/mem") + kReadError});
+    QCOMPARE(srTemp->Count(), kLevels);
+    QCOMPARE(srTlm1->Count(), 0);  // cleared with the level charts, not read again
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
 
   void reloadFailures_data() {

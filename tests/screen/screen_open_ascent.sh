@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the viewer under Xvfb in a generated demo archive, presses Alt+P and
 # Enter, waits for the window title to name the newest ascent and keeps a
-# screenshot of the window.
+# screenshot of the window; then steps to the previous ascent and back with
+# Alt+B and Alt+N.
 set -euo pipefail
 viewer=$1 generator=$2 out=$3
 mkdir -p "$out"
@@ -31,7 +32,7 @@ app_pid=$!
 
 find_window() {  # find_window <name fragment> -> window id
   for _ in $(seq 100); do
-    w=$(xdotool search --name "$1" 2>/dev/null | tail -n 1 || true)
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
   done
@@ -59,3 +60,21 @@ case "$title" in
   "Архив Сомбрейн-$expected"*) echo "opened $expected" ;;
   *) echo "expected the title to name $expected"; exit 1 ;;
 esac
+
+# Alt+B steps to the previous ascent (the one before the newest), Alt+N back again.
+# Without a window manager the focus does not come back by itself after a dialog.
+previous=$(find "$work/demo/RESULT" -iname '*.EDT' -printf '%f\n' | sort | tail -n 2 | head -n 1)
+previous=${previous%.*}
+step() {  # step <keys> <ascent name>
+  xdotool windowfocus --sync "$main"
+  xdotool key "$1"
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$main" 2>/dev/null || true)
+    case "$title" in "Архив Сомбрейн-$2"[!0-9]*|"Архив Сомбрейн-$2") echo "$1: $title"; return 0 ;; esac
+    sleep 0.1
+  done
+  echo "$1: expected the title to name $2, it is: $title"
+  return 1
+}
+step alt+b "$previous"
+step alt+n "$expected"

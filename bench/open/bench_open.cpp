@@ -1,0 +1,100 @@
+// Opening a typical ascent through the window's own command: the date dialog's OK,
+// the levels (720), the protocol, the term file search, the telemetry (1,800
+// records) and coordinates (7,200), the plotting, and one redraw of the chart
+// the user looks at.
+
+#include "DemoModel.h"
+#include "MainFrm.h"
+#include "SelTermFrm.h"
+#include "arcchart.h"
+#include "errlog.h"
+#include "tChart.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2005, 3, 15), QTime(14, 40));
+
+// A seam that says OK to the date-and-term dialog and nothing else.
+class tOkSeam : public ISeam {
+ public:
+  bool ExecuteOpenDialog(QWidget*) override { return false; }
+  void Message(QWidget*, const QString& text, const QString&) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  }
+  QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, QMessageBox::Icon,
+                                  QMessageBox::StandardButtons) override {
+    return QMessageBox::Cancel;
+  }
+  std::optional<QString> InputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QString> SelectFolder(QWidget*, const QString&, const QString&) override { return {}; }
+  int RunDialog(QDialog& dialog) override {
+    auto* f = qobject_cast<TfrmSelAscent*>(&dialog);
+    if (!f) return QDialog::Rejected;
+    f->btnOKClick();
+    return f->result();
+  }
+  std::unique_ptr<IProgress> Progress(QWidget*, const QString&, const QString&, const QString&, int) override {
+    return nullptr;
+  }
+  void Beep() override {}
+  QDateTime Now() override { return kNow; }
+  bool StartProgram(const QString&, const QStringList&) override { return false; }
+  int RunProgram(const QString&, const QStringList&) override { return -1; }
+  bool OpenUrl(const QUrl&) override { return false; }
+};
+
+TfmMainFrm* Window = nullptr;
+
+void BM_OpenAscent(benchmark::State& state) {
+  for (auto _ : state) {
+    Window->idPrimaryClick(Window->idPrimary);
+    Window->ChrtTemp->replot(QCustomPlot::rpImmediateRefresh);
+  }
+  if (srTemp->Count() != 720 || srTlm1->Count() == 0 || srCrdDist->Count() == 0 || Window->PageShown(Window->tsTLM) == false)
+    state.SkipWithError("the ascent did not open completely");
+  state.counters["levels"] = srTemp->Count();
+  state.counters["tlm"] = srTlm1->Count();
+  state.counters["crd"] = srCrdDist->Count();
+}
+BENCHMARK(BM_OpenAscent)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir folder;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+  qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("state"))));
+  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(folder.filePath(QStringLiteral("etc"))));
+  SetLogPath(folder.filePath(QStringLiteral("bench.LOG")));
+  demo::tArchiveOptions options;
+  options.Now = kNow;
+  if (!demo::WriteDemoArchive(folder.filePath(QStringLiteral("demo")), options).isValid()) {
+    std::fprintf(stderr, "the demo archive could not be written\n");
+    return 1;
+  }
+  QDir::setCurrent(folder.filePath(QStringLiteral("demo/PROG")));
+  tOkSeam seam;
+  auto window = std::make_unique<TfmMainFrm>(seam);
+  Window = window.get();
+  window->resize(900, 700);
+  window->show();
+  // The chart page is the one on view.
+  window->idPrimaryClick(window->idPrimary);
+  window->SetActivePage(window->tsTemp);
+  QApplication::processEvents();
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  window.reset();
+  return 0;
+}
