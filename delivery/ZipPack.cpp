@@ -70,7 +70,8 @@ bool TZip::SetArchiveFile(const QString& path) {
     Error = NoAccessText();
     return false;
   }
-  if (FileExists(path)) Path = ResolvePath(path);  // an archive spelled otherwise on disk is updated
+  // the folder, and an archive already there, as spelled on disk
+  Path = ResolvePath(path);
   const QFileInfo fi(Path);
   if (fi.exists() && !fi.isFile()) {
     Error = CannotCreateText(Path);

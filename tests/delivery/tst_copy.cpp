@@ -197,8 +197,10 @@ void TstCopy::zipArchive() {
   StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
+  // the floppy folder as the settings spell it, which differs from the disk's spelling
+  const QString spelled = fx.Env.Path(QStringLiteral("FLOPPY/"));
   const tCopyResult r =
-      CopyAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
+      CopyAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 3, QStringLiteral("Все файлы.."), spelled, true, kFixed);
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
   QVERIFY(r.Copied);
   QVERIFY(seam.Messages().isEmpty());
