@@ -31,6 +31,11 @@ const QDate DayZero(1899, 12, 30);
 // count never drifts and a term always names the hour it stands for.
 int64_t SecsOf(double days) { return std::llround(days * double(SecsPerDay)); }
 double DaysOf(int64_t secs) { return double(secs) / double(SecsPerDay); }
+// The clock keeps its milliseconds: a time just short of a whole or half hour must
+// not be rounded up to it when hours are truncated or rounded.
+constexpr int64_t MsPerSec = 1000;
+int64_t MsOf(double days) { return std::llround(days * double(SecsPerDay * MsPerSec)); }
+double DaysOfMs(int64_t ms) { return double(ms) / double(SecsPerDay * MsPerSec); }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -40,8 +45,10 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int Interval() { return SoundingInterval > 0 ? SoundingInterval : 12; }
 
-// The clock minus the hour shift and another half hour, in seconds.
-int64_t ShiftedNow(double now) { return SecsOf(now) - (int64_t(HourShift) * SecsPerHour + SecsPerHour / 2); }
+// The clock minus the hour shift and another half hour, in milliseconds.
+int64_t ShiftedNow(double now) {
+  return MsOf(now) - (int64_t(HourShift) * SecsPerHour + SecsPerHour / 2) * MsPerSec;
+}
 
 bool IsPrevious(SelectMode mode) { return mode == smPrimaryPrev || mode == smSecondaryPrev; }
 
@@ -60,7 +67,7 @@ double ProposeAscentTime(SelectMode mode, double now) {
   switch (mode) {
     case smPrimaryFirst: {
       // the latest standard term that began at least HourShift + 0.5 hours ago
-      const int64_t t = ShiftedNow(now);
+      const int64_t t = FloorDiv(ShiftedNow(now), MsPerSec);  // whole seconds, truncated
       const int64_t day = FloorDiv(t, SecsPerDay);
       int hour = int((t - day * SecsPerDay) / SecsPerHour);
       hour = hour / interval * interval;
@@ -76,12 +83,12 @@ double ProposeAscentTime(SelectMode mode, double now) {
         return DaysOf(SecsOf(AscentTime) + (IsPrevious(mode) ? -step : step));
       }
       // without a dated primary there is no neighbour: propose as "Открыть" does
-      return DaysOf(ShiftedNow(now));
+      return DaysOfMs(ShiftedNow(now));
     case smPrimary:
     case smSecondary:
     default:
       if (AscentTime > 0) return AscentTime;
-      return DaysOf(ShiftedNow(now));
+      return DaysOfMs(ShiftedNow(now));
   }
 }
 
@@ -211,13 +218,14 @@ TfrmSelAscent::TfrmSelAscent(QWidget* owner, ISeam& seam)
 }
 
 void TfrmSelAscent::Prepare(SelectMode mode, double proposal) {
-  const int64_t s = SecsOf(proposal);
-  int64_t day = FloorDiv(s, SecsPerDay);
-  const int64_t ofDay = s - day * SecsPerDay;
-  int hour = int(ofDay / SecsPerHour);
-  const int64_t rest = ofDay % SecsPerHour;
+  constexpr int64_t MsPerDay = SecsPerDay * MsPerSec, MsPerHour = SecsPerHour * MsPerSec;
+  const int64_t ms = MsOf(proposal);
+  int64_t day = FloorDiv(ms, MsPerDay);
+  const int64_t ofDay = ms - day * MsPerDay;
+  int hour = int(ofDay / MsPerHour);
+  const int64_t rest = ofDay % MsPerHour;
   // nearest whole hour, exact halves to the even hour
-  if (rest > SecsPerHour / 2 || (rest == SecsPerHour / 2 && hour % 2 == 1)) ++hour;
+  if (rest > MsPerHour / 2 || (rest == MsPerHour / 2 && hour % 2 == 1)) ++hour;
   if (hour == 24) {  // the list has no hour 24: it is the next day's 00
     ++day;
     hour = 0;

@@ -115,6 +115,8 @@ class TestSelTerm : public QObject {
                                                << dt(d15, 12);
     QTest::newRow("first 14:29:59 -> 00") << int(smPrimaryFirst) << dt(d15, 14, 29, 59) << 2 << 12 << 0.0
                                           << dt(d15, 0);
+    QTest::newRow("first 14:29:59.600 is not rounded up -> 00")
+        << int(smPrimaryFirst) << QDateTime(d15, QTime(14, 29, 59, 600)) << 2 << 12 << 0.0 << dt(d15, 0);
     QTest::newRow("first 23:59 interval 6 -> 18") << int(smPrimaryFirst) << dt(d15, 23, 59) << 2 << 6 << 0.0
                                                   << dt(d15, 18);
     QTest::newRow("first negative shift runs into tomorrow")
@@ -171,6 +173,10 @@ class TestSelTerm : public QObject {
     QTest::newRow("half up to even 03:30 -> 04") << int(smPrimary) << QDateTime(d15, QTime(6, 0)) << 0.0 << d15 << 4 << prim;
     QTest::newRow("half down to even 04:30 -> 04") << int(smPrimary) << QDateTime(d15, QTime(7, 0)) << 0.0 << d15 << 4
                                                    << prim;
+    QTest::newRow("12:30:00.400 -> 13") << int(smPrimary) << QDateTime(d15, QTime(15, 0, 0, 400)) << 0.0 << d15 << 13
+                                        << prim;
+    QTest::newRow("13:29:59.600 -> 13") << int(smPrimary) << QDateTime(d15, QTime(15, 59, 59, 600)) << 0.0 << d15 << 13
+                                        << prim;
     QTest::newRow("23:50 -> next day 00") << int(smPrimary) << QDateTime(d16, QTime(2, 20)) << 0.0 << d16 << 0 << prim;
     QTest::newRow("23:30 -> next day 00") << int(smSecondary) << QDateTime(d16, QTime(2, 0)) << 0.0 << d16 << 0 << sec;
     QTest::newRow("23:50 at month end -> 1st 00") << int(smSecondary) << QDateTime(QDate(2005, 4, 1), QTime(2, 20)) << 0.0
