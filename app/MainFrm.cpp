@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QProxyStyle>
+#include <QStyleOptionTab>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -89,6 +91,72 @@ QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textCol
   return lb;
 }
 
+// The left-hand tabs write their captions across, word-wrapped to the width of
+// the longest word of all captions, so that every tab of the page control is
+// in view at once and each caption is read whole (one column holds them all,
+// where turned captions would need several columns).
+class tWestTabStyle : public QProxyStyle {
+ public:
+  explicit tWestTabStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (type != CT_TabBarTab || !tab || !Across(tab->shape))
+      return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const int width = WrapWidth(tab, widget);
+    const QRect text = tab->fontMetrics.boundingRect(QRect(0, 0, width, 1 << 16), TextFlags, tab->text);
+    return QSize(std::max(width, text.width()) + pixelMetric(PM_TabBarTabHSpace, option, widget),
+                 text.height() + pixelMetric(PM_TabBarTabVSpace, option, widget));
+  }
+
+  QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element != SE_TabBarTabText || !tab || !Across(tab->shape))
+      return QProxyStyle::subElementRect(element, option, widget);
+    const int h = pixelMetric(PM_TabBarTabHSpace, option, widget) / 2;
+    const int v = pixelMetric(PM_TabBarTabVSpace, option, widget) / 2;
+    return tab->rect.adjusted(h, v, -h, -v);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element != CE_TabBarTabLabel || !tab || !Across(tab->shape)) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    const QRect text = subElementRect(SE_TabBarTabText, option, widget);
+    drawItemText(painter, text, TextFlags, tab->palette, tab->state & State_Enabled, tab->text, QPalette::WindowText);
+    if (tab->state & State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(*tab);
+      focus.rect = tab->fontMetrics.boundingRect(text, TextFlags, tab->text).adjusted(-2, -1, 2, 1);
+      drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+  }
+
+ private:
+  static constexpr int TextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+  static bool Across(QTabBar::Shape shape) {
+    return shape == QTabBar::RoundedWest || shape == QTabBar::TriangularWest;
+  }
+
+  // The longest word of every caption of the bar, hidden tabs included, so
+  // the bar keeps its width when pages come and go.
+  static int WrapWidth(const QStyleOptionTab* tab, const QWidget* widget) {
+    QStringList captions{tab->text};
+    if (const auto* bar = qobject_cast<const QTabBar*>(widget))
+      for (int i = 0; i < bar->count(); ++i) captions << bar->tabText(i);
+    int width = 0;
+    for (const QString& caption : captions)
+      for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        width = std::max(width, tab->fontMetrics.horizontalAdvance(word));
+    return width;
+  }
+};
+
 QMenu* SubMenu(QMenuBar* bar, QMenu* parent, const char* name, const QString& caption) {
   QMenu* m = parent ? parent->addMenu(caption) : bar->addMenu(caption);
   m->setObjectName(QString::fromLatin1(name));
@@ -125,6 +193,10 @@ void TfmMainFrm::BuildPages() {
   PageControlTU->setTabPosition(QTabWidget::West);
   PageControlTU->setDocumentMode(false);
   QTabBar* tabs = PageControlTU->tabBar();
+  auto* tabStyle = new tWestTabStyle(QApplication::style()->name());
+  tabStyle->setParent(tabs);
+  tabs->setStyle(tabStyle);
+  tabs->setElideMode(Qt::ElideNone);
   QFont tf = tabs->font();
   tf.setBold(true);
   tf.setPixelSize(13);
@@ -173,7 +245,7 @@ void TfmMainFrm::BuildPages() {
   PageControlTU->addTab(tsTLM, rsMainTabTLM);
   PageControlTU->addTab(tsCRD, rsMainTabCRD);
   PageControlTU->addTab(tsSec, rsMainTabSecondary);
-  for (int i = pgTemp; i <= pgSec; ++i) PageControlTU->setTabVisible(i, false);
+  for (int i = pgTemp; i <= pgSec; ++i) ShowPage(PageControlTU->widget(i), false);
   PageControlTU->setCurrentIndex(pgPrimary);
 
   connect(PageControlTU, &QTabWidget::currentChanged, this, [this](int) {
@@ -436,7 +508,12 @@ void TfmMainFrm::SwitchOffZipForSending() {
 void TfmMainFrm::ShowPage(QWidget* page, bool show) {
   tPageChangeGuard guard(ProgramPageChange_);
   const int i = PageControlTU->indexOf(page);
-  if (i >= 0) PageControlTU->setTabVisible(i, show);
+  if (i < 0) return;
+  // A hidden page is also disabled, so that Ctrl+Tab, which passes over
+  // disabled pages only, never lands on it.
+  if (show) PageControlTU->setTabEnabled(i, true);
+  PageControlTU->setTabVisible(i, show);
+  if (!show) PageControlTU->setTabEnabled(i, false);
 }
 
 bool TfmMainFrm::PageShown(QWidget* page) const {

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QStringEncoder>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -118,6 +119,53 @@ class TestWindow : public QObject {
     QVERIFY2(c, qPrintable(control));
     QCOMPARE(pc->tabBar()->toolTip(),
              QStringLiteral("Выбирайте мышкой закладки по левой стороне или используйте клавиши Ctrl-Tab"));
+  }
+
+  // With every page shown, each tab is in view and its caption is read whole,
+  // at the design size and at the smallest size.
+  void allTabsInView_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("primaryOpened");
+    QTest::newRow("design size") << QSize(644, 600) << true;
+    QTest::newRow("design size, instructions") << QSize(644, 600) << false;
+    QTest::newRow("smallest size") << QSize(644, 480) << true;
+  }
+  void allTabsInView() {
+    QFETCH(QSize, size);
+    QFETCH(bool, primaryOpened);
+    TfmMainFrm& w = MakeShown();
+    w.resize(size);
+    if (primaryOpened) w.SetPrimaryLoaded();
+    for (int i = 0; i < w.PageControlTU->count(); ++i) w.ShowPage(w.PageControlTU->widget(i), true);
+    QTabBar* bar = w.PageControlTU->tabBar();
+    QTRY_COMPARE(w.size(), size);
+    QTest::qWait(20);
+    for (QWidget* b : bar->findChildren<QWidget*>())
+      QVERIFY2(!b->isVisible(), "the tab bar scrolls");
+    QCOMPARE(bar->elideMode(), Qt::ElideNone);
+    QVERIFY(bar->geometry().bottom() < w.PageControlTU->height());
+    const QFontMetrics fm(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+      const QRect r = bar->tabRect(i);
+      QVERIFY2(bar->rect().contains(r), qPrintable(bar->tabText(i)));
+      // The caption, wrapped at spaces, fits the tab's text area.
+      QStyleOptionTab opt;
+      opt.initFrom(bar);
+      opt.shape = bar->shape();
+      opt.rect = r;
+      opt.text = bar->tabText(i);
+      const QRect area = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+      const QRect need = fm.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, opt.text);
+      QVERIFY2(area.contains(need), qPrintable(bar->tabText(i)));
+      for (const QString& word : opt.text.split(' '))
+        QVERIFY2(fm.horizontalAdvance(word) <= area.width(), qPrintable(word));
+    }
+    // The charts keep most of the window's width.
+    QVERIFY(w.PageControlTU->currentWidget()->width() > size.width() * 3 / 4);
+    w.grab().save(TestOutputDir() + QStringLiteral("/main-window-tabs-%1x%2%3.png")
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(primaryOpened ? "" : "-start"));
   }
 
   void startTexts() {
@@ -421,6 +469,30 @@ class TestWindow : public QObject {
     w.ShowPage(w.tsTemp, false);
     w.ShowPage(w.tsTemp, true);
     QCOMPARE(w.idSaveBMP->isEnabled(), chartItems);
+  }
+
+  // Ctrl+Tab steps through the shown pages as a user's choice, wherever the focus is.
+  void ctrlTabChangesPage_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("text page") << "lbPrim";
+    QTest::newRow("tabs") << "PageControlTU";
+  }
+  void ctrlTabChangesPage() {
+    QFETCH(QString, focus);
+    TfmMainFrm& w = MakeShown();
+    w.SetPrimaryLoaded();
+    QWidget* target = focus == "lbPrim" ? static_cast<QWidget*>(w.lbPrim) : w.PageControlTU->tabBar();
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgTemp));
+    QVERIFY(w.idSaveBMP->isEnabled());
+    // The hidden pages are passed over.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgZ));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgPrimary));
+    QVERIFY(!w.idSaveBMP->isEnabled());
   }
 
   void focusRule() {
