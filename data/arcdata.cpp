@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <climits>
 #include <cmath>
 
@@ -261,17 +262,24 @@ bool FolderExists(const QString& path) {
 namespace {
 // The first directory entry (sorted by name) matching the name pattern of `pattern`
 // in its folder, case-insensitively; an invalid QFileInfo when there is none.
+// Only "?" (one character) and "*" (any run) are wildcards; every other character,
+// "[" and "]" included, stands for itself, as in the directory search of the archive.
 QFileInfo FirstEntry(const QString& pattern) {
   const QString folder = FolderOf(pattern);
   const QString name = pattern.mid(folder.size());
   if (name.isEmpty()) return {};
+  QString rx = QRegularExpression::escape(name);
+  rx.replace(QLatin1String("\\?"), QLatin1String("."));
+  rx.replace(QLatin1String("\\*"), QLatin1String(".*"));
+  const QRegularExpression match(QRegularExpression::anchoredPattern(rx),
+                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder);
   const QDir dir(dirPath);
-  const QFileInfoList list = dir.entryInfoList(QStringList{name},
-                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+  const QFileInfoList list = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                QDir::Name | QDir::IgnoreCase);
-  if (list.isEmpty()) return {};
-  return list.first();
+  for (const QFileInfo& fi : list)
+    if (match.match(fi.fileName()).hasMatch()) return fi;
+  return {};
 }
 
 bool HasWildcard(const QString& s) {

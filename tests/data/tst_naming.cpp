@@ -252,6 +252,10 @@ class TestNaming : public QObject {
     QTest::newRow("a folder first") << QStringList{"05031515.TL3/", "05031515.TLM"} << "05031515.TL?" << "";
     QTest::newRow("two letters do not match") << QStringList{"05031515.TLMX"} << "05031515.TL?" << "";
     QTest::newRow("nothing") << QStringList{} << "05031515.TL?" << "";
+    QTest::newRow("brackets stand for themselves")
+        << QStringList{"A1.CRM", "A[1].CRM"} << "A[1].CR?" << "A[1].CRM";
+    QTest::newRow("brackets are no character set") << QStringList{"A1.CRM"} << "A[1].CR?" << "";
+    QTest::newRow("star") << QStringList{"05031515.CR3", "05031516.CRM"} << "0503151*.CRM" << "05031516.CRM";
   }
   void firstMatch() {
     QFETCH(QStringList, files);
