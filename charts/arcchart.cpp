@@ -4,8 +4,12 @@
 #include "rs_charts.h"
 #include "tChart.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -45,6 +49,21 @@ tSeries* srCrdAngle2 = nullptr;
 tSeries* srCrdAngle1 = nullptr;
 
 namespace {
+
+// ---------------------------------------------------------------- module start-up
+
+// The chart module's start-up, run once as the application object is made: the
+// component's own dialogs (the print preview of the output commands, the printer
+// and file dialogs) speak Russian, as the rest of the program does.
+void LoadRussianTexts() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+Q_COREAPP_STARTUP_FUNCTION(LoadRussianTexts)
 
 // ---------------------------------------------------------------- looks
 

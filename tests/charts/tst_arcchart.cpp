@@ -5,8 +5,12 @@
 #include "arcdata.h"
 #include "tChart.h"
 
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QtTest>
 #include <cstring>
+
+Q_DECLARE_METATYPE(tSeries*)
 
 namespace {
 
@@ -128,6 +132,70 @@ class tst_arcchart : public QObject {
              27);
   }
 
+  // Kind, axes, colour and symbol size of each series, as the charts draw them.
+  void seriesLooks_data() {
+    QTest::addColumn<tSeries*>("series");
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("horizontal");
+    QTest::addColumn<int>("vertical");
+    QTest::addColumn<int>("symbol");  // 0: a line without symbols; n: a point series of size n
+    QTest::addColumn<QColor>("colour");
+    const QColor red(0xFF, 0, 0), green(0, 0x80, 0), blue(0, 0, 0xFF), navy(0, 0, 0x80), maroon(0x80, 0, 0),
+        olive(0x80, 0x80, 0);
+    const int b = B(), l = L(), t = T(), r = R();
+    QTest::newRow("srTemp") << srTemp << 0 << b << l << 0 << red;
+    QTest::newRow("srTempPts") << srTempPts << 0 << b << l << 2 << red;
+    QTest::newRow("srHum") << srHum << 0 << t << l << 0 << green;
+    QTest::newRow("srHumPts") << srHumPts << 0 << t << l << 2 << green;
+    QTest::newRow("srTempSec") << srTempSec << 0 << b << l << 1 << red;
+    QTest::newRow("srHumSec") << srHumSec << 0 << t << l << 1 << green;
+    QTest::newRow("srWindDir") << srWindDir << 1 << t << l << 0 << navy;
+    QTest::newRow("srWindDirPts") << srWindDirPts << 1 << t << l << 2 << navy;
+    QTest::newRow("srWindSpeed") << srWindSpeed << 1 << b << l << 0 << blue;
+    QTest::newRow("srWindSpeedPts") << srWindSpeedPts << 1 << b << l << 2 << blue;
+    QTest::newRow("srWindDirSec") << srWindDirSec << 1 << t << l << 1 << navy;
+    QTest::newRow("srWindSpeedSec") << srWindSpeedSec << 1 << b << l << 1 << blue;
+    QTest::newRow("srXY") << srXY << 2 << b << l << 0 << blue;
+    QTest::newRow("srXYSec") << srXYSec << 2 << b << l << 1 << blue;
+    QTest::newRow("srZ") << srZ << 3 << b << l << 0 << navy;
+    QTest::newRow("srVa") << srVa << 3 << b << r << 0 << blue;
+    QTest::newRow("srZSec") << srZSec << 3 << b << l << 1 << navy;
+    QTest::newRow("srVaSec") << srVaSec << 3 << b << r << 1 << blue;
+    QTest::newRow("srTlm1") << srTlm1 << 4 << b << l << 1 << maroon;
+    QTest::newRow("srTlm2") << srTlm2 << 4 << b << l << 1 << red;
+    QTest::newRow("srTlm3") << srTlm3 << 4 << b << l << 1 << green;
+    QTest::newRow("srTlm4") << srTlm4 << 4 << b << l << 1 << olive;
+    QTest::newRow("srCrdDist") << srCrdDist << 5 << b << l << 1 << navy;
+    QTest::newRow("srCrdAngle2") << srCrdAngle2 << 5 << b << r << 1 << blue;
+    QTest::newRow("srCrdAngle1") << srCrdAngle1 << 5 << b << r << 1 << green;
+  }
+  void seriesLooks() {
+    QFETCH(tSeries*, series);
+    QFETCH(int, chart);
+    QFETCH(int, horizontal);
+    QFETCH(int, vertical);
+    QFETCH(int, symbol);
+    QFETCH(QColor, colour);
+    QVERIFY(series);
+    QCOMPARE(series->parentPlot(), static_cast<QCustomPlot*>(Charts[chart]));
+    QCOMPARE(int(series->keyAxis()->axisType()), horizontal);
+    QCOMPARE(int(series->valueAxis()->axisType()), vertical);
+    QVERIFY(series->name().isEmpty());
+    QVERIFY(!Charts[chart]->legend->hasItemWithPlottable(series));
+    const QCPScatterStyle style = series->scatterStyle();
+    if (symbol == 0) {
+      QCOMPARE(series->lineStyle(), QCPCurve::lsLine);
+      QCOMPARE(style.shape(), QCPScatterStyle::ssNone);
+      QCOMPARE(series->pen().color(), colour);
+    } else {
+      QCOMPARE(series->lineStyle(), QCPCurve::lsNone);
+      QVERIFY(style.shape() != QCPScatterStyle::ssNone);
+      QCOMPARE(style.pen().style(), Qt::NoPen);  // no outline
+      QCOMPARE(style.brush().color(), colour);
+      QCOMPARE(style.size(), 2.0 * symbol);
+    }
+  }
+
   void chartLooks_data() {
     QTest::addColumn<int>("chart");
     QTest::addColumn<int>("axis");
@@ -208,6 +276,13 @@ class tst_arcchart : public QObject {
     const auto* linear = static_cast<const QLinearGradient*>(gradient);
     QVERIFY(linear->start().y() > linear->finalStop().y());  // from the bottom up
     QCOMPARE(c->axisRect()->backgroundBrush().style() == Qt::SolidPattern, whitePlot);
+  }
+
+  // The component's own dialogs (the print preview of the output) speak Russian.
+  void componentTextsInRussian() {
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+    if (!QFileInfo::exists(qm)) QSKIP("Qt's Russian translations are not installed");
+    QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("Просмотр печати"));
   }
 
   // ---------------------------------------------------------------- levels
