@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_pkgs=(libqt6widgets6 libqt6printsupport6 libqt6svg6 libqt6network6 libqcustomplot2.1-qt6 libzip4 libinih1
-          qt6-qpa-plugins xdg-utils fonts-dejavu-core)
+          qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-core)
 build_pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqcustomplot-dev libzip-dev libinih-dev
             libgl-dev libbenchmark-dev)
 test_pkgs=(xvfb xauth xdotool xclip imagemagick poppler-utils emf2svg librsvg2-bin unzip zip file x11-utils e2fsprogs)
@@ -24,4 +24,4 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
