@@ -26,6 +26,10 @@ export DISPLAY=$disp
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CONFIG_DIRS=$work/etc
+# A runtime folder of its own, so a viewer the user has open does not answer
+# this start as the running instance.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 (cd "$work/demo/PROG" && exec "$viewer") >"$work/viewer.log" 2>&1 &
 app_pid=$!
