@@ -106,8 +106,8 @@ class TestOpen : public QObject {
 
   // Writes one file of an ascent below the archive root; its kind comes from the
   // extension, an optional ":count" sets the number of levels or records.
-  void Put(const QString& spec) const {
-    const QStringList parts = spec.split(QLatin1Char(':'));
+  void Put(const QString& entry) const {
+    const QStringList parts = entry.split(QLatin1Char(':'));
     const QString rel = parts[0];
     const int count = parts.size() > 1 ? parts[1].toInt() : -1;
     const QString fileName = rel.mid(rel.lastIndexOf(QLatin1Char('/')) + 1);
@@ -131,7 +131,7 @@ class TestOpen : public QObject {
     } else {
       Env->Write(QStringLiteral("arc/") + rel, QByteArrayLiteral("x\r\n"));
     }
-    QVERIFY2(ok, qPrintable(spec));
+    QVERIFY2(ok, qPrintable(entry));
   }
   // Term files first: the raw files found by the search must not be older.
   void PutAll(const QStringList& specs) const {
