@@ -1,5 +1,7 @@
 #include "QtSeam.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -7,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QProcess>
 #include <QProgressDialog>
 
@@ -66,9 +70,35 @@ bool QtSeam::ExecuteOpenDialog(QWidget* owner) {
   return true;
 }
 
+namespace {
+
+void KeepLinesWhole(QMessageBox& box) {
+  // A message box wraps any text wider than about 500 pixels at its spaces, which
+  // splits a line such as "path <date time>  size" in two. Give the text the width of
+  // its longest line, as far as the screen allows, so each line stays one line.
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!label) return;
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+  // The box itself never grows beyond this; leave room for its margins and icon.
+  const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+  const int room = boxLimit - 100;
+  int widest = 0;
+  const QFontMetrics fm(label->font());
+  QString text = box.text();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+  if (widest > 0 && room > 0) label->setMinimumWidth(std::min(widest + 2, room));
+}
+
+}  // namespace
+
 void QtSeam::Message(QWidget* owner, const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
                   QMessageBox::Ok, owner);
+  // Messages carry file paths and "<date time>" pieces: never take them for markup.
+  box.setTextFormat(Qt::PlainText);
+  KeepLinesWhole(box);
   box.exec();
 }
 

@@ -2,11 +2,46 @@
 // starting of programs.
 #include "QtSeam.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 class TestQtSeam : public QObject {
   Q_OBJECT
  private slots:
+  void messageKeepsLinesWhole() {
+    // A file list: three long lines joined by CR, one with "<date time>" in it.
+    // Each line wider than a message box's own wrapping width, narrower than the screen.
+    QString folder = QStringLiteral("/srv/archive");
+    const QFontMetrics fm(QApplication::font());
+    const QString tail = QStringLiteral("/RESULT/2612/26122200.EDT <22-12-26 03:56:44>  31712");
+    while (fm.horizontalAdvance(folder + tail) < 600) folder += QStringLiteral("/station");
+    const QString line = folder + tail;
+    const QString text = line + QLatin1Char('\r') + line + QLatin1Char('\r') + line;
+    int height = -1, lineSpacing = 0;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+          height = label->heightForWidth(label->width());
+          lineSpacing = label->fontMetrics().lineSpacing();
+          format = label->textFormat();
+        }
+        box->accept();
+      }
+    });
+    QtSeam seam;
+    seam.Message(nullptr, text, QStringLiteral("Файлы"));
+    QVERIFY(height > 0);
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(height <= 3 * lineSpacing + 4, qPrintable(QString::number(height)));
+  }
+
   void filters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
