@@ -68,7 +68,8 @@ QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textCol
   auto* lb = new QListWidget(page);
   lb->setObjectName(QString::fromLatin1(name));
   lb->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lb->setUniformItemSizes(true);
+  // Every line is measured, so the list scrolls sideways as far as its longest line.
+  lb->setUniformItemSizes(false);
   // Long protocol lines are scrolled to, never shortened.
   lb->setTextElideMode(Qt::ElideNone);
   lb->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -16,6 +16,7 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -69,6 +70,20 @@ class TestWindow : public QObject {
   void cleanup() {
     W.reset();
     Env.reset();
+  }
+
+  void protocolScrollsToLongestLine() {
+    // A protocol's first line is short; a later one is far wider than the page.
+    TfmMainFrm& w = MakeShown();
+    const QString longLine = QString(180, QLatin1Char('#'));
+    w.lbPrim->clear();
+    w.lbPrim->addItems({QStringLiteral("short"), longLine, QStringLiteral("x")});
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(w.lbPrim->font());
+    const int needed = fm.horizontalAdvance(longLine) - w.lbPrim->viewport()->width();
+    QVERIFY(needed > 0);
+    QVERIFY2(w.lbPrim->horizontalScrollBar()->maximum() >= needed,
+             qPrintable(QString::number(w.lbPrim->horizontalScrollBar()->maximum())));
   }
 
   void startCaptionsAndLog() {
