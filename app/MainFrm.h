@@ -46,6 +46,7 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   ISeam& Seam;
   QPrinter Printer;        // chosen with "Настройки принтера..", used by printing
   bool RawLoaded = false;  // raw data of the primary ascent are on the charts
+  QString ExportFolder;    // the folder of the last chart export; the next export starts there
   bool XYMarksVisible = true;  // the trajectory's time labels
 
   // ---- pages and their controls ----

@@ -67,8 +67,9 @@ void TfmMainFrm::idCopyAsIsClick(QAction* Sender) {
 void TfmMainFrm::idSaveDiagram(QAction* Sender) {
   // "BMP", "WMF": export the active chart into a chosen folder.
   const bool bitmap = Sender == idSaveBMP;
-  const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, QString());
+  const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, ExportFolder);
   if (!folder || folder->isEmpty()) return;
+  ExportFolder = *folder;
   QWidget* page = ActivePage();
   tChart* chart = FirstChart(page);
   if (!chart) return;

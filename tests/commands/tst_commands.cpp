@@ -416,6 +416,23 @@ class TestCommands : public QObject {
     QCOMPARE(Arc->Sum(), before);
   }
 
+  void exportStartsInLastFolder() {
+    const QString out = Env->Path(QStringLiteral("export-again"));
+    QDir().mkpath(out);
+    ChoosePage(W->tsWind);
+    Seam.FolderAnswers.push_back(out);
+    W->idSaveBMP->trigger();
+    Seam.FolderAnswers.push_back(std::nullopt);  // a Cancel keeps the folder
+    W->idSaveBMP->trigger();
+    Seam.FolderAnswers.push_back(out);
+    W->idSaveWMF->trigger();
+    const auto asked = Seam.CallsOf(QStringLiteral("folder"));
+    QCOMPARE(asked.size(), size_t(3));
+    QCOMPARE(asked[1].Text, out);
+    QCOMPARE(asked[2].Text, out);
+    QCOMPARE(FileNames(out).size(), 2);
+  }
+
   void undoZoom_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("undone");
