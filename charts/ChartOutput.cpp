@@ -100,27 +100,46 @@ QByteArray ChartSvg(QCustomPlot* chart, const QString& title) {
   return buffer.data();
 }
 
-bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
+namespace {
+
+// The chart's fonts are sized for the screen: the page is drawn at the screen's
+// resolution and scaled up, so text keeps its place in the layout. The printer
+// keeps that resolution afterwards: the print preview lays out its pages at the
+// printer's resolution once the drawing is done, so a resolution put back here
+// would shrink the page's content to a stamp in its corner.
+bool DrawChartPage(QCustomPlot* chart, QPrinter& printer) {
   const QSize size = ChartSize(chart);
-  // The chart's fonts are sized for the screen: the page is drawn at the screen's
-  // resolution and scaled up, so text keeps its place in the layout.
-  const int oldResolution = printer.resolution();
   printer.setResolution(ChartDpi(chart));
-  bool ok = false;
-  {
-    QCPPainter painter;
-    if (painter.begin(&printer)) {
-      const double pageW = printer.width(), pageH = printer.height();
-      const double scale = std::min(pageW / size.width(), pageH / size.height());
-      painter.translate((pageW - size.width() * scale) / 2.0, 0);
-      painter.scale(scale, scale);
-      painter.setMode(QCPPainter::pmNonCosmetic);
-      Render(chart, painter, size, true);
-      ok = painter.end();
-    }
-  }
-  printer.setResolution(oldResolution);
-  return ok;
+  QCPPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QPaintDevice* device = painter.device();
+  const double pageW = device->width(), pageH = device->height();
+  const double scale = std::min(pageW / size.width(), pageH / size.height());
+  painter.translate((pageW - size.width() * scale) / 2.0, 0);
+  painter.scale(scale, scale);
+  painter.setMode(QCPPainter::pmNonCosmetic);
+  Render(chart, painter, size, true);
+  return painter.end();
+}
+
+// Puts a printer's resolution back when it goes out of scope.
+class ResolutionGuard {
+ public:
+  explicit ResolutionGuard(QPrinter& printer) : Printer_(printer), Resolution_(printer.resolution()) {}
+  ~ResolutionGuard() { Printer_.setResolution(Resolution_); }
+  ResolutionGuard(const ResolutionGuard&) = delete;
+  ResolutionGuard& operator=(const ResolutionGuard&) = delete;
+
+ private:
+  QPrinter& Printer_;
+  int Resolution_;
+};
+
+}  // namespace
+
+bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
+  ResolutionGuard keep(printer);
+  return DrawChartPage(chart, printer);
 }
 
 void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
@@ -132,9 +151,14 @@ void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& 
   chart->ShowTitle(true);
   chart->SetGradientVisible(false);
   if (print) {
+    // The preview and the print from it work at the screen's resolution (set
+    // before the preview lays out its first page); the printer gets its own back
+    // when the preview closes.
+    ResolutionGuard keep(printer);
+    printer.setResolution(ChartDpi(chart));
     QPrintPreviewDialog dialog(&printer, owner);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [chart](QPrinter* target) { PrintChart(chart, *target); });
+                     [chart](QPrinter* target) { DrawChartPage(chart, *target); });
     seam.RunDialog(dialog);
   } else if (copyAsMetafile) {
     auto* data = new QMimeData;

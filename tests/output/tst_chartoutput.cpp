@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -115,6 +116,32 @@ int PdfPages(const QString& pdf) {
   return -1;
 }
 
+// The width of the page a PDF's first page has, in points.
+double PdfPageWidth(const QString& pdf) {
+  QByteArray out;
+  QTemporaryDir dir;
+  const QString html = dir.filePath(QStringLiteral("page.html"));
+  RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html}, &out);
+  static const QRegularExpression re(QStringLiteral("<page width=\"([0-9.]+)\""));
+  const auto m = re.match(QString::fromUtf8(ReadAll(html)));
+  return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+// The share of the page's width that the drawing covers in a picture of the
+// print preview: the page is the white area, the drawing its pixels clearly off white.
+double DrawnShareOfPage(const QImage& shot) {
+  const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+  QRect page, drawn;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+  if (page.width() < 2) return 0;
+  for (int y = page.top(); y <= page.bottom(); ++y)
+    for (int x = page.left(); x <= page.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 200) drawn |= QRect(x, y, 1, 1);
+  return double(drawn.width()) / page.width();
+}
+
 void PdfPrinter(QPrinter& printer, const QString& path) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
@@ -150,6 +177,7 @@ class TestChartOutput : public QObject {
   void copyChart_data();
   void copyChart();
   void printChartThroughPreview();
+  void previewFillsPage();
   void failingPreviewRestoresLook();
   void everyChartAsMetafile_data();
   void everyChartAsMetafile();
@@ -470,9 +498,48 @@ void TestChartOutput::printChartThroughPreview() {
   const QString text = PdfText(pdf, false);
   QVERIFY2(text.contains(title), qPrintable(text));
   QVERIFY2(text.contains(rsAxisHeight), qPrintable(text));
+  // The chart is scaled up to the page's width: its words spread across most of it.
+  const QList<PdfWord> words = PdfWords(pdf);
+  QVERIFY(!words.isEmpty());
+  double left = words.first().X0, right = words.first().X1;
+  for (const PdfWord& w : words) {
+    left = std::min(left, w.X0);
+    right = std::max(right, w.X1);
+  }
+  const double pageWidth = PdfPageWidth(pdf);
+  QVERIFY(pageWidth > 0);
+  QVERIFY2((right - left) / pageWidth > 0.6, qPrintable(QStringLiteral("%1..%2 of %3").arg(left).arg(right).arg(pageWidth)));
   if (Have("pdftoppm"))
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                          QStringLiteral("-singlefile"), pdf, OutDir() + QStringLiteral("/printed-chart")});
+}
+
+void TestChartOutput::previewFillsPage() {
+  auto chart = MakeChart(ChartId::Temp);
+  ScriptedSeam seam;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  const int resolution = printer.resolution();
+  double share = -1;
+  seam.DialogScripts.push_back([&](QDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (!preview) return int(QDialog::Rejected);
+    dialog.resize(640, 900);
+    dialog.show();
+    preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    preview->updatePreview();
+    QCoreApplication::processEvents();
+    const QImage shot = preview->grab().toImage();
+    shot.save(OutDir() + QStringLiteral("/print-preview.png"));
+    share = DrawnShareOfPage(shot);
+    dialog.hide();
+    return int(QDialog::Rejected);
+  });
+  OutputChart(chart.get(), true, false, OutputTitle(kCaption, 27612), seam, printer, nullptr);
+  // The chart, scaled to the page, covers most of its width (not a stamp in a corner).
+  QVERIFY2(share > 0.6, qPrintable(QString::number(share)));
+  QCOMPARE(printer.resolution(), resolution);  // the printer is left as it was
+  VerifyRestingLook(chart.get());
 }
 
 void TestChartOutput::failingPreviewRestoresLook() {
