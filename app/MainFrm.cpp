@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyleOptionTab>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -29,17 +30,6 @@ tHourglass::tHourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 tHourglass::~tHourglass() { QApplication::restoreOverrideCursor(); }
 
 namespace {
-
-// Marks the program's own page changes, so that they do not count as the user's.
-class tPageChangeGuard {
- public:
-  explicit tPageChangeGuard(bool& flag) : Flag_(flag), Old_(flag) { Flag_ = true; }
-  ~tPageChangeGuard() { Flag_ = Old_; }
-
- private:
-  bool& Flag_;
-  bool Old_;
-};
 
 QWidget* MakePage(const char* name) {
   auto* page = new QWidget;
@@ -188,7 +178,7 @@ TfmMainFrm::~TfmMainFrm() {
 }
 
 void TfmMainFrm::BuildPages() {
-  tPageChangeGuard guard(ProgramPageChange_);
+  const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
   PageControlTU = new QTabWidget(this);
   PageControlTU->setObjectName(QStringLiteral("PageControlTU"));
   PageControlTU->setTabPosition(QTabWidget::West);
@@ -507,7 +497,7 @@ void TfmMainFrm::SwitchOffZipForSending() {
 }
 
 void TfmMainFrm::ShowPage(QWidget* page, bool show) {
-  tPageChangeGuard guard(ProgramPageChange_);
+  const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
   const int i = PageControlTU->indexOf(page);
   if (i < 0) return;
   // A hidden page is also disabled, so that Ctrl+Tab, which passes over
@@ -523,7 +513,7 @@ bool TfmMainFrm::PageShown(QWidget* page) const {
 }
 
 void TfmMainFrm::SetActivePage(QWidget* page) {
-  tPageChangeGuard guard(ProgramPageChange_);
+  const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
   PageControlTU->setCurrentWidget(page);
 }
 

@@ -12,31 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QStringDecoder>
-#include <functional>
+#include <QScopeGuard>
 
 namespace {
 
-// Runs a piece of work when the scope ends, however it ends.
-class tAtEnd {
- public:
-  explicit tAtEnd(std::function<void()> work) : Work_(std::move(work)) {}
-  ~tAtEnd() {
-    if (Work_) Work_();
-  }
-  void Dismiss() { Work_ = nullptr; }
-  tAtEnd(const tAtEnd&) = delete;
-  tAtEnd& operator=(const tAtEnd&) = delete;
-
- private:
-  std::function<void()> Work_;
-};
-
-QString FileNameOnly(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
 // The extension of the file name, dot included, in upper case; empty without one.
 QString UpperExt(const QString& path) {
-  const QString name = FileNameOnly(path);
+  const QString name = FileNameOf(path);
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
@@ -74,8 +56,7 @@ bool LoadTextLines(QListWidget* list, const QString& path) {
   if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return false;
   const QByteArray bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) return false;
-  QStringDecoder decode("windows-1251");
-  const QString text = decode(bytes);
+  const QString text = FromWindows1251(bytes);
   QStringList lines;
   qsizetype start = 0;
   const qsizetype n = text.size();
@@ -149,7 +130,7 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
 
   // 6. However the command ends: the raw pages only with raw data, the normal cursor.
   tHourglass hourglass;
-  tAtEnd atEnd([this, &rawLoaded] {
+  const auto atEnd = qScopeGuard([this, &rawLoaded] {
     if (!rawLoaded) {
       ShowPage(tsTLM, false);
       ShowPage(tsCRD, false);
@@ -211,7 +192,7 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
     setWindowTitle(windowTitle() + QLatin1Char('?'));
     dlg.Title = rsMainFindProtocol + PrimaryName;
     dlg.Filter = rsFilterRes;
-    dlg.FileName = FileNameOnly(resPath);
+    dlg.FileName = FileNameOf(resPath);
     dlg.DefaultExt = rsExtRes;
     resPath.clear();
     if (seam.ExecuteOpenDialog(this) && UpperExt(dlg.FileName) == rsExtRes) resPath = OnDisk(dlg.FileName);
@@ -258,7 +239,7 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
   if (crd.isEmpty()) {
     dlg.Title = rsMainFindCoordinates + PrimaryName;
     dlg.Filter = rsFilterCrd;
-    dlg.FileName = FileNameOnly(proposed);
+    dlg.FileName = FileNameOf(proposed);
     dlg.DefaultExt = rsExtCrMask;
     dlg.InitialDir = DataDir;
     if (!seam.ExecuteOpenDialog(this)) return;

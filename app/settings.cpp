@@ -34,9 +34,7 @@ QString DecodeSettingsText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
-    QStringDecoder cp1251("windows-1251");
-    if (cp1251.isValid()) return cp1251.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return FromWindows1251(bytes);
   }
   return QString::fromLatin1(bytes);
 }

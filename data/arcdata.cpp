@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <climits>
 #include <cmath>
 
@@ -171,7 +173,7 @@ double AscentNameToTime(const QString& name) {
 }
 
 QString BaseName(const QString& path) {
-  const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString name = FileNameOf(path);
   return name.left(LastPos(QStringLiteral("."), name) - 1);
 }
 
@@ -315,10 +317,24 @@ QString FolderOf(const QString& path) {
   return k >= 0 ? path.left(k + 1) : QString();
 }
 
+QString FileNameOf(const QString& path) { return path.mid(FolderOf(path).size()); }
+
 QString ChangeExt(const QString& path, const QString& ext) {
   const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
   return (dot >= nameStart ? path.left(dot) : path) + ext;
+}
+
+// ---- Windows-1251 text ----
+
+QByteArray ToWindows1251(const QString& text) {
+  QStringEncoder enc("windows-1251");
+  return enc.isValid() ? QByteArray(enc.encode(text)) : text.toLatin1();
+}
+
+QString FromWindows1251(const QByteArray& bytes) {
+  QStringDecoder dec("windows-1251");
+  return dec.isValid() ? QString(dec.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
 // ---- navigation and raw-data search ----

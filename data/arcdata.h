@@ -73,7 +73,12 @@ QString FirstMatch(const QString& pattern);  // first file matching a name with 
 QDateTime FileTime(const QString& path);     // last write, local, seconds rounded down to even
 int FileSizeOf(const QString& path);         // -1 when there is no such entry
 QString FolderOf(const QString& path);       // with trailing "/"
+QString FileNameOf(const QString& path);     // the name without its folder
 QString ChangeExt(const QString& path, const QString& ext);  // ext with its dot
+
+// ---- the station's text files are Windows-1251 (Latin-1 where that codec is missing) ----
+QByteArray ToWindows1251(const QString& text);
+QString FromWindows1251(const QByteArray& bytes);
 
 // ---- navigation and raw-data search ----
 // The information beep for lesser conditions (a missing month folder of the raw

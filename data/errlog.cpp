@@ -1,7 +1,8 @@
 #include "errlog.h"
 
+#include "arcdata.h"
+
 #include <QFile>
-#include <QStringEncoder>
 
 namespace {
 QString& LogPathRef() {
@@ -22,8 +23,7 @@ void ClearLog() {
 
 void AppendToLog(const QString& text) {
   if (LogPathRef().isEmpty()) return;
-  QStringEncoder enc("windows-1251");
-  QByteArray line = enc.isValid() ? QByteArray(enc.encode(text)) : text.toLatin1();
+  QByteArray line = ToWindows1251(text);
   line += "\r\n";
   QFile f(LogPathRef());
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;

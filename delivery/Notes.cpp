@@ -5,8 +5,6 @@
 #include "rs_delivery.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QStringEncoder>
 
 QString NotesPath() { return ChangeExt(PrimaryEdtPath, rsExtCmt); }
 
@@ -14,9 +12,7 @@ QByteArray NotesHeader(uint32_t stationIndex, const QString& ascentName) {
   QString text;
   if (stationIndex != 0) text += rsDlvNotesStation + QLatin1Char('\t') + QString::number(stationIndex) + QStringLiteral("\r\n");
   text += rsDlvNotesTitle + ascentName + QStringLiteral("\r\n");
-  QStringEncoder enc("windows-1251");
-  QByteArray bytes = enc.encode(text);
-  return bytes;
+  return ToWindows1251(text);
 }
 
 namespace {
@@ -28,7 +24,7 @@ QString CreationPath(const QString& path) {
     folder = ResolvePath(folder);
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   }
-  return folder + QFileInfo(path).fileName();
+  return folder + FileNameOf(path);
 }
 
 // Creates the notes file with its header; a file that could not be written

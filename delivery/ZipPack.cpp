@@ -40,12 +40,6 @@ int OnCancel(zip_t*, void* ud) {
 
 QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
-// Last-write time of a file as a ZIP entry would keep it: seconds rounded down to even.
-time_t EvenSeconds(const QFileInfo& fi) {
-  const qint64 secs = fi.lastModified().toSecsSinceEpoch();
-  return static_cast<time_t>(secs - (((secs % 2) + 2) % 2));
-}
-
 }  // namespace
 
 TZip::TZip(const tDeliveryContext& ctx) : Ctx(ctx) {}
@@ -109,7 +103,8 @@ int TZip::Add() {
       zip_stat_init(&st);
       const bool known = zip_stat_index(Archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
                          (st.valid & ZIP_STAT_MTIME);
-      if (known && EvenSeconds(fi) <= st.mtime) continue;  // the archive's copy is up to date
+      // the archive's copy is up to date (FileTime keeps the two-second steps of a ZIP entry)
+      if (known && FileTime(file).toSecsSinceEpoch() <= st.mtime) continue;
     }
     zip_source_t* src = fi.isFile() ? zip_source_file(Archive, QFile::encodeName(file).constData(), 0, 0) : nullptr;
     if (!src) {

@@ -52,8 +52,6 @@ int64_t ShiftedNow(double now) {
 
 bool IsPrevious(SelectMode mode) { return mode == smPrimaryPrev || mode == smSecondaryPrev; }
 
-QString FileNameOnly(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
 }  // namespace
 
 double DayHour(int64_t days, int hour) { return DaysOf(days * SecsPerDay + int64_t(hour) * SecsPerHour); }
@@ -124,7 +122,7 @@ bool SelectAscent(QWidget* owner, ISeam& seam, bool autoSearch, SelectMode mode,
     if (FileExists(fileName)) return true;
     bool search = autoSearch;
     if (!search)
-      search = seam.Ask(owner, rsSelAskAutoSearch, FileNameOnly(fileName) + rsSelFileNotFound,
+      search = seam.Ask(owner, rsSelAskAutoSearch, FileNameOf(fileName) + rsSelFileNotFound,
                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     if (search) {
       for (double candidate : NeighbourCandidates(mode)) {
@@ -246,7 +244,7 @@ void TfrmSelAscent::btnOKClick() {
   Seam.Beep();
   const QString folder = SelectedFile.left(SelectedFile.lastIndexOf(QLatin1Char('/')));
   if (FolderExists(folder)) {
-    Seam.Message(this, FileNameOnly(SelectedFile) + rsSelFileNotFound);
+    Seam.Message(this, FileNameOf(SelectedFile) + rsSelFileNotFound);
     // the next open-file dialog starts here, spelt as on disk
     QString dir = ResolvePath(folder);
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');

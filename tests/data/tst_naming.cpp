@@ -156,16 +156,20 @@ class TestNaming : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("withCmt");
-    QTest::newRow("full path") << "/ARC/RESULT/0503/05031512.EDT" << "/ARC/RESULT/0503/" << "/ARC/RESULT/0503/05031512.CMT";
-    QTest::newRow("dot in folder, none in name") << "/A.B/05031512" << "/A.B/" << "/A.B/05031512.CMT";
-    QTest::newRow("bare name") << "05031512.edt" << "" << "05031512.CMT";
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full path") << "/ARC/RESULT/0503/05031512.EDT" << "/ARC/RESULT/0503/" << "/ARC/RESULT/0503/05031512.CMT"
+                               << "05031512.EDT";
+    QTest::newRow("dot in folder, none in name") << "/A.B/05031512" << "/A.B/" << "/A.B/05031512.CMT" << "05031512";
+    QTest::newRow("bare name") << "05031512.edt" << "" << "05031512.CMT" << "05031512.edt";
   }
   void pathPieces() {
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(QString, withCmt);
+    QFETCH(QString, name);
     QCOMPARE(FolderOf(path), folder);
     QCOMPARE(ChangeExt(path, QStringLiteral(".CMT")), withCmt);
+    QCOMPARE(FileNameOf(path), name);
   }
 
   // ---- start-up folders ----

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -142,12 +142,6 @@ void MarkSignificant(const std::vector<double>& x, const std::vector<double>& y,
   }
 }
 
-QByteArray ToCp1251(const QString& text) {
-  QStringEncoder enc("windows-1251");
-  QByteArray bytes = enc.encode(text);
-  return bytes;
-}
-
 bool WriteFileAt(const QString& path, const QByteArray& bytes, const QDateTime& mtime = {}) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   QFile f(path);
@@ -175,16 +169,6 @@ QByteArray RecordBytes(const QString& path, int recSize, const void* records, si
   bytes.append(static_cast<const char*>(records), qsizetype(size_t(recSize) * count));
   return bytes;
 }
-
-// Sets the year-folder switch of the naming functions for one archive and puts it back after.
-class tByYearsScope {
- public:
-  explicit tByYearsScope(bool on) : Old_(::ByYears) { ::ByYears = on; }
-  ~tByYearsScope() { ::ByYears = Old_; }
-
- private:
-  bool Old_;
-};
 
 }  // namespace
 
@@ -394,7 +378,7 @@ QByteArray ProtocolText(const QString& ascentName, const QDateTime& term, const 
                                double(l.Spare4), double(l.T), double(l.U), double(l.WindDir), double(l.WindSpeed));
   }
   lines << rule;
-  return ToCp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  return ToWindows1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,7 +446,8 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
   if (!o.Now.isValid() || o.Interval <= 0 || o.Interval > 24 || o.Days < 1) return {};
   const QString root = QDir::cleanPath(QDir(rootIn).absolutePath()) + QLatin1Char('/');
   if (!QDir().mkpath(root)) return {};
-  const tByYearsScope byYears(o.ByYears);
+  // The year-folder switch of the naming functions for this archive, put back after.
+  const QScopedValueRollback<bool> byYears(::ByYears, o.ByYears);
 
   const QDateTime proposed = ProposedTerm(o.Now, o.HourShift, o.Interval);
 
@@ -549,7 +534,7 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
     if (p.Notes) {
       QString text = QStringLiteral("Заметки к выпуску:") + name + QStringLiteral("\r\n");
       for (const char* line : NotesText) text += QString::fromUtf8(line) + QStringLiteral("\r\n");
-      if (!write(res + ".CMT", ToCp1251(text), notesTime)) return {};
+      if (!write(res + ".CMT", ToWindows1251(text), notesTime)) return {};
     }
     if (p.Backup) {  // an earlier processing of the same ascent, cut short
       const std::vector<tEdtLevel> early(a.Levels.begin(), a.Levels.begin() + qsizetype(a.Levels.size() * 3 / 4));
@@ -558,10 +543,10 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
     }
     if (p.Raw) {
       const QString stg = AscentRelPath(false, termDays);
-      if (!write(stg + ".STG", ToCp1251(name + QStringLiteral("\r\n")), stgTime)) return {};
-      if (p.Stb && !write(stg + ".STB", ToCp1251(name + QStringLiteral("\r\n")), stbTime)) return {};
+      if (!write(stg + ".STG", ToWindows1251(name + QStringLiteral("\r\n")), stgTime)) return {};
+      if (p.Stb && !write(stg + ".STB", ToWindows1251(name + QStringLiteral("\r\n")), stbTime)) return {};
       const QString raw = AscentRelPath(false, termDays + HoursToDays(o.HourShift + p.RawDev));
-      const QString rawName = QFileInfo(raw).fileName();
+      const QString rawName = FileNameOf(raw);
       const QString letter = QString(QLatin1Char(p.Letter));
       if (!write(raw + ".TL" + letter, RecordBytes(rawName, 22, a.Tlm.data(), a.Tlm.size()), rawTime)) return {};
       QByteArray crd;
