@@ -13,14 +13,6 @@
 
 #include <ini.h>
 
-QFont tArchiveSettings::PrinterFont() const {
-  QFont f(PrinterFontName);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setFixedPitch(true);
-  if (PrinterFontSize > 0) f.setPointSize(PrinterFontSize);
-  return f;
-}
-
 // ---- decoding and parsing ----
 
 QString DecodeSettingsText(const QByteArray& bytes) {

@@ -6,7 +6,6 @@
 // window in a tArchiveSettings.
 
 #include <QByteArray>
-#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,8 +26,6 @@ struct tArchiveSettings {
   QString PrinterFontName;    // font of printed text
   uint8_t PrinterFontSize = 8;  // points, 0..24
   bool ZipForSending = true;  // pack the files into one ZIP before copying or sending
-
-  QFont PrinterFont() const;  // the printer font as set at start
 };
 
 // One sectioned settings file as the profile service sees it: section and key
