@@ -127,12 +127,12 @@ QString MonthFolders(double when) {
   return s + FormatDays(when, rsMonthFolderPattern);
 }
 
+}  // namespace
+
 QString WithSlash(QString path) {
   if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
   return path;
 }
-
-}  // namespace
 
 double DateTimeToDays(const QDateTime& dt) {
   if (!dt.isValid()) return 0;

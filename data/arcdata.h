@@ -73,6 +73,7 @@ QString FirstMatch(const QString& pattern);  // first file matching a name with 
 QDateTime FileTime(const QString& path);     // last write, local, seconds rounded down to even
 int FileSizeOf(const QString& path);         // -1 when there is no such entry
 QString FolderOf(const QString& path);       // with trailing "/"
+QString WithSlash(QString path);             // a trailing "/" added when missing; empty stays empty
 QString FileNameOf(const QString& path);     // the name without its folder
 QString ChangeExt(const QString& path, const QString& ext);  // ext with its dot
 

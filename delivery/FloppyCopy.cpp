@@ -82,8 +82,7 @@ bool CopyFilesTo(const tDeliveryContext& ctx, const QStringList& files, const QS
                  bool* wroteAny) {
   if (wroteAny) *wroteAny = false;
   if (files.isEmpty() || !FolderExists(folder)) return false;
-  QString dest = ResolvePath(folder);
-  if (!dest.endsWith(QLatin1Char('/'))) dest += QLatin1Char('/');
+  const QString dest = WithSlash(ResolvePath(folder));
 
   qint64 total = 0;
   for (const QString& f : files) total += QFileInfo(f).size();

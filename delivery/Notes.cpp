@@ -21,8 +21,7 @@ namespace {
 QString CreationPath(const QString& path) {
   QString folder = FolderOf(path);
   if (FolderExists(folder)) {
-    folder = ResolvePath(folder);
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    folder = WithSlash(ResolvePath(folder));
   }
   return folder + FileNameOf(path);
 }

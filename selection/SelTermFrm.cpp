@@ -246,9 +246,7 @@ void TfrmSelAscent::btnOKClick() {
   if (FolderExists(folder)) {
     Seam.Message(this, FileNameOf(SelectedFile) + rsSelFileNotFound);
     // the next open-file dialog starts here, spelt as on disk
-    QString dir = ResolvePath(folder);
-    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    ResultDir = dir;
+    ResultDir = WithSlash(ResolvePath(folder));
   } else {
     Seam.Message(this, folder + rsSelFolderNotFound);
   }
