@@ -28,9 +28,9 @@ class tOkSeam : public ISeam {
   void Message(QWidget*, const QString& text, const QString&) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
-  QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                  QMessageBox::StandardButtons) override {
-    return QMessageBox::Cancel;
+  SeamAnswer::Button Ask(QWidget*, const QString&, const QString&, SeamAnswer::Icon,
+                                  SeamAnswer::Buttons) override {
+    return SeamAnswer::Cancel;
   }
   std::optional<QString> InputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   std::optional<QString> SelectFolder(QWidget*, const QString&, const QString&) override { return {}; }

@@ -154,9 +154,9 @@ void TstCopy::diskPrompt_data() {
   QTest::addColumn<bool>("removable");
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("copied");
-  QTest::newRow("fixed disk: no prompt") << false << int(QMessageBox::NoButton) << true;
-  QTest::newRow("removable, OK") << true << int(QMessageBox::Ok) << true;
-  QTest::newRow("removable, Cancel") << true << int(QMessageBox::Cancel) << false;
+  QTest::newRow("fixed disk: no prompt") << false << int(SeamAnswer::NoButton) << true;
+  QTest::newRow("removable, OK") << true << int(SeamAnswer::Ok) << true;
+  QTest::newRow("removable, Cancel") << true << int(SeamAnswer::Cancel) << false;
 }
 
 void TstCopy::diskPrompt() {
@@ -169,7 +169,7 @@ void TstCopy::diskPrompt() {
     StationIndex = 23456;
     const QByteArray before = fx.ArchiveSum();
     ScriptedSeam seam;
-    if (removable) seam.AskAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+    if (removable) seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
     QString seen;
     const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
                                           [&](const QString& folder) {
@@ -182,8 +182,8 @@ void TstCopy::diskPrompt() {
     if (removable) {
       QCOMPARE(asks[0].Caption, QStringLiteral("23456:Протокол..98041512"));
       QCOMPARE(asks[0].Text, QStringLiteral("Вставьте дискету в дисковод ") + fx.Floppy);
-      QCOMPARE(asks[0].Icon, QMessageBox::Warning);
-      QCOMPARE(asks[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+      QCOMPARE(asks[0].Icon, SeamAnswer::Warning);
+      QCOMPARE(asks[0].Buttons, SeamAnswer::Ok | SeamAnswer::Cancel);
     }
     QCOMPARE(r.Copied, copied);
     QCOMPARE(QDir(fx.Floppy).isEmpty(), !copied);
@@ -320,7 +320,7 @@ void TstCopy::zipErrors() {
     const auto asks = seam.CallsOf(QStringLiteral("ask"));
     QCOMPARE(asks.size(), size_t(1));
     QCOMPARE(asks[0].Text, QStringLiteral("Не выбран ни один файл."));
-    QCOMPARE(asks[0].Icon, QMessageBox::Information);
+    QCOMPARE(asks[0].Icon, SeamAnswer::Information);
     QVERIFY(!QFileInfo::exists(archive));
   } else {
     QCOMPARE(seam.Messages(), QStringList{QString(message).replace(QStringLiteral("ZIP"), archive)});
@@ -355,9 +355,9 @@ void TstCopy::replaceQuestion_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("replaced");
   QTest::addColumn<bool>("failed");
-  QTest::newRow("Yes replaces") << int(QMessageBox::Yes) << true << false;
-  QTest::newRow("No keeps it and goes on") << int(QMessageBox::No) << false << false;
-  QTest::newRow("Cancel stops") << int(QMessageBox::Cancel) << false << true;
+  QTest::newRow("Yes replaces") << int(SeamAnswer::Yes) << true << false;
+  QTest::newRow("No keeps it and goes on") << int(SeamAnswer::No) << false << false;
+  QTest::newRow("Cancel stops") << int(SeamAnswer::Cancel) << false << true;
 }
 
 void TstCopy::replaceQuestion() {
@@ -368,7 +368,7 @@ void TstCopy::replaceQuestion() {
   const QString old = fx.Env.Write(QStringLiteral("floppy/98041512.res"), "old copy");  // spelled otherwise
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
-  seam.AskAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+  seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
 
   CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
 
@@ -376,7 +376,7 @@ void TstCopy::replaceQuestion() {
   QCOMPARE(asks.size(), size_t(1));
   QCOMPARE(asks[0].Caption, QStringLiteral("Протокол..98041512"));
   QVERIFY(asks[0].Text.contains(QStringLiteral("98041512.res")));
-  QCOMPARE(asks[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  QCOMPARE(asks[0].Buttons, SeamAnswer::Yes | SeamAnswer::No | SeamAnswer::Cancel);
   QCOMPARE(ReadAll(old), replaced ? ReadAll(fx.Res) : QByteArray("old copy"));
   QVERIFY(!QFileInfo::exists(fx.Floppy + QStringLiteral("98041512.RES")));  // no second copy beside it
   // the notes come after the protocol: copied unless the copy was stopped
@@ -402,7 +402,7 @@ void TstCopy::copyFailures() {
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   if (how == QLatin1String("cancel")) seam.CancelProgressAt = 0;
-  seam.AskAnswers.push_back(QMessageBox::Yes);  // replace, if asked
+  seam.AskAnswers.push_back(SeamAnswer::Yes);  // replace, if asked
 
   const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
 

@@ -365,15 +365,15 @@ class TestSelTerm : public QObject {
   void askBeforeSearching_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("found");
-    QTest::newRow("OK searches") << int(QMessageBox::Ok) << true;
-    QTest::newRow("Cancel skips the search") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("OK searches") << int(SeamAnswer::Ok) << true;
+    QTest::newRow("Cancel skips the search") << int(SeamAnswer::Cancel) << false;
   }
   void askBeforeSearching() {
     QFETCH(int, answer);
     QFETCH(bool, found);
     AscentTime = At(2005, 3, 15, 12);
     TouchResults({QStringLiteral("05031523")});
-    Seam.AskAnswers.push_back(QMessageBox::StandardButton(answer));
+    Seam.AskAnswers.push_back(SeamAnswer::Button(answer));
     tShown shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
@@ -382,8 +382,8 @@ class TestSelTerm : public QObject {
     QCOMPARE(asks.size(), size_t(1));
     QCOMPARE(asks[0].Caption, QStringLiteral("Попробовать поискать автоматически?"));
     QCOMPARE(asks[0].Text, QStringLiteral("05031600.EDT: Файл не найден"));
-    QCOMPARE(asks[0].Icon, QMessageBox::Question);
-    QCOMPARE(asks[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(asks[0].Icon, SeamAnswer::Question);
+    QCOMPARE(asks[0].Buttons, SeamAnswer::Ok | SeamAnswer::Cancel);
     if (found) {
       QVERIFY(ok);
       QCOMPARE(fileName, Root() + QStringLiteral("RESULT/0503/05031523.EDT"));

@@ -446,8 +446,6 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
   if (!o.Now.isValid() || o.Interval <= 0 || o.Interval > 24 || o.Days < 1) return {};
   const QString root = QDir::cleanPath(QDir(rootIn).absolutePath()) + QLatin1Char('/');
   if (!QDir().mkpath(root)) return {};
-  // The year-folder switch of the naming functions for this archive, put back after.
-  const QScopedValueRollback<bool> byYears(::ByYears, o.ByYears);
 
   const QDateTime proposed = ProposedTerm(o.Now, o.HourShift, o.Interval);
 
@@ -518,7 +516,7 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
     const double termDays = DateTimeToDays(QDateTime(p.Date, QTime(0, 0))) + HoursToDays(p.Hour);
     const QString name = AscentName(termDays);
     const tDemoAscent a = MakeAscent(term, name.toUInt());
-    const QString res = AscentRelPath(true, termDays);
+    const QString res = AscentRelPath(true, termDays, o.ByYears);
 
     const QDateTime release = term.addSecs(3600 * (o.HourShift + p.RawDev) + 600);
     const QDateTime landed = release.addSecs(qint64(a.Levels.size()) * 10 + 60);
@@ -542,10 +540,10 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
       if (!write(res + ".REB", ProtocolText(name, term, early), backupTime)) return {};
     }
     if (p.Raw) {
-      const QString stg = AscentRelPath(false, termDays);
+      const QString stg = AscentRelPath(false, termDays, o.ByYears);
       if (!write(stg + ".STG", ToWindows1251(name + QStringLiteral("\r\n")), stgTime)) return {};
       if (p.Stb && !write(stg + ".STB", ToWindows1251(name + QStringLiteral("\r\n")), stbTime)) return {};
-      const QString raw = AscentRelPath(false, termDays + HoursToDays(o.HourShift + p.RawDev));
+      const QString raw = AscentRelPath(false, termDays + HoursToDays(o.HourShift + p.RawDev), o.ByYears);
       const QString rawName = FileNameOf(raw);
       const QString letter = QString(QLatin1Char(p.Letter));
       if (!write(raw + ".TL" + letter, RecordBytes(rawName, 22, a.Tlm.data(), a.Tlm.size()), rawTime)) return {};
@@ -586,18 +584,18 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
 
 namespace demo {
 
-void LoadIntoArrays(const tDemoAscent& ascent, bool primary, bool raw) {
-  tBaseArray* levels = primary ? PrimaryLevels : SecondaryLevels;
+void LoadIntoArrays(const tDemoAscent& ascent, ArchiveState& state, bool primary, bool raw) {
+  tBaseArray& levels = primary ? state.PrimaryLevels : state.SecondaryLevels;
   int lastWind = -1;
   for (int i = 0; i < int(ascent.Levels.size()); ++i) {
     const tEdtLevel& l = ascent.Levels[i];
-    levels->AppendItem(&l);
+    levels.AppendItem(&l);
     if (l.WindDir != 0 && l.WindSpeed != 0) lastWind = i;
   }
-  (primary ? PrimaryLastWind : SecondaryLastWind) = lastWind;
+  (primary ? state.PrimaryLastWind : state.SecondaryLastWind) = lastWind;
   if (!raw) return;
-  for (const tTlmRecord& r : ascent.Tlm) TlmRecords->AppendItem(&r);
-  for (const tCrdRecord& r : ascent.Crd) CrdRecords->AppendItem(&r);
+  for (const tTlmRecord& r : ascent.Tlm) state.TlmRecords.AppendItem(&r);
+  for (const tCrdRecord& r : ascent.Crd) state.CrdRecords.AppendItem(&r);
 }
 
 }  // namespace demo
