@@ -304,7 +304,7 @@ void TfmMainFrm::createPages() {
   MainWindowUi& u = Ui_;
   const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
   u.PageControlTU = new QTabWidget(this);
-  u.PageControlTU->setObjectName(QStringLiteral("u.PageControlTU"));
+  u.PageControlTU->setObjectName(QStringLiteral("PageControlTU"));
   u.PageControlTU->setTabPosition(QTabWidget::West);
   u.PageControlTU->setDocumentMode(false);
   QTabBar* tabs = u.PageControlTU->tabBar();
@@ -325,16 +325,16 @@ void TfmMainFrm::createPages() {
   tabs->setFocusPolicy(Qt::StrongFocus);
   setCentralWidget(u.PageControlTU);
 
-  u.tsPrimary = MakePage("u.tsPrimary");
-  u.lbPrim = MakeTextList(u.tsPrimary, "u.lbPrim", Qt::white, rsMainHintPrim);
+  u.tsPrimary = MakePage("tsPrimary");
+  u.lbPrim = MakeTextList(u.tsPrimary, "lbPrim", Qt::white, rsMainHintPrim);
   u.lbPrim->addItems(rsMainInstructions);
 
-  u.tsTemp = MakePage("u.tsTemp");
-  u.tsWind = MakePage("u.tsWind");
-  u.tsXY = MakePage("u.tsXY");
-  u.tsZ = MakePage("u.tsZ");
-  u.tsTLM = MakePage("u.tsTLM");
-  u.tsCRD = MakePage("u.tsCRD");
+  u.tsTemp = MakePage("tsTemp");
+  u.tsWind = MakePage("tsWind");
+  u.tsXY = MakePage("tsXY");
+  u.tsZ = MakePage("tsZ");
+  u.tsTLM = MakePage("tsTLM");
+  u.tsCRD = MakePage("tsCRD");
   auto chart = [](ChartId id, QWidget* page, const char* name) {
     tChart* c = CreateChart(id, page);
     c->setObjectName(QString::fromLatin1(name));
@@ -348,8 +348,8 @@ void TfmMainFrm::createPages() {
   Charts.ChrtTLM = chart(ChartId::TLM, u.tsTLM, "ChrtTLM");
   Charts.ChrtCRD = chart(ChartId::CRD, u.tsCRD, "ChrtCRD");
 
-  u.tsSec = MakePage("u.tsSec");
-  u.lbSec = MakeTextList(u.tsSec, "u.lbSec", QColor(0, 255, 255), rsMainHintSec);
+  u.tsSec = MakePage("tsSec");
+  u.lbSec = MakeTextList(u.tsSec, "lbSec", QColor(0, 255, 255), rsMainHintSec);
   u.lbSec->addItems(rsMainSecondaryPrompt);
 
   u.PageControlTU->addTab(u.tsPrimary, rsMainTabInstructions);

@@ -91,7 +91,6 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
   tBaseArray* array = &levels;
   try {
     array->Clear();
-    lastWindOut = -1;
     QFile f(ResolvePath(fileName));
     if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return Failed(ReadError::CannotOpen, *array);
     char header[EdtHeaderSize];
@@ -122,8 +121,10 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
       if (used != 0 && have > used) std::memmove(buf.data(), buf.data() + used, have - used);
       have -= used;
     }
-    lastWindOut = lastWind;
     if (have != 0) return Failed(ReadError::PartialRecord, *array);  // a trailing part shorter than one level
+    // The last-wind index changes only with a whole read, so a failed read leaves
+    // the one of the levels shown before.
+    lastWindOut = lastWind;
     return ReadResult{ReadError::None, array->Count()};
   } catch (const std::bad_alloc&) {
     return Failed(ReadError::OutOfMemory, *array);

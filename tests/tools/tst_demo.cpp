@@ -30,9 +30,9 @@ QStringList FilesBelow(const QString& root) {
 double TermDays(const QDateTime& t) { return DateTimeToDays(t); }
 
 template <class R>
-std::vector<R> Records(const tBaseArray* a) {
-  std::vector<R> v(size_t(a->Count()));
-  for (int i = 0; i < a->Count(); ++i) a->GetItem(i, &v[size_t(i)]);
+std::vector<R> Records(const tBaseArray& a) {
+  std::vector<R> v(size_t(a.Count()));
+  for (int i = 0; i < a.Count(); ++i) a.GetItem(i, &v[size_t(i)]);
   return v;
 }
 
@@ -92,14 +92,14 @@ class TestDemo : public QObject {
   Q_OBJECT
 
   TestEnv Env;
+  ArchiveState state;
   QString Root;       // archive with month folders
   QString YearsRoot;  // the same with year folders
 
  private slots:
   void initTestCase() {
-    CreateArrays();
-    HourShift = 2;
-    SoundingInterval = 12;
+    state.HourShift = 2;
+    state.SoundingInterval = 12;
     Root = Env.Path(QStringLiteral("arc/"));
     YearsRoot = Env.Path(QStringLiteral("arc-years/"));
     demo::tArchiveOptions o;
@@ -107,9 +107,7 @@ class TestDemo : public QObject {
     QCOMPARE(demo::WriteDemoArchive(Root, o), QDateTime(QDate(2026, 12, 2), QTime(12, 0)));
     o.ByYears = true;
     QCOMPARE(demo::WriteDemoArchive(YearsRoot, o), QDateTime(QDate(2026, 12, 2), QTime(12, 0)));
-    QVERIFY(!ByYears);  // the generator leaves the program's switch as it was
   }
-  void cleanupTestCase() { FreeArrays(); }
 
   void proposedTerm_data() {
     QTest::addColumn<QDateTime>("now");
@@ -132,8 +130,8 @@ class TestDemo : public QObject {
   // Every kind of file is there, with the proposed term's levels at their place.
   void everyKind() {
     const QDateTime proposed(QDate(2026, 12, 2), QTime(12, 0));
-    ArcRoot = Root;
-    QVERIFY(FileExists(ArcRoot + AscentRelPath(true, TermDays(proposed)) + ".EDT"));
+    state.ArcRoot = Root;
+    QVERIFY(FileExists(state.ArcRoot + AscentRelPath(true, TermDays(proposed), false) + ".EDT"));
     QVERIFY(QFileInfo::exists(Root + "RESULT/2612/26120212.EDT"));  // the names are upper case
 
     QMap<QString, int> kinds;
@@ -160,8 +158,8 @@ class TestDemo : public QObject {
       const int hour = int(std::lround((t - std::floor(t)) * 24));
       if (hour % 12 != 0 && hour != 23) ++offTerm;
       if (!QFileInfo::exists(ChangeExt(f, ".RES"))) ++noRes;
-      if (!QFileInfo::exists(Root + AscentRelPath(false, t) + ".STG")) ++noRaw;
-      if (hour % 12 == 0 && !FileExists(Root + AscentRelPath(true, t - 0.5) + ".EDT") &&
+      if (!QFileInfo::exists(Root + AscentRelPath(false, t, false) + ".STG")) ++noRaw;
+      if (hour % 12 == 0 && !FileExists(Root + AscentRelPath(true, t - 0.5, false) + ".EDT") &&
           AscentName(t - 0.5) != "26120100" && t - 0.5 > TermDays(QDateTime(QDate(2026, 11, 17), QTime(0, 0))))
         ++gaps;
     }
@@ -190,10 +188,10 @@ class TestDemo : public QObject {
     for (const QString& edt : FilesBelow(Root + "RESULT")) {
       if (!edt.endsWith(".EDT") && !edt.endsWith(".EDB")) continue;
       ++ascents;
-      QVERIFY2(LoadLevels(edt, true), qPrintable(edt));
-      const auto l = Records<tEdtLevel>(PrimaryLevels);
+      QVERIFY2(LoadLevels(edt, state.PrimaryLevels, state.PrimaryLastWind), qPrintable(edt));
+      const auto l = Records<tEdtLevel>(state.PrimaryLevels);
       QCOMPARE(int(l.size()), edt.endsWith(".EDB") ? 540 : 720);
-      QCOMPARE(PrimaryLastWind, int(l.size()) - 1);
+      QCOMPARE(state.PrimaryLastWind, int(l.size()) - 1);
       CheckLevels(l, edt.endsWith(".EDT"));
       if (QTest::currentTestFailed()) return;
     }
@@ -205,16 +203,16 @@ class TestDemo : public QObject {
     for (const QString& f : FilesBelow(Root + "DATA")) {
       const QString ext = QFileInfo(f).suffix();
       if (ext.startsWith("TL")) {
-        QVERIFY(LoadTelemetry(f));
-        const auto t = Records<tTlmRecord>(TlmRecords);
+        QVERIFY(LoadTelemetry(f, state.TlmRecords));
+        const auto t = Records<tTlmRecord>(state.TlmRecords);
         QCOMPARE(int(t.size()), 1800);
         CheckTelemetry(t);
         if (QTest::currentTestFailed()) return;
       } else if (ext.startsWith("CR")) {
         const QByteArray head = ReadAll(f).left(17);
         const int recSize = uchar(head[15]) | uchar(head[16]) << 8;
-        QVERIFY(LoadCoordinates(f));
-        const auto c = Records<tCrdRecord>(CrdRecords);
+        QVERIFY(LoadCoordinates(f, state.CrdRecords));
+        const auto c = Records<tCrdRecord>(state.CrdRecords);
         if (recSize == 21) {
           ++crd21;
           QVERIFY(c.size() < 7200 && c.size() > 7100);
@@ -253,15 +251,15 @@ class TestDemo : public QObject {
     QFETCH(QString, edt);
     QFETCH(QString, tlm);
     const QString root = byYears ? YearsRoot : Root;
-    ByYears = byYears;
-    ResultDir = FolderOf(root + edt).toUpper();
-    PrimaryName = BaseName(edt);
-    InArchive = LocateAscent();
-    QVERIFY(InArchive);
-    QCOMPARE(ArcRoot, root.toUpper());
+    state.ByYears = byYears;
+    state.ResultDir = FolderOf(root + edt).toUpper();
+    state.PrimaryName = BaseName(edt);
+    state.InArchive = LocateAscent(state);
+    QVERIFY(state.InArchive);
+    QCOMPARE(state.ArcRoot, root.toUpper());
     QString found;
-    const bool ok = FindRawData(true, InArchive, found);
-    ByYears = false;
+    const bool ok = FindRawData(state, true, state.InArchive, found);
+    state.ByYears = false;
     QCOMPARE(ok, !tlm.isEmpty());
     if (ok) {
       QCOMPARE(found, root + tlm);
