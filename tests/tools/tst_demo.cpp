@@ -2,12 +2,14 @@
 // program's own naming, search and readers, and its ascents look physical.
 
 #include "DemoModel.h"
+#include "SoundingAnalysis.h"
 #include "TestEnv.h"
 #include "arcdata.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
@@ -75,6 +77,20 @@ void CheckLevels(const std::vector<tEdtLevel>& l, bool full) {
     QVERIFY(drift > 20000 && drift < 400000);
     QVERIFY(l.back().Z > 30000 && l.back().Z < 45000);
   }
+}
+
+// A mid-latitude sounding of its season: one tropopause at 9-12 km and -50 to -62 °C, nothing
+// much colder anywhere, and a jet of 30-60 m/s within 2 km of the tropopause.
+void CheckClimatology(const std::vector<tEdtLevel>& l) {
+  const analysis::Summary s = analysis::analyse(l);
+  QCOMPARE(s.tropopauses.size(), 1);
+  const analysis::Tropopause& t = s.tropopauses.front();
+  QVERIFY2(t.heightGpm >= 9000 && t.heightGpm <= 12000, qPrintable(QString::number(t.heightGpm)));
+  QVERIFY2(t.temperatureC >= -62 && t.temperatureC <= -50, qPrintable(QString::number(t.temperatureC)));
+  QVERIFY2(*s.lowestTemperatureC >= -64, qPrintable(QString::number(*s.lowestTemperatureC)));
+  QVERIFY(s.maxWind.has_value());
+  QVERIFY2(s.maxWind->speedMs >= 30 && s.maxWind->speedMs <= 60, qPrintable(QString::number(s.maxWind->speedMs)));
+  QVERIFY2(std::fabs(s.maxWind->heightGpm - t.heightGpm) <= 2000, qPrintable(QString::number(s.maxWind->heightGpm)));
 }
 
 void CheckTelemetry(const std::vector<tTlmRecord>& t) {
@@ -280,6 +296,58 @@ class TestDemo : public QObject {
             return;
           }
         }
+  }
+
+  // Every month and term, many seeds: the model stays within the climatology.
+  void climatology() {
+    for (int month = 1; month <= 12; ++month)
+      for (int hour : {0, 12})
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+          CheckClimatology(demo::MakeAscent(QDateTime(QDate(2026, month, 15), QTime(hour, 0)), seed).Levels);
+          if (QTest::currentTestFailed()) {
+            qWarning("month %d, hour %d, seed %u", month, hour, seed);
+            return;
+          }
+        }
+  }
+
+  // The protocol header names the tropopause and the maximum wind that the analysis finds in the
+  // levels written beside it, and both are of a believable December.
+  void protocolHeaderIsTheAnalysis() {
+    const QRegularExpression tropopauseLine(
+        QStringLiteral("^ Тропопауза: H = (\\d+) гпм, P = ([\\d.]+) гПа, T = (-?[\\d.]+) °C\\r?$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpression windLine(QStringLiteral("^ Максимальный ветер: H = (\\d+) гпм, D = (\\d+)°, f = (\\d+) м/с\\r?$"),
+                                      QRegularExpression::MultilineOption);
+    QStringDecoder dec("windows-1251");
+    int protocols = 0;
+    for (const QString& res : FilesBelow(Root + "RESULT")) {
+      if (!res.endsWith(".RES") && !res.endsWith(".REB")) continue;
+      ++protocols;
+      const QString text = dec.decode(ReadAll(res));
+      QVERIFY(LoadLevels(ChangeExt(res, res.endsWith(".RES") ? ".EDT" : ".EDB"), true));
+      const auto l = Records<tEdtLevel>(PrimaryLevels);
+      const analysis::Summary s = analysis::analyse(l);
+      QCOMPARE(s.tropopauses.size(), 1);
+      QVERIFY(s.maxWind.has_value());
+
+      const QRegularExpressionMatch t = tropopauseLine.match(text);
+      QVERIFY2(t.hasMatch(), qPrintable(res));
+      const tEdtLevel& tl = l[size_t(s.tropopauses.front().level)];
+      QCOMPARE(t.captured(1).toInt(), int(std::lround(tl.H)));
+      QCOMPARE(t.captured(2), QString::number(double(tl.Spare4), 'f', 1));
+      QCOMPARE(t.captured(3), QString::number(double(tl.T), 'f', 1));
+      const QRegularExpressionMatch w = windLine.match(text);
+      QVERIFY2(w.hasMatch(), qPrintable(res));
+      QCOMPARE(w.captured(1).toInt(), int(std::lround(s.maxWind->heightGpm)));
+      QCOMPARE(w.captured(2).toInt(), int(std::lround(s.maxWind->directionDeg)));
+      QCOMPARE(w.captured(3).toInt(), int(std::lround(s.maxWind->speedMs)));
+      QVERIFY(!text.contains(QStringLiteral("Вторая тропопауза")));
+
+      CheckClimatology(l);
+      if (QTest::currentTestFailed()) return;
+    }
+    QVERIFY(protocols >= 28);
   }
 
   void deterministic() {
