@@ -123,6 +123,11 @@ void ArchiveCalendar::showMonth(int year, int month) {
   updateStatistics();
 }
 
+void ArchiveCalendar::setParameters(const CalendarParameters& changed) {
+  parameters = changed;
+  showMonth(monthScan.year, monthScan.month);
+}
+
 void ArchiveCalendar::showCurrentMonth() {
   const QDateTime current = now();
   const QDate today = current.date();
@@ -166,6 +171,7 @@ void ArchiveCalendar::fillGrid() {
   const QDate first(monthScan.year, monthScan.month, 1);
   monthCaption->setText(QLocale(QLocale::Russian).standaloneMonthName(first.month()) + QLatin1Char(' ') +
                         QString::number(first.year()));
+  grid->setAccessibleName(monthCaption->text());
 }
 
 void ArchiveCalendar::updateStatistics() {
@@ -233,35 +239,26 @@ bool ArchiveCalendar::handleKey(QKeyEvent* event) {
 }
 
 bool ArchiveCalendar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid && event->type() == QEvent::KeyPress)
-    return handleKey(static_cast<QKeyEvent*>(event));
-  if (watched == grid->viewport()) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-      case QEvent::MouseButtonDblClick:
-        if (mouse->button() == Qt::LeftButton) {
-          releaseAfterDoubleClick = true;
-          const QModelIndex index = grid->indexAt(mouse->position().toPoint());
-          if (index.isValid() && (mouse->modifiers() & Qt::ShiftModifier)) {
-            moveTo(index.row(), index.column());
-            activate(index.row(), index.column(), true);
-            return true;
-          }
-        }
-        break;
-      case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton) {
-          // The release that ends a double click is not a second click.
-          if (std::exchange(releaseAfterDoubleClick, false)) break;
-          const QModelIndex index = grid->indexAt(mouse->position().toPoint());
-          if (index.isValid() && !(mouse->modifiers() & Qt::ShiftModifier)) {
-            moveTo(index.row(), index.column());
-            activate(index.row(), index.column(), false);
-          }
-        }
-        break;
-      default: break;
+  if (watched == grid && event->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
+  if (watched != grid->viewport()) return QWidget::eventFilter(watched, event);
+  if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
+
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+  const QModelIndex index = grid->indexAt(mouse->position().toPoint());
+  const bool shift = mouse->modifiers() & Qt::ShiftModifier;
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    releaseAfterDoubleClick = true;
+    if (index.isValid() && shift) {
+      moveTo(index.row(), index.column());
+      activate(index.row(), index.column(), true);
+      return true;
     }
+  } else if (!std::exchange(releaseAfterDoubleClick, false) && index.isValid() && !shift) {
+    // The release that ends a double click is not a second click; a Shift click only selects.
+    moveTo(index.row(), index.column());
+    activate(index.row(), index.column(), false);
   }
   return QWidget::eventFilter(watched, event);
 }

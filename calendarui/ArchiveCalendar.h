@@ -30,6 +30,8 @@ class ArchiveCalendar : public QWidget {
   bool focusAscent(const QString& ascentName);
   void showMonth(int year, int month);  // keeps the focused day and column where it can
   void showCurrentMonth();              // the clock's month, on its day and latest term
+  // New settings (year level, interval, shift) or a new archive root; the month is scanned again.
+  void setParameters(const CalendarParameters& changed);
 
   const MonthScan& scan() const { return monthScan; }
   QString statisticsText() const;

@@ -80,6 +80,16 @@ void TestArchiveCalendar::window() {
   // Each state has its own colour.
   QVERIFY(grid->item(14, 1)->background() != grid->item(14, 0)->background());  // processed, no protocol
   QVERIFY(grid->item(14, 1)->background() != grid->item(13, 1)->background());  // processed, nothing
+
+  // New settings rescan the month shown: with 6 hours, 03 is still off-term and 12 moves right.
+  CalendarParameters sixHours = march.parameters();
+  sixHours.soundingInterval = 6;
+  w.setParameters(sixHours);
+  columns.clear();
+  for (int c = 0; c < grid->columnCount(); ++c) columns << grid->horizontalHeaderItem(c)->text();
+  QCOMPARE(columns, (QStringList{"00", "06", "12", "18", "другие"}));
+  QCOMPARE(grid->item(14, 2)->toolTip(), QStringLiteral("15.03.2005 12: обработан, заметки"));
+  QCOMPARE(grid->item(14, 4)->toolTip(), QStringLiteral("15.03.2005 03: обработан"));
 }
 
 void TestArchiveCalendar::keys_data() {
