@@ -137,7 +137,9 @@ void TestArchiveCalendar::keys() {
   QSignalSpy secondarySpy(&w, &ArchiveCalendar::openSecondary);
   QCOMPARE(w.focusAscent(start), start != QLatin1String("0503AB12"));
   w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QCOMPARE(QApplication::focusWidget(), gridOf(w));
 
   const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named{
       {"Up", {Qt::Key_Up, Qt::NoModifier}},         {"Down", {Qt::Key_Down, Qt::NoModifier}},
