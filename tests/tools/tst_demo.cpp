@@ -325,8 +325,9 @@ class TestDemo : public QObject {
       if (!res.endsWith(".RES") && !res.endsWith(".REB")) continue;
       ++protocols;
       const QString text = dec.decode(ReadAll(res));
-      QVERIFY(LoadLevels(ChangeExt(res, res.endsWith(".RES") ? ".EDT" : ".EDB"), true));
-      const auto l = Records<tEdtLevel>(PrimaryLevels);
+      QVERIFY(LoadLevels(ChangeExt(res, res.endsWith(".RES") ? ".EDT" : ".EDB"), state.PrimaryLevels,
+                         state.PrimaryLastWind));
+      const auto l = Records<tEdtLevel>(state.PrimaryLevels);
       const analysis::Summary s = analysis::analyse(l);
       QCOMPARE(s.tropopauses.size(), 1);
       QVERIFY(s.maxWind.has_value());
