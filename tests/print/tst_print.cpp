@@ -10,7 +10,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -90,9 +92,34 @@ class TestPrint : public QObject {
     item->trigger();
     return NextJob(queue, before);
   }
+  // "Свойства" of a printer dialog: its page-size field set to `paper`, then "OK". False when
+  // the properties dialog or the paper is not offered.
+  static bool ChoosePaper(QDialog& dialog, const QString& paper) {
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+    if (!button || !button->isEnabled()) return false;
+    bool chosen = false;
+    // The properties dialog runs modally; it is answered from inside its own loop.
+    QTimer::singleShot(0, &dialog, [&] {
+      for (QDialog* properties : dialog.findChildren<QDialog*>()) {
+        if (!properties->isVisible()) continue;
+        auto* sizes = properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        const int index = sizes ? sizes->findText(paper) : -1;
+        if (index >= 0) {
+          sizes->setCurrentIndex(index);
+          chosen = true;
+          properties->accept();
+        } else {
+          properties->reject();
+        }
+        return;
+      }
+    });
+    button->click();
+    return chosen;
+  }
   // A set-up dialog answer that picks a queue (and a paper) in the dialog's own fields and accepts.
-  std::function<int(QDialog&)> ChooseQueue(const QString& queue, std::optional<QPageSize::PageSizeId> paper,
-                                           QString* shownQueue = nullptr) {
+  std::function<int(QDialog&)> ChooseQueue(const QString& queue, const QString& paper = {},
+                                           QString* shownQueue = nullptr, bool* paperChosen = nullptr) {
     return [=](QDialog& dialog) {
       auto* print = qobject_cast<QPrintDialog*>(&dialog);
       if (!print) return int(QDialog::Rejected);
@@ -100,8 +127,11 @@ class TestPrint : public QObject {
       if (!printers) return int(QDialog::Rejected);
       if (shownQueue) *shownQueue = printers->currentText();
       printers->setCurrentIndex(printers->findText(queue));
+      if (!paper.isEmpty()) {
+        const bool chosen = ChoosePaper(dialog, paper);
+        if (paperChosen) *paperChosen = chosen;
+      }
       print->accept();  // what "Печать" does: the dialog's fields go to the printer
-      if (paper) print->printer()->setPageSize(QPageSize(*paper));  // as the dialog's page-size field would
       return int(QDialog::Accepted);
     };
   }
@@ -323,7 +353,7 @@ class TestPrint : public QObject {
 
     // The next print to a working queue goes through.
     Seam.Calls.clear();
-    Seam.DialogScripts.push_back(ChooseQueue(kLogbook, std::nullopt));
+    Seam.DialogScripts.push_back(ChooseQueue(kLogbook));
     W->idPrinterSetup->trigger();
     const int logBefore = JobCount(kLogbook);
     printOnce();
@@ -332,7 +362,7 @@ class TestPrint : public QObject {
     QVERIFY(ReadPdfInfo(job.Pdf).Pages >= 1);
     // And so does the next one to the queue that failed, once it works again.
     QVERIFY(reject ? Cups.setAccepting(kStation, true) : Cups.setEnabled(kStation, true));
-    Seam.DialogScripts.push_back(ChooseQueue(kStation, std::nullopt));
+    Seam.DialogScripts.push_back(ChooseQueue(kStation));
     W->idPrinterSetup->trigger();
     printOnce();
     QCOMPARE(Seam.Messages(), QStringList());
@@ -344,14 +374,15 @@ class TestPrint : public QObject {
   void printerSetupChoosesQueueAndPaper() {
     QString shown;
     QString title;
-    bool offersFile = false;
+    bool offersFile = false, paperChosen = false;
     Seam.DialogScripts.push_back([&](QDialog& dialog) {
       title = dialog.windowTitle();
       QComboBox* printers = PrinterCombo(dialog, kLogbook);
       offersFile = printers && printers->findText(QStringLiteral("Печать в файл (PDF)")) >= 0;
-      return ChooseQueue(kLogbook, QPageSize::A5, &shown)(dialog);
+      return ChooseQueue(kLogbook, QStringLiteral("A5"), &shown, &paperChosen)(dialog);
     });
     W->idPrinterSetup->trigger();
+    QVERIFY(paperChosen);
     QCOMPARE(shown, kStation);  // the dialog opens on the printer in use
     QCOMPARE(title, QStringLiteral("Печать"));
     QVERIFY(offersFile);
