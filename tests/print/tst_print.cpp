@@ -333,7 +333,11 @@ class TestPrint : public QObject {
       if (chart) {
         W->PageControlTU->setCurrentWidget(W->tsWind);
         Seam.DialogScripts.push_back([](QDialog& dialog) {
-          if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
+          auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+          if (!preview) return int(QDialog::Rejected);
+          // The preview draws its pages first (after a failed job too), then prints.
+          preview->updatePreview();
+          preview->print();
           return int(QDialog::Accepted);
         });
         W->idPrint->trigger();
