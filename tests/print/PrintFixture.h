@@ -57,7 +57,9 @@ inline QString WriteAscent(const QString& root, const QStringList& protocol) {
 // Opens the ascent through "Открыть" as a user does: the date-and-term dialog
 // sends the user to the file dialog, which names the .EDT.
 inline std::unique_ptr<TfmMainFrm> OpenWindow(ScriptedSeam& seam, const QString& edt) {
-  auto w = std::make_unique<TfmMainFrm>(seam);
+  // The archive's root (two folders above the levels file) named as on the command line.
+  const QString root = QDir(QFileInfo(edt).absolutePath() + QStringLiteral("/../..")).absolutePath();
+  auto w = std::make_unique<TfmMainFrm>(seam, nullptr, WindowStart{root});
   w->show();
   w->activateWindow();
   if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
