@@ -324,6 +324,21 @@ class TestOpen : public QObject {
     QCOMPARE(Seam.CallsOf(QStringLiteral("open")).front().Dialog.InitialDir, WithSlash(QDir::homePath()));
   }
 
+  // The hourglass of a loading command gives way to the normal arrow while a
+  // file dialog asks (protocol, telemetry and coordinates here).
+  void dialogsShowTheArrow() {
+    PutAll({"RESULT/0503/05031512.EDT", "DATA/0503/05031512.STG", "OTHER/RAW1.TL9", "OTHER/RAW1.CR8"});
+    TfmMainFrm& w = Make();
+    Seam.OpenAnswers.push_back(std::nullopt);                             // protocol: Cancel
+    Seam.OpenAnswers.push_back(At(QStringLiteral("OTHER/RAW1.TL9")));     // telemetry
+    Seam.OpenAnswers.push_back(At(QStringLiteral("OTHER/RAW1.CR8")));     // coordinates
+    OpenProposed(w);
+    const auto opens = Seam.CallsOf(QStringLiteral("open"));
+    QCOMPARE(opens.size(), size_t(3));
+    for (const tSeamCall& c : opens) QCOMPARE(c.Cursor, int(Qt::ArrowCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // and nothing is left set afterwards
+  }
+
   // An ascent named at start (the command line, a second start) opens as
   // "Выбор файла" would open it.
   void openNamedFile() {
