@@ -339,6 +339,24 @@ class TestOpen : public QObject {
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // and nothing is left set afterwards
   }
 
+  // A levels file of a gigabyte (sparse: no room on disk) is refused at once
+  // with a message that names it and its size; the ascent shown stays.
+  void oversizedLevelsRefused() {
+    PutAll(Complete(QStringLiteral("05031512")) + QStringList{"LOOSE/07010100.EDT"});
+    const QString big = At(QStringLiteral("LOOSE/07010100.EDT"));
+    QVERIFY(QFile(big).resize(qint64(1) << 30));
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    const QString shown = w.windowTitle();
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(big);
+    Click(w.ui().idPrimary);
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("07010100:Ошибка открытия файла(ов)\n") + big +
+                                          QStringLiteral(": файл слишком велик (1073741824 байт)")});
+    QCOMPARE(w.windowTitle(), shown);
+    QCOMPARE(W->State.PrimaryLevels.Count(), 0);
+  }
+
   // An ascent named at start (the command line, a second start) opens as
   // "Выбор файла" would open it.
   void openNamedFile() {
