@@ -17,4 +17,11 @@ build_and_test() {  # build_and_test <dir> <extra cmake args...>
 
 build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORX_SANITIZE=OFF -DQUORX_BUILD_BENCH=ON
 build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORX_SANITIZE=ON -DQUORX_BUILD_BENCH=OFF
-echo "All tests passed (plain and sanitizer builds)."
+
+# The fuzz harnesses, about two seconds each, in their own clang build.
+if command -v clang++ >/dev/null; then
+  tools/fuzz.sh all 2
+else
+  echo "clang++ is not installed: the fuzz harnesses are skipped."
+fi
+echo "All tests passed (plain and sanitizer builds, and the fuzz harnesses where clang is present)."

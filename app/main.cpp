@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORX_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral("quorx-archive"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.QuorxArchive"));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Просмотр архива радиозондирования станции."));

@@ -186,8 +186,14 @@ bool InitArchiveDirsAt(ArchiveState& state, const QString& root, const QDate& to
 
 // ---- the archive on disk ----
 
+namespace {
+// A name with a NUL in it names nothing on disk: the system would stop the name
+// there and look at another file or folder.
+bool HasNul(const QString& path) { return path.contains(QChar(0)); }
+}  // namespace
+
 QString ResolvePath(const QString& path) {
-  if (path.isEmpty() || QFileInfo::exists(path)) return path;
+  if (path.isEmpty() || HasNul(path) || QFileInfo::exists(path)) return path;
   const bool absolute = path.startsWith(QLatin1Char('/'));
   const bool trailing = path.endsWith(QLatin1Char('/'));
   const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -221,13 +227,13 @@ QString ResolvePath(const QString& path) {
 }
 
 bool FileExists(const QString& path) {
-  if (path.isEmpty()) return false;
+  if (path.isEmpty() || HasNul(path)) return false;
   const QFileInfo fi(ResolvePath(path));
   return fi.exists() && !fi.isDir();
 }
 
 bool FolderExists(const QString& path) {
-  if (path.isEmpty()) return false;
+  if (path.isEmpty() || HasNul(path)) return false;
   return QFileInfo(ResolvePath(path)).isDir();
 }
 
@@ -239,7 +245,7 @@ namespace {
 QFileInfo FirstEntry(const QString& pattern) {
   const QString folder = FolderOf(pattern);
   const QString name = pattern.mid(folder.size());
-  if (name.isEmpty()) return {};
+  if (name.isEmpty() || HasNul(pattern)) return {};
   QString rx = QRegularExpression::escape(name);
   rx.replace(QLatin1String("\\?"), QLatin1String("."));
   rx.replace(QLatin1String("\\*"), QLatin1String(".*"));
@@ -267,6 +273,7 @@ QString FirstMatch(const QString& pattern) {
 }
 
 QDateTime FileTime(const QString& path) {
+  if (HasNul(path)) return {};
   const QFileInfo fi(ResolvePath(path));
   if (!fi.exists()) return {};
   qint64 secs = fi.lastModified().toSecsSinceEpoch();
@@ -275,7 +282,7 @@ QDateTime FileTime(const QString& path) {
 }
 
 int FileSizeOf(const QString& path) {
-  if (path.isEmpty()) return -1;
+  if (path.isEmpty() || HasNul(path)) return -1;
   const QFileInfo fi = HasWildcard(path.mid(FolderOf(path).size())) ? FirstEntry(path) : QFileInfo(ResolvePath(path));
   if (!fi.exists()) return -1;
   if (fi.isDir()) return 0;  // a folder entry carries no size of its own

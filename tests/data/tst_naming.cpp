@@ -262,6 +262,10 @@ class TestNaming : public QObject {
         << QStringList{"A1.CRM", "A[1].CRM"} << "A[1].CR?" << "A[1].CRM";
     QTest::newRow("brackets are no character set") << QStringList{"A1.CRM"} << "A[1].CR?" << "";
     QTest::newRow("star") << QStringList{"05031515.CR3", "05031516.CRM"} << "0503151*.CRM" << "05031516.CRM";
+    // The system stops a name at a NUL: the folder before it must not be searched.
+    QTest::newRow("a NUL in the name") << QStringList{"05031515.TLM"} << QStringLiteral("x").replace(u'x', QChar(0)) +
+                                                                           "/05031515.TL?"
+                                       << "";
   }
   void firstMatch() {
     QFETCH(QStringList, files);
