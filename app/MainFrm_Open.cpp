@@ -153,6 +153,7 @@ void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   Ui_.lbSec->clear();
   Charts.ClearLevelCharts();
   Charts.ClearSecondaryCharts();
+  analysePrimary();  // before the plot clears the levels
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The first ascent makes the ascent pages and commands available.
   if (mode == smPrimaryFirst) SetPrimaryLoaded();
@@ -318,6 +319,7 @@ void TfmMainFrm::idSecondaryClick(QAction* Sender) {
     return;
   }
   State.SecondaryEdtPath = path;
+  analyseSecondary();  // before the plot clears the levels
   Charts.PlotSecondaryLevels(State.SecondaryLevels, State.SecondaryLastWind);
   SetSecondaryLoaded(true);
 
@@ -348,6 +350,7 @@ void TfmMainFrm::idClearSecondaryClick(QAction* Sender) {
   ShowPage(Ui_.tsSec, false);
   Ui_.lbSec->clear();
   Charts.ClearSecondaryCharts();
+  clearSecondaryAnalysis();
   QString caption = windowTitle();
   const qsizetype slash = caption.indexOf(QLatin1Char('/'));
   if (slash >= 0) {
@@ -367,6 +370,7 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
     Seam.Message(this, State.PrimaryEdtPath + rsMainReadError);
     return;
   }
+  analysePrimary();  // before the plot clears the levels
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
 
   Ui_.lbPrim->clear();
