@@ -102,11 +102,9 @@ void TfmMainFrm::createAnalysis() {
   u.tsAnalysis->setObjectName(QStringLiteral("tsAnalysis"));
   auto* layout = new QVBoxLayout(u.tsAnalysis);
   layout->setContentsMargins(0, 0, 0, 0);
-  u.tbAnalysis = new QTableWidget(0, 4, u.tsAnalysis);
+  u.tbAnalysis = new QTableWidget(0, 2, u.tsAnalysis);
   u.tbAnalysis->setObjectName(QStringLiteral("tbAnalysis"));
   u.tbAnalysis->setAccessibleName(rsAnalysisSummaryName);
-  u.tbAnalysis->setHorizontalHeaderLabels(
-      {rsAnalysisColumnValue, rsAnalysisColumnPrimary, rsAnalysisColumnSecondary, rsAnalysisColumnDifference});
   u.tbAnalysis->verticalHeader()->setVisible(false);
   u.tbAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   u.tbAnalysis->horizontalHeader()->setStretchLastSection(true);
@@ -120,6 +118,7 @@ void TfmMainFrm::createAnalysis() {
   // After the eight pages of the viewer: their indexes and order stay.
   u.PageControlTU->addTab(u.tsAnalysis, rsAnalysisTab);
   ShowPage(u.tsAnalysis, false);
+  showAnalysisPage();
 
   u.lbReadout = new QLabel(this);
   u.lbReadout->setObjectName(QStringLiteral("lbReadout"));
@@ -163,9 +162,14 @@ void TfmMainFrm::showAnalysisPage() {
   QListWidget* quality = Ui_.lbQuality;
   table->setRowCount(0);
   quality->clear();
+  const bool secondary = Analysis_->primary && Analysis_->secondary;
+  // The secondary's columns exist only with a secondary: hidden columns would still be read out.
+  QStringList columns{rsAnalysisColumnValue, rsAnalysisColumnPrimary};
+  if (secondary) columns << rsAnalysisColumnSecondary << rsAnalysisColumnDifference;
+  table->setColumnCount(int(columns.size()));
+  table->setHorizontalHeaderLabels(columns);
   if (!Analysis_->primary) return;
   const QList<analysis::SummaryRow> rows = analysis::summaryRows(Analysis_->primary->summary);
-  const bool secondary = Analysis_->secondary.has_value();
   const QList<analysis::SummaryRow> other =
       secondary ? analysis::summaryRows(Analysis_->secondary->summary) : QList<analysis::SummaryRow>();
   table->setRowCount(int(rows.size()));
@@ -177,8 +181,6 @@ void TfmMainFrm::showAnalysisPage() {
       table->setItem(r, 3, cell(analysis::differenceText(rows[r], other[r])));
     }
   }
-  table->setColumnHidden(2, !secondary);
-  table->setColumnHidden(3, !secondary);
 
   auto listMarks = [quality](const analysis::Summary& s, const QString& prefix) {
     for (const analysis::QualityMark& mark : s.quality) quality->addItem(prefix + analysis::qualityLine(mark));
