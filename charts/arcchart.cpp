@@ -338,6 +338,7 @@ void ChartSet::CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, t
   // the sounding analysis, on its own layer
   srDewPoint = NewLine(all, temp, B, L, kDewPoint, "srDewPoint");
   srDewPoint->setPen(QPen(kDewPoint, 1, Qt::DashLine));
+  srDewPoint->setAntialiased(false);  // a dashed curve is drawn much faster so
   srDewPointSec = NewPoints(all, temp, B, L, kDewPoint, 1, "srDewPointSec");
   for (tSeries* s : {srDewPoint, srDewPointSec}) s->setLayer(temp->layer(kAnalysisLayer));
 
@@ -622,6 +623,7 @@ QCPItemText* NewMarkText(tChart* chart, const QString& text, const QColor& colou
   label->setColor(colour);
   label->setPositionAlignment(alignment);
   label->setPadding(QMargins(3, 1, 3, 1));
+  label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xFF, 0xC0)));  // read over the curves
   return label;
 }
 
@@ -631,6 +633,7 @@ QPair<QCPItemLine*, QCPItemText*> NewHeightLine(tChart* chart, double heightKm, 
   auto* line = new QCPItemLine(chart);
   line->setSelectable(false);
   line->setPen(QPen(colour, 1, Qt::DashDotLine));
+  line->setAntialiased(false);
   SetAcross(line->start, chart, 0, heightKm);
   SetAcross(line->end, chart, 1, heightKm);
   QCPItemText* label = NewMarkText(chart, text, colour, Qt::AlignRight | Qt::AlignBottom);
