@@ -87,6 +87,7 @@ QList<SummaryRow> summaryRows(const Summary& s) {
   rows.back().value = numberText(s.quality.size(), 0);
   rows << textRow(rsAnalysisRowSearch, rsAnalysisSearchText.arg(numberText(TropopauseSearchStartGpm, 0),
                                                                 numberText(TropopauseObservedAboveGpm / 1000, 0)));
+  rows.back().common = true;
   return rows;
 }
 

@@ -29,6 +29,7 @@ struct SummaryRow {
   std::optional<double> number;
   int decimals = 0;
   QString unit;
+  bool common = false;  // the same for every ascent (a note on the method, not a value)
 };
 
 // The rows of a summary, the same rows in the same order for every ascent, so two

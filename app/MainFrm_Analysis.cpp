@@ -106,8 +106,7 @@ void TfmMainFrm::createAnalysis() {
   u.tbAnalysis->setObjectName(QStringLiteral("tbAnalysis"));
   u.tbAnalysis->setAccessibleName(rsAnalysisSummaryName);
   u.tbAnalysis->verticalHeader()->setVisible(false);
-  u.tbAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  u.tbAnalysis->horizontalHeader()->setStretchLastSection(true);
+  u.tbAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   u.tbAnalysis->setEditTriggers(QAbstractItemView::NoEditTriggers);
   u.tbAnalysis->setWordWrap(false);
   layout->addWidget(u.tbAnalysis, 3);
@@ -168,6 +167,9 @@ void TfmMainFrm::showAnalysisPage() {
   if (secondary) columns << rsAnalysisColumnSecondary << rsAnalysisColumnDifference;
   table->setColumnCount(int(columns.size()));
   table->setHorizontalHeaderLabels(columns);
+  table->clearSpans();
+  // the names as wide as they need, the ascents' columns sharing the rest
+  table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   if (!Analysis_->primary) return;
   const QList<analysis::SummaryRow> rows = analysis::summaryRows(Analysis_->primary->summary);
   const QList<analysis::SummaryRow> other =
@@ -176,6 +178,11 @@ void TfmMainFrm::showAnalysisPage() {
   for (int r = 0; r < rows.size(); ++r) {
     table->setItem(r, 0, cell(rows[r].name));
     table->setItem(r, 1, cell(rows[r].value));
+    if (rows[r].common) {
+      // the note on the tropopause search holds for both ascents: one cell across
+      table->setSpan(r, 1, 1, table->columnCount() - 1);
+      continue;
+    }
     if (secondary && r < other.size()) {
       table->setItem(r, 2, cell(other[r].value));
       table->setItem(r, 3, cell(analysis::differenceText(rows[r], other[r])));

@@ -83,6 +83,7 @@ class TestAnalysisText : public QObject {
     QCOMPARE(differenceText(row(ra, "Уровней"), row(ra, "Уровней")), QStringLiteral("0"));
     const QString search = row(ra, "Поиск тропопаузы").value;
     QVERIFY2(search.contains("5 000 гпм") && search.contains("2 км"), qPrintable(search));
+    for (const SummaryRow& r : ra) QCOMPARE(r.common, r.name == QStringLiteral("Поиск тропопаузы"));
   }
 };
 

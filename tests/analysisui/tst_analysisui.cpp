@@ -203,6 +203,10 @@ class TestAnalysisUi : public QObject {
     QVERIFY(dh < 0);
     const QStringList names = AccessibleNames(w.ui().tbAnalysis);
     QVERIFY(names.contains(QStringLiteral("Вторичный")) && names.contains(QStringLiteral("Разность")));
+    // the page as a person sees it, kept for a look
+    w.resize(900, 700);
+    w.SetActivePage(w.ui().tsAnalysis);
+    QVERIFY(w.ui().PageControlTU->grab().save(QDir(TestOutputDir()).filePath(QStringLiteral("analysis-page.png"))));
     const analysis::Summary s2 = analysis::analyse(Secondary);
     int dewPoints = 0;
     for (float td : s2.dewPointsC) dewPoints += std::isfinite(td) ? 1 : 0;
