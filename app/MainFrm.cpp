@@ -1,8 +1,10 @@
 #include "MainFrm.h"
 
+#include "AnalysisView.h"
 #include "MailSend.h"
 #include "about.h"
 #include "errlog.h"
+#include "rs_analysis.h"
 #include "rs_data.h"
 #include "rs_main.h"
 #include "tChart.h"
@@ -271,6 +273,14 @@ const std::vector<MenuRow>& MenuTable() {
       Switch(&U::idZIPCopySend, "idZIPCopySend", rsMainMenuZipCopySend, none, &W::idZIPCopySendClick, true),
       Close(),
 
+      Open(&U::idAnalysis, "idAnalysis", rsAnalysisMenu),
+      Switch(&U::idDewPoint, "idDewPoint", rsAnalysisMenuDewPoint, none, &W::idDewPointClick, true),
+      Switch(&U::idTropopause, "idTropopause", rsAnalysisMenuTropopause, none, &W::idTropopauseClick, true),
+      Switch(&U::idMaxWind, "idMaxWind", rsAnalysisMenuMaxWind, none, &W::idMaxWindClick, true),
+      Switch(&U::idQualityMarks, "idQualityMarks", rsAnalysisMenuQuality, none, &W::idQualityMarksClick, true),
+      Switch(&U::idReadout, "idReadout", rsAnalysisMenuReadout, none, &W::idReadoutClick, true),
+      Close(),
+
       // The last entry of the bar, at its right end (items after a separator of the bar are).
       Separator(),
       Switch(&U::idAbout, "idAbout", rsMainMenuAbout, none, &W::idAboutClick, false),
@@ -290,6 +300,7 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent, const WindowStart& start)
   createPages();
   createActions();
   createMenus();
+  createAnalysis();
   applyCommandState();
   connect(qApp, &QApplication::focusChanged, this, &TfmMainFrm::OnFocusChanged);
   FormCreate();

@@ -17,10 +17,14 @@
 #include <stdexcept>
 
 class QAction;
+class QLabel;
 class QListWidget;
+class QMouseEvent;
+class QTableWidget;
 class QMenu;
 class QTabWidget;
 class tChart;
+struct AnalysisView;  // the analysis of the open ascents (AnalysisView.h)
 
 // The hourglass for the life of a command; the normal cursor comes back however
 // the command ends.
@@ -54,6 +58,11 @@ struct MainWindowUi {
   QWidget* tsSec = nullptr;
   QListWidget* lbPrim = nullptr;
   QListWidget* lbSec = nullptr;
+  // the page of the sounding analysis: the summaries side by side, the quality marks
+  QWidget* tsAnalysis = nullptr;
+  QTableWidget* tbAnalysis = nullptr;
+  QListWidget* lbQuality = nullptr;
+  QLabel* lbReadout = nullptr;  // the values under the mouse, in the status bar
 
   // ---- menu: submenus ----
   QMenu* idAscnt = nullptr;
@@ -64,6 +73,7 @@ struct MainWindowUi {
   QMenu* idService = nullptr;
   QMenu* idExportChart = nullptr;
   QMenu* idOptions = nullptr;
+  QMenu* idAnalysis = nullptr;
   // ---- menu: items (the copy and send items carry their tag as data()) ----
   QAction* idPrimary = nullptr;
   QAction* idPrimaryPrev = nullptr;
@@ -100,6 +110,11 @@ struct MainWindowUi {
   QAction* idSoundingInterval = nullptr;
   QAction* idPrinterSetup = nullptr;
   QAction* idZIPCopySend = nullptr;
+  QAction* idDewPoint = nullptr;
+  QAction* idTropopause = nullptr;
+  QAction* idMaxWind = nullptr;
+  QAction* idQualityMarks = nullptr;
+  QAction* idReadout = nullptr;
   QAction* idAbout = nullptr;
 };
 
@@ -129,7 +144,7 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   Q_OBJECT
  public:
   // Page indexes of PageControlTU.
-  enum tPage { pgPrimary = 0, pgTemp, pgWind, pgXY, pgZ, pgTLM, pgCRD, pgSec, pgCount };
+  enum tPage { pgPrimary = 0, pgTemp, pgWind, pgXY, pgZ, pgTLM, pgCRD, pgSec, pgAnalysis, pgCount };
 
   // Builds the window and runs the start-up (FormCreate).
   explicit TfmMainFrm(ISeam& seam, QWidget* parent = nullptr, const WindowStart& start = {});
@@ -214,6 +229,12 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void idPrinterSetupClick();
   void idAboutClick();
   void idXYMarksClick();
+  // ---- the sounding analysis (MainFrm_Analysis.cpp) ----
+  void idDewPointClick();
+  void idTropopauseClick();
+  void idMaxWindClick();
+  void idQualityMarksClick();
+  void idReadoutClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -231,6 +252,16 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void OnFocusChanged(QWidget* old, QWidget* now);
   // Every enabled flag and neighbour visibility of the menu, from Commands_.
   void applyCommandState();
+
+  // ---- the sounding analysis (MainFrm_Analysis.cpp) ----
+  void createAnalysis();  // its page, the status bar's readout, the charts' mouse
+  // The primary's (secondary's) levels analysed before the plot clears them, the marks on the
+  // charts, the page. A reload keeps the secondary's analysis while the secondary stays.
+  void analysePrimary();
+  void analyseSecondary();
+  void clearSecondaryAnalysis();
+  void showAnalysisPage();
+  void showReadout(tChart* chart, const QPoint& pos);
 
   // ---- the steps of opening a primary ascent (MainFrm_Open.cpp) ----
   SelectMode primaryMode(QAction* sender) const;
@@ -253,6 +284,7 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   MainWindowUi Ui_;
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;
+  std::unique_ptr<AnalysisView> Analysis_;
   bool ProgramPageChange_ = false;  // true while the program itself switches pages
   bool FocusInPrimary_ = false;
   bool FocusInSec_ = false;

@@ -169,6 +169,7 @@ void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   Ui_.lbSec->clear();
   Charts.ClearLevelCharts();
   Charts.ClearSecondaryCharts();
+  analysePrimary();  // before the plot clears the levels
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The first ascent makes the ascent pages and commands available.
   if (mode == smPrimaryFirst) SetPrimaryLoaded();
@@ -344,6 +345,7 @@ void TfmMainFrm::idSecondaryClick(QAction* Sender) {
     return;
   }
   State.SecondaryEdtPath = path;
+  analyseSecondary();  // before the plot clears the levels
   Charts.PlotSecondaryLevels(State.SecondaryLevels, State.SecondaryLastWind);
   SetSecondaryLoaded(true);
 
@@ -374,6 +376,7 @@ void TfmMainFrm::idClearSecondaryClick(QAction* Sender) {
   ShowPage(Ui_.tsSec, false);
   Ui_.lbSec->clear();
   Charts.ClearSecondaryCharts();
+  clearSecondaryAnalysis();
   QString caption = windowTitle();
   const qsizetype slash = caption.indexOf(QLatin1Char('/'));
   if (slash >= 0) {
@@ -396,6 +399,7 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
     Seam.Message(this, State.PrimaryEdtPath + rsMainReadError + SizeNote(read, State.PrimaryEdtPath));
     return;
   }
+  analysePrimary();  // before the plot clears the levels
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
 
   Ui_.lbPrim->clear();

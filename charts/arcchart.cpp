@@ -1,5 +1,6 @@
 #include "arcchart.h"
 
+#include "AnalysisText.h"
 #include "arcdata.h"
 #include "rs_charts.h"
 #include "tChart.h"
@@ -41,6 +42,12 @@ const QColor kMaroon(0x80, 0x00, 0x00);
 const QColor kOlive(0x80, 0x80, 0x00);
 const QColor kBlack(Qt::black);
 const QColor kDefaultGrid(0xA0, 0xA0, 0xA0);
+// The analysis marks: the dew point in a colour no other curve of the temperature chart has.
+const QColor kDewPoint(0xC0, 0x00, 0xC0);
+const QColor kTropopause(0x00, 0x70, 0x70);
+const QColor kQualityBand(0xFF, 0x90, 0x00, 0x40);
+const QColor kQualityEdge(0xC0, 0x60, 0x00);
+const QColor kMaxWind(0xC0, 0x60, 0x00);
 
 const QString kFontFamily = QStringLiteral("DejaVu Sans");  // has Cyrillic
 constexpr int kFontPoints = 8;
@@ -48,6 +55,8 @@ constexpr int kFontPoints = 8;
 // The layers of a chart's series and of the labels at points, above the grid, below the axes.
 const QString kSeriesLayer = QStringLiteral("series");
 const QString kMarksLayer = QStringLiteral("marks");
+// The sounding analysis: above the series, below the trajectory's labels.
+const QString kAnalysisLayer = QStringLiteral("analysis");
 
 struct tAxisLook {
   QCPAxis::AxisType Type;
@@ -181,6 +190,8 @@ void AddToChart(tSeries* s) {
 void PrepareLayers(tChart* chart) {
   if (!chart->layer(kSeriesLayer)) chart->addLayer(kSeriesLayer, chart->layer(QStringLiteral("main")), QCustomPlot::limAbove);
   if (!chart->layer(kMarksLayer)) chart->addLayer(kMarksLayer, chart->layer(kSeriesLayer), QCustomPlot::limAbove);
+  if (!chart->layer(kAnalysisLayer))
+    chart->addLayer(kAnalysisLayer, chart->layer(kSeriesLayer), QCustomPlot::limAbove);
 }
 
 void ClearSeries(tSeries* s) {
@@ -324,7 +335,15 @@ void ChartSet::CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, t
   srXYSec = NewPoints(all, xy, B, L, kBlue, 1, "srXYSec");
   AddToChart(srXYSec);
 
+  // the sounding analysis, on its own layer
+  srDewPoint = NewLine(all, temp, B, L, kDewPoint, "srDewPoint");
+  srDewPoint->setPen(QPen(kDewPoint, 1, Qt::DashLine));
+  srDewPoint->setAntialiased(false);  // a dashed curve is drawn much faster so
+  srDewPointSec = NewPoints(all, temp, B, L, kDewPoint, 1, "srDewPointSec");
+  for (tSeries* s : {srDewPoint, srDewPointSec}) s->setLayer(temp->layer(kAnalysisLayer));
+
   MarksVisible_ = true;
+  for (bool& shown : AnalysisShown_) shown = true;
 }
 
 void ChartSet::FreeSeries() {
@@ -332,12 +351,14 @@ void ChartSet::FreeSeries() {
   TropHelper = nullptr;
   QObject::disconnect(Click_);
   RemoveLabels();
+  RemoveAnalysisItems();
   for (const QPointer<tSeries>& s : All_)
     if (s) s->parentPlot()->removePlottable(s.data());
   All_.clear();
   for (tSeries** p : {&srLapse, &srTemp, &srTempPts, &srHum, &srHumPts, &srTempSec, &srHumSec, &srWindDir,
                       &srWindDirPts, &srWindSpeed, &srWindSpeedPts, &srWindDirSec, &srWindSpeedSec, &srZ, &srVa,
-                      &srZSec, &srVaSec, &srXY, &srXYMarks, &srXYSec, &srCrdDist, &srCrdAngle2, &srCrdAngle1})
+                      &srZSec, &srVaSec, &srXY, &srXYMarks, &srXYSec, &srCrdDist, &srCrdAngle2, &srCrdAngle1, &srDewPoint,
+                      &srDewPointSec})
     *p = nullptr;
   for (tSeries*& s : srTlm) s = nullptr;
   for (tChart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
@@ -480,6 +501,7 @@ void ChartSet::ClearLevelCharts() {
                      srVa, srXY, srXYMarks})
     ClearSeries(s);
   RemoveLabels();
+  ClearAnalysis();
   RefreshLevelCharts();
   ClearRawCharts();
 }
@@ -487,6 +509,7 @@ void ChartSet::ClearLevelCharts() {
 void ChartSet::ClearSecondaryCharts() {
   UndoLevelZoom();
   for (tSeries* s : {srTempSec, srHumSec, srWindDirSec, srWindSpeedSec, srZSec, srVaSec, srXYSec}) ClearSeries(s);
+  ClearSeries(srDewPointSec);
   RefreshLevelCharts();
 }
 
@@ -565,6 +588,145 @@ void TTropHelper::TempLineClick(QCPAbstractPlottable*, int index, Qt::MouseButto
     srLapse->setPen(pen);
   }
   ChartSet::Refresh(Charts_.ChrtTemp);
+}
+
+// ======================================================================== the analysis
+
+namespace {
+
+// The dew point of each level that has one, against its height in thousands of gpm.
+void PlotDewPoint(tSeries* series, const analysis::Summary& summary, const tEdtLevel* levels, int count) {
+  if (!series) return;
+  tPoints points;
+  const int n = std::min<int>(count, int(summary.dewPointsC.size()));
+  points.Reserve(n);
+  for (int i = 0; i < n; ++i) {
+    const float td = summary.dewPointsC[size_t(i)];
+    if (std::isfinite(td) && std::isfinite(levels[i].H)) points.Add(td, double(levels[i].H) / 1000);
+  }
+  points.FlushTo(series);
+}
+
+// A position across the whole plot area (x as its fraction) at a height of the chart.
+void SetAcross(QCPItemPosition* position, tChart* chart, double ratioX, double heightKm) {
+  position->setAxisRect(chart->axisRect());
+  position->setAxes(chart->xAxis, chart->yAxis);
+  position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+  position->setTypeY(QCPItemPosition::ptPlotCoords);
+  position->setCoords(ratioX, heightKm);
+}
+
+QCPItemText* NewMarkText(tChart* chart, const QString& text, const QColor& colour, Qt::Alignment alignment) {
+  auto* label = new QCPItemText(chart);
+  label->setSelectable(false);
+  label->setText(text);
+  label->setFont(MarkFont());
+  label->setColor(colour);
+  label->setPositionAlignment(alignment);
+  label->setPadding(QMargins(3, 1, 3, 1));
+  label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xFF, 0xC0)));  // read over the curves
+  return label;
+}
+
+// A line across the plot area at a height, with its label at the right end above it.
+QPair<QCPItemLine*, QCPItemText*> NewHeightLine(tChart* chart, double heightKm, const QColor& colour,
+                                                const QString& text) {
+  auto* line = new QCPItemLine(chart);
+  line->setSelectable(false);
+  line->setPen(QPen(colour, 1, Qt::DashDotLine));
+  line->setAntialiased(false);
+  SetAcross(line->start, chart, 0, heightKm);
+  SetAcross(line->end, chart, 1, heightKm);
+  QCPItemText* label = NewMarkText(chart, text, colour, Qt::AlignRight | Qt::AlignBottom);
+  SetAcross(label->position, chart, 1, heightKm);
+  return {line, label};
+}
+
+}  // namespace
+
+void ChartSet::AddAnalysisItem(AnalysisMarks marks, QCPAbstractItem* item) {
+  item->setLayer(kAnalysisLayer);
+  item->setClipToAxisRect(true);  // the marks stay inside the plot area, on the screen too
+  item->setVisible(AnalysisShown_[int(marks)]);
+  AnalysisItems_[int(marks)].emplace_back(item);
+}
+
+void ChartSet::RemoveAnalysisItems() {
+  for (auto& items : AnalysisItems_) {
+    for (const QPointer<QCPAbstractItem>& item : items)
+      if (item) item->parentPlot()->removeItem(item.data());
+    items.clear();
+  }
+}
+
+void ChartSet::PlotAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count) {
+  ClearAnalysis();
+  if (!srDewPoint) return;
+  PlotDewPoint(srDewPoint, summary, levels, count);
+  for (int k = 0; k < summary.tropopauses.size(); ++k) {
+    const analysis::Tropopause& t = summary.tropopauses[k];
+    const auto [line, label] =
+        NewHeightLine(ChrtTemp, t.heightGpm / 1000, kTropopause, analysis::tropopauseLabel(k + 1, t));
+    AddAnalysisItem(AnalysisMarks::Tropopause, line);
+    AddAnalysisItem(AnalysisMarks::Tropopause, label);
+  }
+  for (const analysis::QualityMark& mark : summary.quality) {
+    auto* band = new QCPItemRect(ChrtTemp);
+    band->setSelectable(false);
+    band->setPen(QPen(kQualityEdge, 0, Qt::DotLine));
+    band->setBrush(QBrush(kQualityBand));
+    SetAcross(band->topLeft, ChrtTemp, 0, std::max(mark.fromHeightGpm, mark.toHeightGpm) / 1000);
+    SetAcross(band->bottomRight, ChrtTemp, 1, std::min(mark.fromHeightGpm, mark.toHeightGpm) / 1000);
+    AddAnalysisItem(AnalysisMarks::Quality, band);
+    QCPItemText* label = NewMarkText(ChrtTemp, analysis::qualityKindName(mark.kind), kQualityEdge,
+                                     Qt::AlignLeft | Qt::AlignVCenter);
+    SetAcross(label->position, ChrtTemp, 0, (mark.fromHeightGpm + mark.toHeightGpm) / 2000);
+    AddAnalysisItem(AnalysisMarks::Quality, label);
+  }
+  if (summary.maxWind) {
+    const analysis::MaxWind& w = *summary.maxWind;
+    const auto [line, label] = NewHeightLine(ChrtWind, w.heightGpm / 1000, kMaxWind, analysis::maxWindLabel(w));
+    AddAnalysisItem(AnalysisMarks::MaxWind, line);
+    AddAnalysisItem(AnalysisMarks::MaxWind, label);
+  }
+  srDewPoint->setVisible(AnalysisShown_[int(AnalysisMarks::DewPoint)]);
+  Refresh(ChrtTemp);
+  Refresh(ChrtWind);
+}
+
+void ChartSet::PlotSecondaryAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count) {
+  ClearSeries(srDewPointSec);
+  if (!srDewPointSec) return;
+  PlotDewPoint(srDewPointSec, summary, levels, count);
+  srDewPointSec->setVisible(AnalysisShown_[int(AnalysisMarks::DewPoint)]);
+  Refresh(ChrtTemp);
+}
+
+void ChartSet::ClearAnalysis() {
+  ClearSeries(srDewPoint);
+  RemoveAnalysisItems();
+}
+
+void ChartSet::ClearSecondaryAnalysis() {
+  ClearSeries(srDewPointSec);
+  Refresh(ChrtTemp);
+}
+
+void ChartSet::SetAnalysisVisible(AnalysisMarks marks, bool visible) {
+  AnalysisShown_[int(marks)] = visible;
+  if (marks == AnalysisMarks::DewPoint)
+    for (tSeries* s : {srDewPoint, srDewPointSec})
+      if (s) s->setVisible(visible);
+  for (const QPointer<QCPAbstractItem>& item : AnalysisItems_[int(marks)])
+    if (item) item->setVisible(visible);
+  Refresh(marks == AnalysisMarks::MaxWind ? ChrtWind : ChrtTemp);
+}
+
+QList<QCPAbstractItem*> ChartSet::AnalysisItems(AnalysisMarks marks) const {
+  QList<QCPAbstractItem*> list;
+  for (const QPointer<QCPAbstractItem>& item : AnalysisItems_[int(marks)])
+    if (item) list.append(item.data());
+  return list;
 }
 
 // ======================================================================== marks, zoom, text

@@ -16,8 +16,14 @@ class QCPAbstractPlottable;
 class QCPItemText;
 class tChart;   // a QCustomPlot with the archive's zoom, pan and click behaviour (tChart.h)
 class tSeries;  // a series of the charts: points kept in the order they were added (tChart.h)
+class QCPAbstractItem;
+struct tEdtLevel;
+namespace analysis { struct Summary; }
 
 enum class ChartId { Temp, Wind, XY, Z, TLM, CRD };
+
+// The marks of the sounding analysis that the menu "Анализ" shows and hides one by one.
+enum class AnalysisMarks { DewPoint, Tropopause, MaxWind, Quality };
 
 // Makes one chart with its axes, titles, colours, grids, gradient and margins.
 tChart* CreateChart(ChartId id, QWidget* parent);
@@ -96,6 +102,10 @@ class ChartSet {
   tSeries* srCrdAngle2 = nullptr;
   tSeries* srCrdAngle1 = nullptr;
 
+  // ---- the sounding analysis, after the 27 series, on a layer of its own above them ----
+  tSeries* srDewPoint = nullptr;     // the primary's dew point: a dashed line on the temperature axis
+  tSeries* srDewPointSec = nullptr;  // the secondary's: dots
+
   void CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm, tChart* crd);
   void FreeSeries();
 
@@ -107,6 +117,20 @@ class ChartSet {
   // The raw records go onto the charts and are then cleared from the arrays.
   void PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates);
   void ClearRawCharts();
+
+  // The analysis of an ascent whose levels (in file order, `count` of them) were analysed into
+  // `summary`: the primary's dew point, tropopause lines, quality bands and maximum wind; the
+  // secondary's dew point. Redraws the charts concerned. Cleared with the level charts (the
+  // secondary's with the secondary charts) or by the Clear calls.
+  void PlotAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count);
+  void PlotSecondaryAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count);
+  void ClearAnalysis();
+  void ClearSecondaryAnalysis();
+  // The switches of the menu "Анализ": shows or hides one kind of mark and redraws its chart.
+  void SetAnalysisVisible(AnalysisMarks marks, bool visible);
+  bool AnalysisVisible(AnalysisMarks marks) const { return AnalysisShown_[int(marks)]; }
+  // The lines, bands and labels of one kind of mark, in the order they were made.
+  QList<QCPAbstractItem*> AnalysisItems(AnalysisMarks marks) const;
 
   void SetXYMarksVisible(bool visible);  // the switch "Метки на траектории"
   bool XYMarksShown() const { return MarksVisible_; }
@@ -125,6 +149,10 @@ class ChartSet {
 
   std::vector<QPointer<tSeries>> All_;  // every series, in the order of creation
   std::vector<QPointer<QCPItemText>> Labels_;  // the marks of srXYMarks
+  void AddAnalysisItem(AnalysisMarks marks, QCPAbstractItem* item);
+  void RemoveAnalysisItems();
+  std::vector<QPointer<QCPAbstractItem>> AnalysisItems_[4];  // by AnalysisMarks
+  bool AnalysisShown_[4] = {true, true, true, true};
   QMetaObject::Connection Click_;
   bool MarksVisible_ = true;
 };

@@ -2,6 +2,7 @@
 // series, and drawing the six charts offscreen at a typical window size.
 
 #include "DemoModel.h"
+#include "SoundingAnalysis.h"
 #include "arcchart.h"
 #include "arcdata.h"
 #include "tChart.h"
@@ -68,6 +69,36 @@ void BM_ReplotSixCharts(benchmark::State& state) {
     for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
 }
 BENCHMARK(BM_ReplotSixCharts)->Unit(benchmark::kMillisecond);
+
+// The same redraw without (0) and with (1) the sounding analysis on the charts: the dew points of
+// both ascents, the tropopause lines, the quality bands and the maximum wind. The two figures side
+// by side give what the analysis adds to a redraw.
+void BM_ReplotSixChartsAnalysis(benchmark::State& state) {
+  const bool withAnalysis = state.range(0) != 0;
+  PlotEverything();
+  const analysis::Summary primary = analysis::analyse(Primary.Levels);
+  const analysis::Summary secondary = analysis::analyse(Secondary.Levels);
+  if (withAnalysis) {
+    Plots.PlotAnalysis(primary, Primary.Levels.data(), int(Primary.Levels.size()));
+    Plots.PlotSecondaryAnalysis(secondary, Secondary.Levels.data(), int(Secondary.Levels.size()));
+  } else {
+    Plots.ClearAnalysis();
+    Plots.ClearSecondaryAnalysis();
+  }
+  for (tChart* c : Charts) {
+    c->AutoScale();  // the same axes either way, as far as the dew point allows
+    c->replot(QCustomPlot::rpImmediateRefresh);
+  }
+  for (auto _ : state)
+    for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+  state.counters["dewPoints"] = double(Plots.srDewPoint->Count() + Plots.srDewPointSec->Count());
+  state.counters["marks"] = double(Plots.AnalysisItems(AnalysisMarks::Tropopause).size() +
+                                   Plots.AnalysisItems(AnalysisMarks::Quality).size() +
+                                   Plots.AnalysisItems(AnalysisMarks::MaxWind).size());
+  Plots.ClearAnalysis();
+  Plots.ClearSecondaryAnalysis();
+}
+BENCHMARK(BM_ReplotSixChartsAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The six charts rendered into pictures of the window's size, as the output commands do.
 void BM_RenderSixChartsToPixmap(benchmark::State& state) {

@@ -116,6 +116,7 @@ class TestWindow : public QObject {
     QTest::newRow("5") << 5 << "tsTLM" << "Телеметрия" << false << "ChrtTLM";
     QTest::newRow("6") << 6 << "tsCRD" << "Координаты" << false << "ChrtCRD";
     QTest::newRow("7") << 7 << "tsSec" << "Вторичный" << false << "lbSec";
+    QTest::newRow("8") << 8 << "tsAnalysis" << "Анализ" << false << "tbAnalysis";
   }
   void startPages() {
     QFETCH(int, index);
@@ -126,7 +127,7 @@ class TestWindow : public QObject {
     TfmMainFrm& w = Make();
     auto* pc = w.findChild<QTabWidget*>("PageControlTU");
     QVERIFY(pc);
-    QCOMPARE(pc->count(), 8);
+    QCOMPARE(pc->count(), 9);
     QCOMPARE(pc->tabPosition(), QTabWidget::West);
     QCOMPARE(pc->currentIndex(), 0);
     QCOMPARE(pc->widget(index)->objectName(), name);
@@ -300,7 +301,7 @@ class TestWindow : public QObject {
     TfmMainFrm& w = Make();
     QStringList bar;
     for (QAction* a : w.menuBar()->actions()) bar << a->objectName();
-    QCOMPARE(bar, QStringList({"idAscnt", "idEdit", "idService", "idOptions", "", "idAbout"}));
+    QCOMPARE(bar, QStringList({"idAscnt", "idEdit", "idService", "idOptions", "idAnalysis", "", "idAbout"}));
     QCOMPARE(w.ui().idAscnt->defaultAction(), w.ui().idPrimary);
     QVERIFY(w.ui().idPrimary->font().bold());
     QCOMPARE(w.ui().idAscnt->menuAction()->statusTip(), QStringLiteral("Загрузка данных"));

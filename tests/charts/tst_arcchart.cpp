@@ -125,19 +125,23 @@ class tst_arcchart : public QObject {
   void seriesStartEmptyInDrawingOrder_data() {
     QTest::addColumn<int>("chart");
     QTest::addColumn<QList<QString>>("order");
+    QTest::addColumn<QList<QString>>("analysis");  // the series of the analysis layer, drawn above
     QTest::newRow("temp") << 0
-                          << QList<QString>{"srLapse", "srTemp", "srTempPts", "srHum", "srHumPts", "srTempSec", "srHumSec"};
+                          << QList<QString>{"srLapse", "srTemp", "srTempPts", "srHum", "srHumPts", "srTempSec", "srHumSec"}
+                          << QList<QString>{"srDewPoint", "srDewPointSec"};
     QTest::newRow("wind") << 1
                           << QList<QString>{"srWindDir", "srWindDirPts", "srWindSpeed", "srWindSpeedPts", "srWindDirSec",
-                                            "srWindSpeedSec"};
-    QTest::newRow("xy") << 2 << QList<QString>{"srXY", "srXYMarks", "srXYSec"};
-    QTest::newRow("z") << 3 << QList<QString>{"srZ", "srVa", "srZSec", "srVaSec"};
-    QTest::newRow("tlm") << 4 << QList<QString>{"srTlm1", "srTlm2", "srTlm3", "srTlm4"};
-    QTest::newRow("crd") << 5 << QList<QString>{"srCrdDist", "srCrdAngle2", "srCrdAngle1"};
+                                            "srWindSpeedSec"}
+                          << QList<QString>{};
+    QTest::newRow("xy") << 2 << QList<QString>{"srXY", "srXYMarks", "srXYSec"} << QList<QString>{};
+    QTest::newRow("z") << 3 << QList<QString>{"srZ", "srVa", "srZSec", "srVaSec"} << QList<QString>{};
+    QTest::newRow("tlm") << 4 << QList<QString>{"srTlm1", "srTlm2", "srTlm3", "srTlm4"} << QList<QString>{};
+    QTest::newRow("crd") << 5 << QList<QString>{"srCrdDist", "srCrdAngle2", "srCrdAngle1"} << QList<QString>{};
   }
   void seriesStartEmptyInDrawingOrder() {
     QFETCH(int, chart);
     QFETCH(QList<QString>, order);
+    QFETCH(QList<QString>, analysis);
     for (tSeries* s : PrimarySeries(charts) + SecondarySeries(charts) + RawSeries(charts)) QCOMPARE(s->Count(), 0);
     QCOMPARE(charts.srLapse->Count(), 0);
     tChart* c = charts.all().at(chart);
@@ -145,10 +149,16 @@ class tst_arcchart : public QObject {
     QList<QString> drawn;
     for (QCPLayerable* l : c->layer(QStringLiteral("series"))->children()) drawn << l->objectName();
     QCOMPARE(drawn, order);
-    QCOMPARE(c->plottableCount(), int(order.size()));  // no series outside the series layer
+    QList<QString> analysed;
+    for (QCPLayerable* l : c->layer(QStringLiteral("analysis"))->children())
+      if (qobject_cast<QCPAbstractPlottable*>(l)) analysed << l->objectName();
+    QCOMPARE(analysed, analysis);
+    QVERIFY(c->layer(QStringLiteral("analysis"))->index() > c->layer(QStringLiteral("series"))->index());
+    // no series outside the two layers
+    QCOMPARE(c->plottableCount(), int(order.size() + analysis.size()));
     QCOMPARE(charts.ChrtTemp->plottableCount() + charts.ChrtWind->plottableCount() + charts.ChrtXY->plottableCount() +
                  charts.ChrtZ->plottableCount() + charts.ChrtTLM->plottableCount() + charts.ChrtCRD->plottableCount(),
-             27);
+             27 + 2);
   }
 
   // Kind, axes, colour and symbol size of each series, as the charts draw them.

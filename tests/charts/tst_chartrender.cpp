@@ -3,6 +3,7 @@
 // picture, and the pictures are kept in the test output folder for a person to look at.
 
 #include "DemoModel.h"
+#include "SoundingAnalysis.h"
 #include "TestEnv.h"
 #include "arcchart.h"
 #include "arcdata.h"
@@ -24,6 +25,27 @@ int CountInPlot(const QImage& image, const QRect& plot, const QColor& colour) {
   for (int y = inner.top(); y <= inner.bottom(); ++y)
     for (int x = inner.left(); x <= inner.right(); ++x)
       if ((image.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) ++n;
+  return n;
+}
+
+// A pixel of about this colour within `radius` pixels of p.
+bool ColourNear(const QImage& image, const QPoint& p, const QColor& colour, int radius) {
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const QPoint q = p + QPoint(dx, dy);
+      if (!image.rect().contains(q)) continue;
+      const QColor c = image.pixelColor(q);
+      if (qAbs(c.red() - colour.red()) <= 24 && qAbs(c.green() - colour.green()) <= 24 &&
+          qAbs(c.blue() - colour.blue()) <= 24)
+        return true;
+    }
+  return false;
+}
+
+// Pixels of about this colour on row y of the plot area.
+int OnRow(const QImage& image, const QRect& plot, int y, const QColor& colour) {
+  int n = 0;
+  for (int x = plot.left(); x <= plot.right(); ++x) n += ColourNear(image, QPoint(x, y), colour, 1) ? 1 : 0;
   return n;
 }
 
@@ -62,6 +84,8 @@ class tst_chartrender : public QObject {
   ArchiveState state;
   ChartSet charts;
   tChart* Charts[6] = {};
+  std::vector<tEdtLevel> Analysed;  // the primary's levels, as analysed
+  analysis::Summary Summary;
 
  private slots:
   void initTestCase() {
@@ -72,15 +96,22 @@ class tst_chartrender : public QObject {
     charts.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
 
     const QDateTime term(QDate(2024, 5, 15), QTime(12, 0));
-    const demo::tDemoAscent primary = demo::MakeAscent(term, 7);
+    demo::tDemoAscent primary = demo::MakeAscent(term, 7);
+    // a layer without humidity, so that the charts show a quality band
+    for (int i = 150; i < 170; ++i) primary.Levels[size_t(i)].U = 0;
     const demo::tDemoAscent secondary = demo::MakeAscent(term.addSecs(-12 * 3600), 11, 650);
     QVERIFY(primary.Levels.size() > 600 && !primary.Tlm.empty() && !primary.Crd.empty());
 
     charts.ClearLevelCharts();
     charts.ClearSecondaryCharts();
     demo::LoadIntoArrays(primary, state, true, false);
+    Analysed = primary.Levels;
+    Summary = analysis::analyse(Analysed);
+    charts.PlotAnalysis(Summary, Analysed.data(), int(Analysed.size()));
     charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
     demo::LoadIntoArrays(secondary, state, false, false);
+    const analysis::Summary secondarySummary = analysis::analyse(secondary.Levels);
+    charts.PlotSecondaryAnalysis(secondarySummary, secondary.Levels.data(), int(secondary.Levels.size()));
     charts.PlotSecondaryLevels(state.SecondaryLevels, state.SecondaryLastWind);
     demo::LoadIntoArrays(primary, state, true, true);
     state.PrimaryLevels.Clear();
@@ -129,6 +160,90 @@ class tst_chartrender : public QObject {
       QVERIFY2(CountInPlot(image, c->axisRect()->rect(), colour) > 40, qPrintable(colour.name()));
     const QStringList outside = LabelsOutside(c);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+  }
+
+  // The analysis on the temperature chart: the dew point along its line in a colour of its
+  // own, a line across the chart at each tropopause, and a band over each quality mark.
+  void renderAnalysis() {
+    tChart* c = Charts[0];
+    QVERIFY(!Summary.tropopauses.isEmpty());
+    QVERIFY(!Summary.quality.isEmpty());
+    const QColor dew = charts.srDewPoint->pen().color();
+    for (int i = 0; i < c->plottableCount(); ++i) {
+      QCPAbstractPlottable* p = c->plottable(i);
+      if (p == charts.srDewPoint || p == charts.srDewPointSec) continue;
+      QVERIFY2(p->pen().color().rgb() != dew.rgb() && p->brush().color().rgb() != dew.rgb(),
+               qPrintable(p->objectName()));
+    }
+    QCOMPARE(charts.srDewPoint->pen().style(), Qt::DashLine);
+    c->replot();
+    const QImage image = c->toPixmap(kWidth, kHeight).toImage();
+    QVERIFY(image.save(QDir(TestOutputDir()).filePath(QStringLiteral("chart-temp-analysis.png"))));
+    const QRect plot = c->axisRect()->rect();
+
+    // the dew point: its colour at (nearly) every tenth level with a dew point, along the line
+    int sampled = 0, found = 0;
+    for (size_t i = 0; i < Analysed.size(); i += 10) {
+      const float td = Summary.dewPointsC[i];
+      if (!std::isfinite(td)) continue;
+      const QPoint p(qRound(c->xAxis->coordToPixel(td)), qRound(c->yAxis->coordToPixel(Analysed[i].H / 1000)));
+      if (!plot.adjusted(4, 4, -4, -4).contains(p)) continue;
+      ++sampled;
+      found += ColourNear(image, p, dew, 2) ? 1 : 0;
+    }
+    QVERIFY(sampled > 30);
+    QVERIFY2(found >= sampled * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(sampled)));
+    // nowhere far from its line: a spot off the line has no dew point colour
+    const float td0 = Summary.dewPointsC[300];
+    const QPoint off(qRound(c->xAxis->coordToPixel(td0 + 25)), qRound(c->yAxis->coordToPixel(Analysed[300].H / 1000)));
+    if (plot.contains(off)) QVERIFY(!ColourNear(image, off, dew, 2));
+
+    // each tropopause: a line across most of the plot area's width at its height
+    for (const analysis::Tropopause& t : Summary.tropopauses) {
+      const int y = qRound(c->yAxis->coordToPixel(t.heightGpm / 1000));
+      QVERIFY(plot.contains(QPoint(plot.center().x(), y)));
+      const QColor colour = static_cast<QCPItemLine*>(charts.AnalysisItems(AnalysisMarks::Tropopause).at(0))->pen().color();
+      const int onLine = OnRow(image, plot, y, colour);
+      QVERIFY2(onLine > plot.width() / 2, qPrintable(QString::number(onLine)));
+    }
+
+    // the quality bands tint their layer: drawn without them, the pixels there differ
+    charts.SetAnalysisVisible(AnalysisMarks::Quality, false);
+    const QImage plain = c->toPixmap(kWidth, kHeight).toImage();
+    charts.SetAnalysisVisible(AnalysisMarks::Quality, true);
+    for (const analysis::QualityMark& m : Summary.quality) {
+      const int top = qRound(c->yAxis->coordToPixel(std::max(m.fromHeightGpm, m.toHeightGpm) / 1000));
+      const int bottom = qRound(c->yAxis->coordToPixel(std::min(m.fromHeightGpm, m.toHeightGpm) / 1000));
+      if (bottom - top < 4) continue;  // a mark of one level is a line
+      int differ = 0, all = 0;
+      for (int y = top + 1; y < bottom; ++y)
+        for (int x = plot.left() + 80; x <= plot.right(); x += 7) {
+          ++all;
+          differ += image.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+        }
+      QVERIFY2(differ > all * 9 / 10, qPrintable(analysis::qualityKindName(m.kind)));
+    }
+    // and the mark kind's label is there
+    QStringList labels;
+    for (QCPAbstractItem* item : charts.AnalysisItems(AnalysisMarks::Quality))
+      if (auto* text = qobject_cast<QCPItemText*>(item)) labels << text->text();
+    QVERIFY(labels.contains(QStringLiteral("humidity_missing")));
+  }
+
+  // The maximum wind on the wind chart: a line and its label at its height.
+  void renderMaxWind() {
+    tChart* c = Charts[1];
+    QVERIFY(Summary.maxWind);
+    const QImage image = c->toPixmap(kWidth, kHeight).toImage();
+    QVERIFY(image.save(QDir(TestOutputDir()).filePath(QStringLiteral("chart-wind-analysis.png"))));
+    const QList<QCPAbstractItem*> items = charts.AnalysisItems(AnalysisMarks::MaxWind);
+    QCOMPARE(items.size(), 2);
+    const QColor colour = static_cast<QCPItemLine*>(items[0])->pen().color();
+    const int y = qRound(c->yAxis->coordToPixel(Summary.maxWind->heightGpm / 1000));
+    const QRect plot = c->axisRect()->rect();
+    const int onLine = OnRow(image, plot, y, colour);
+    QVERIFY2(onLine > plot.width() / 2, qPrintable(QString::number(onLine)));
+    QVERIFY(static_cast<QCPItemText*>(items[1])->text().startsWith(QStringLiteral("Максимальный ветер: ")));
   }
 
   // The chart as output draws it: with its title, plain background, series clipped.

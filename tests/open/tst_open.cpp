@@ -50,10 +50,11 @@ QStringList Items(const QListWidget* lb) {
   return out;
 }
 
-// The visible pages by index, "0123456" when all but the secondary text are shown.
+// The visible pages of the viewer's eight by index, "0123456" when all but the secondary
+// text are shown (the analysis page after them has tests of its own).
 QString Pages(TfmMainFrm& w) {
   QString out;
-  for (int i = 0; i < w.ui().PageControlTU->count(); ++i)
+  for (int i = 0; i <= TfmMainFrm::pgSec; ++i)
     if (w.ui().PageControlTU->isTabVisible(i)) out += QString::number(i);
   return out;
 }
