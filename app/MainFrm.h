@@ -16,7 +16,10 @@
 #include <optional>
 #include <stdexcept>
 
+class AscentFollow;
+class ArchiveCalendar;
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QTabWidget;
@@ -101,6 +104,10 @@ struct MainWindowUi {
   QAction* idPrinterSetup = nullptr;
   QAction* idZIPCopySend = nullptr;
   QAction* idAbout = nullptr;
+  QAction* idFollow = nullptr;    // "Следить за выпуском" (AscentFollow)
+  QAction* idCalendar = nullptr;  // "Календарь архива"
+  // ---- status bar ----
+  QLabel* followStatus = nullptr;  // what following the ascent last read
 };
 
 // What the commands' availability follows. Every enabled flag of the menu is
@@ -171,6 +178,19 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   // Brings the window to the front (a second start asked for it).
   void BringToFront();
 
+  // ---- opening a chosen file (MainFrm_Open.cpp) ----
+  // The steps of "Открыть" after the file was chosen: the levels, the protocol,
+  // the raw data. mode: smPrimaryFirst when nothing was open, else smPrimary
+  // (or the neighbour mode that chose it). False when it did not open.
+  bool openPrimaryFile(const QString& path, SelectMode mode);
+  // The steps of "Вторичный" after the file was chosen.
+  void openSecondaryFile(const QString& path);
+  // The primary's protocol page read again from resPath; false when it cannot be read.
+  bool readProtocolPage(const QString& resPath);
+  // ---- following an ascent in progress (MainFrm_Follow.cpp) ----
+  AscentFollow& follow() { return *Follow_; }
+  ArchiveCalendar* calendar() const;  // the calendar window once opened, else null
+
  public slots:
   // ---- opening, reloading and clearing (MainFrm_Open.cpp) ----
   void idPrimaryClick(QAction* Sender);
@@ -201,6 +221,8 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void idPrinterSetupClick();
   void idAboutClick();
   void idXYMarksClick();
+  void idFollowClick();    // MainFrm_Follow.cpp
+  void idCalendarClick();  // MainFrm_Follow.cpp
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -233,7 +255,11 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   std::optional<QString> askOpenFile(const QString& title, const QString& filter, const QString& fileName,
                                      const QString& defaultExt, const QString& initialDir = {});
 
+  void setUpFollowing();  // MainFrm_Follow.cpp
+
   MainWindowUi Ui_;
+  AscentFollow* Follow_ = nullptr;       // a child of the window
+  QWidget* Calendar_ = nullptr;          // the one calendar window, a child of the window
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;
   bool ProgramPageChange_ = false;  // true while the program itself switches pages

@@ -1,9 +1,12 @@
 // Opening, reloading and clearing ascents.
 #include "MainFrm.h"
 
+#include "AscentFollow.h"
+#include "AppendReader.h"
 #include "Notes.h"
 #include "SelTermFrm.h"
 #include "rs_data.h"
+#include "rs_follow.h"
 #include "rs_main.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace {
 
@@ -79,6 +83,24 @@ void ClearRawArrays(ArchiveState& state) {
 
 bool RawArraysHoldData(const ArchiveState& state) {
   return state.TlmRecords.Count() > 0 || state.CrdRecords.Count() > 0;
+}
+
+// Reads the primary's levels again. A file still being written (changed within
+// the last minute) may end in a level only partly written: it is read once more
+// after a moment, and when the level is still partial the whole levels are kept.
+// The number of partial levels left out (0 or 1), or nothing when the read failed.
+std::optional<int> reloadPrimaryLevels(ArchiveState& state, const QDateTime& now) {
+  const QString& path = state.PrimaryEdtPath;
+  if (!Exists(path)) return std::nullopt;
+  ReadResult r = LoadLevels(path, state.PrimaryLevels, state.PrimaryLastWind);
+  if (r.error != ReadError::PartialRecord) return r ? std::optional<int>(0) : std::nullopt;
+  const QDateTime changed = QFileInfo(ResolvePath(path)).lastModified();
+  if (!changed.isValid() || changed.secsTo(now) > 60) return std::nullopt;
+  QThread::msleep(200);
+  r = LoadLevels(path, state.PrimaryLevels, state.PrimaryLastWind);
+  if (r.error != ReadError::PartialRecord) return r ? std::optional<int>(0) : std::nullopt;
+  state.PrimaryLastWind = LastWindIndex(state.PrimaryLevels);
+  return 1;
 }
 
 }  // namespace
@@ -238,9 +260,13 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
   // "Открыть", "Открыть предыдущий", "Открыть следующий": choose and load the primary ascent.
   const SelectMode mode = primaryMode(Sender);
   const std::optional<QString> chosen = choosePrimaryFile(mode);
+  if (chosen) openPrimaryFile(*chosen, mode);
+}
+
+bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   // Only a processed-levels file opens.
-  if (!chosen || UpperExt(*chosen) != rsExtEdt) return;
-  const QString path = *chosen;
+  if (UpperExt(chosen) != rsExtEdt) return false;
+  const QString path = OnDisk(chosen);
 
   // However the command ends: the raw pages only with raw data, the normal cursor.
   bool rawLoaded = false;
@@ -255,27 +281,30 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
 
   if (!loadPrimaryLevels(path)) {
     rawLoaded = Commands_.rawLoaded;
-    return;
+    return false;
   }
+  // Following starts on the files as the command leaves them, whichever way it ends.
+  const auto follow = qScopeGuard([this] { Follow_->primaryOpened(); });
   showNewPrimary(path, mode);
   locatePrimaryInArchive();
   markPrimaryNotes();
   loadPrimaryProtocol(path);
 
   const QString tlm = findTelemetry();
-  if (tlm.isEmpty()) return;
+  if (tlm.isEmpty()) return true;
   State.DataDir = FolderOf(tlm);
   LoadTelemetry(tlm, State.TlmRecords);
   State.RawName = NameOf(tlm);
   State.TlmPath = tlm;
 
   const QString crd = findCoordinates();
-  if (crd.isEmpty()) return;
+  if (crd.isEmpty()) return true;
   State.DataDir = FolderOf(crd);
   LoadCoordinates(crd, State.CrdRecords);
   State.CrdPath = crd;
 
   rawLoaded = plotPrimaryRaw();
+  return true;
 }
 
 void TfmMainFrm::idSecondaryClick(QAction* Sender) {
@@ -297,9 +326,12 @@ void TfmMainFrm::idSecondaryClick(QAction* Sender) {
     if (!chosen) return;
     path = *chosen;
   }
+  openSecondaryFile(path);
+}
 
+void TfmMainFrm::openSecondaryFile(const QString& chosen) {
   // 4-5. A processed-levels file or its backup copy.
-  path = OnDisk(path);
+  const QString path = OnDisk(chosen);
   const QString ext = UpperExt(path);
   if (ext != rsExtEdt && ext != rsExtEdb) return;
   const bool backup = ext == rsExtEdb;
@@ -363,11 +395,18 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
   // "Обновить": read the primary ascent's files again.
   tHourglass hourglass;
   Charts.ClearLevelCharts();
-  if (!Exists(State.PrimaryEdtPath) || !LoadLevels(State.PrimaryEdtPath, State.PrimaryLevels, State.PrimaryLastWind)) {
+  const std::optional<int> partial = reloadPrimaryLevels(State, Seam.Now());
+  if (!partial) {
     Seam.Message(this, State.PrimaryEdtPath + rsMainReadError);
     return;
   }
+  const int whole = State.PrimaryLevels.Count();
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
+  // The status line says so, after following (which shows its own line) started over.
+  const auto sayPartial = qScopeGuard([this, partial, whole] {
+    Follow_->primaryReloaded();
+    if (*partial > 0) Follow_->showStatus(rsReloadPartial.arg(whole));
+  });
 
   Ui_.lbPrim->clear();
   if (Exists(State.PrimaryResPath)) {
@@ -394,4 +433,13 @@ void TfmMainFrm::idReloadRawClick(QAction* Sender) {
     Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   }
   ClearRawArrays(State);
+  Follow_->primaryReloaded();
+}
+
+bool TfmMainFrm::readProtocolPage(const QString& resPath) {
+  if (!LoadTextLines(Ui_.lbPrim, resPath)) return false;
+  const bool first = State.PrimaryResPath == NoFile;
+  State.PrimaryResPath = resPath;
+  if (first) SetProtocolLoaded(true);
+  return true;
 }
