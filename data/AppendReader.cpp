@@ -99,7 +99,7 @@ bool AppendReader::readOnce(Result& result) {
     result.outcome = Outcome::Missing;
     return true;
   }
-  Missing_ = false;
+  const bool wasMissing = Missing_;  // stays set until an attempt is kept
   QFile f(ResolvePath(Path_));
   if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
     // Gone between the stat and the open, or no permission.
@@ -120,9 +120,10 @@ bool AppendReader::readOnce(Result& result) {
   }();
   if (!(opened == before)) return false;  // replaced or written between the stat and the open
 
-  // A new file under the name, or one shorter than what was taken: it is read
-  // from its start, and what was taken of the old one goes.
-  const bool again = (HaveFile_ && before.inode != Inode_) || before.size < Taken_;
+  // A new file under the name (another inode, or one that was gone: its inode
+  // may be reused), or one shorter than what was taken: it is read from its
+  // start, and what was taken of the old one goes.
+  const bool again = (HaveFile_ && (before.inode != Inode_ || wasMissing)) || before.size < Taken_;
   // What an attempt takes stays apart until the file proves unchanged.
   qint64 taken = again ? 0 : Taken_;
   int recSize = again ? 0 : RecSize_;
@@ -132,6 +133,7 @@ bool AppendReader::readOnce(Result& result) {
       // A file just made, its header not yet written: it waits like a partial record.
       if (again) startOver();
       HaveFile_ = true;
+      Missing_ = false;
       Inode_ = before.inode;
       Seen_ = before;
       if (again) result.outcome = Outcome::Reloaded;
@@ -148,6 +150,7 @@ bool AppendReader::readOnce(Result& result) {
                                                              : ReadError::None;
       if (bad != ReadError::None) {
         HaveFile_ = true;
+        Missing_ = false;
         Inode_ = before.inode;
         Seen_ = before;
         result.outcome = Outcome::Failed;
@@ -190,6 +193,7 @@ bool AppendReader::readOnce(Result& result) {
   Taken_ = taken + whole * recSize;
   RecSize_ = recSize;
   HaveFile_ = true;
+  Missing_ = false;
   Inode_ = before.inode;
   Seen_ = before;
   result.firstNew = again ? 0 : firstNew;
