@@ -94,6 +94,13 @@ void AscentFollow::stop() {
   if (Status_) Status_->clear();
 }
 
+void AscentFollow::shutDown() {
+  stop();
+  On_ = false;
+  Dirty_.clear();
+  disconnect(W_.ui().PageControlTU, nullptr, this, nullptr);
+}
+
 void AscentFollow::checkNow() {
   if (!On_ || !W_.Charts.srTemp || Levels_.path().isEmpty()) return;
   ChartSet& charts = W_.Charts;
@@ -121,6 +128,7 @@ void AscentFollow::checkNow() {
   const AppendReader::Result lv = Levels_.read();
   problem(Levels_, lv);
   if (const int first = from(lv, LevelsFresh_); first >= 0) {
+    W_.State.PrimaryLastWind = Levels_.lastWind();
     if (first == 0) charts.ClearPrimaryLevelsKeepingZoom();
     charts.AppendLevels(Levels_.records(), first, Levels_.lastWind());
     changed({charts.ChrtTemp, charts.ChrtWind, charts.ChrtZ, charts.ChrtXY});

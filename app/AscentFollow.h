@@ -41,6 +41,8 @@ class AscentFollow : public QObject {
   // Reads what the followed files gained and shows it; what the poll and the notices run.
   void checkNow();
   void stop();
+  // The window closes: nothing is followed or drawn any more.
+  void shutDown();
   void showStatus(const QString& text);
 
   const AppendReader& levels() const { return Levels_; }

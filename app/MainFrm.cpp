@@ -497,7 +497,7 @@ void TfmMainFrm::FormCreate() {
 void TfmMainFrm::FormClose() {
   if (Closed_) return;
   Closed_ = true;
-  if (Follow_) Follow_->stop();
+  if (Follow_) Follow_->shutDown();
   Charts.FreeSeries();
   State.clear();
 }
