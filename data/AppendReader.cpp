@@ -167,6 +167,7 @@ bool AppendReader::readOnce(Result& result) {
     if (!f.seek(taken) || f.read(reinterpret_cast<char*>(buf.data()), whole * recSize) != whole * recSize)
       return false;
   }
+  if (AfterRead_) AfterRead_();
   // A writer that rewrote the file in place while we read may have left a torn
   // record in what we got: the size or the time tells, and the read starts again.
   struct stat st {};

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The index of the last level of `levels` (tEdtLevel records) that has wind, -1 when none.
 int LastWindIndex(const tBaseArray& levels, int from = 0, int lastWind = -1);
@@ -50,6 +51,10 @@ class AppendReader {
 
   // How many times a read may start again because the file changed under it.
   static constexpr int MaxAttempts = 3;
+  // Runs after the bytes of an attempt were read and before the file is looked
+  // at again: where a writer that rewrites the file in place can tear a record.
+  // For tests that play that writer.
+  void setAfterReadHook(std::function<void()> hook) { AfterRead_ = std::move(hook); }
 
  private:
   struct Stat {
@@ -77,4 +82,5 @@ class AppendReader {
   qint64 Taken_ = 0;       // bytes taken: the header and the whole records
   int RecSize_ = 0;        // 0 until the header was read
   Stat Seen_;              // the file as the last read left it
+  std::function<void()> AfterRead_;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,6 +185,52 @@ class TestAppendReader : public QObject {
     // Back under a new inode: read from the start, the records as the file has them.
     QCOMPARE(r.outcome, AppendReader::Outcome::Reloaded);
     QCOMPARE(reader.records().Count(), 13);
+  }
+
+  // A writer that rewrites the file in place while it is read: what was read is
+  // not kept, the read starts again and takes the file as it is now; a file that
+  // keeps changing is left for the next read.
+  void rewrittenWhileRead() {
+    const QString path = PathOf(QStringLiteral("05031600.EDT"));
+    auto levelsFrom = [](int first) {
+      QByteArray b = EdtHeader();
+      for (int i = first; i < first + 10; ++i) b += Bytes(Level(i, 0, 0));
+      return b;
+    };
+    QVERIFY(WriteWhole(path, levelsFrom(0)));
+    const QDateTime written = QFileInfo(path).lastModified();
+    int rewrites = 0;
+    auto rewrite = [&] {
+      // In place: the same size, other levels, a later time.
+      QFile f(path);
+      if (!f.open(QIODevice::ReadWrite)) return;
+      f.write(levelsFrom(1000 * ++rewrites));
+      f.setFileTime(written.addSecs(rewrites), QFileDevice::FileModificationTime);
+    };
+    AppendReader reader(AppendReader::Kind::Levels);
+    reader.reset(path);
+    int calls = 0;
+    reader.setAfterReadHook([&] {
+      if (calls++ == 0) rewrite();
+    });
+    AppendReader::Result r = reader.read();
+    QCOMPARE(calls, 2);
+    QCOMPARE(r.outcome, AppendReader::Outcome::Appended);
+    QCOMPARE(reader.records().Count(), 10);
+    QCOMPARE(TimeOf(reader.records(), 0, AppendReader::Kind::Levels), Level(1000, 0, 0).Time);
+
+    // Changing at every attempt: nothing taken now, the next read takes it.
+    QVERIFY(Append(path, Bytes(Level(1010, 0, 0))));
+    reader.setAfterReadHook(rewrite);
+    r = reader.read();
+    QCOMPARE(r.outcome, AppendReader::Outcome::Unchanged);
+    QCOMPARE(reader.records().Count(), 10);
+    QVERIFY(reader.looksChanged());
+    reader.setAfterReadHook({});
+    r = reader.read();
+    QCOMPARE(r.outcome, AppendReader::Outcome::Appended);
+    QCOMPARE(r.firstNew, 10);
+    QCOMPARE(reader.records().Count(), 11);
   }
 
   // Files the reader cannot take yet or at all.
