@@ -1,11 +1,13 @@
 #include "MainFrm.h"
 
 #include "AnalysisView.h"
+#include "AscentFollow.h"
 #include "MailSend.h"
 #include "about.h"
 #include "errlog.h"
 #include "rs_analysis.h"
 #include "rs_data.h"
+#include "rs_follow.h"
 #include "rs_main.h"
 #include "tChart.h"
 
@@ -216,6 +218,7 @@ const std::vector<MenuRow>& MenuTable() {
               &W::idSecondaryClick),
       Command(&U::idSecondaryNext, "idSecondaryNext", rsMainMenuSecondaryNext, Qt::SHIFT | Qt::ALT | Qt::Key_N,
               &W::idSecondaryClick),
+      Switch(&U::idCalendar, "idCalendar", rsCalendarMenu, none, &W::idCalendarClick, false),
       Separator(),
       Open(&U::idCopyDisk, "idCopyDisk", rsMainMenuCopyDisk),
       Command(&U::idCopyRaw, "idCopyRaw", rsMainMenuSetRaw, none, &W::idCopyClick, 1),
@@ -239,6 +242,7 @@ const std::vector<MenuRow>& MenuTable() {
       Command(&U::idUndoZoom, "idUndoZoom", rsMainMenuUndoZoom, Qt::ALT | Qt::Key_Z, &W::idUndoZoomClick),
       Command(&U::idClearSecondary, "idClearSecondary", rsMainMenuClearSecondary, Qt::CTRL | Qt::Key_S,
               &W::idClearSecondaryClick),
+      Switch(&U::idFollow, "idFollow", rsFollowMenu, none, &W::idFollowClick, true),
       Separator(),
       Command(&U::idCopy, "idCopy", rsMainMenuCopy, Qt::CTRL | Qt::Key_Insert, &W::idCopyPrintClick),
       Command(&U::idCopyAsIs, "idCopyAsIs", rsMainMenuCopyAsIs, Qt::SHIFT | Qt::CTRL | Qt::Key_Insert,
@@ -304,6 +308,7 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent, const WindowStart& start)
   applyCommandState();
   connect(qApp, &QApplication::focusChanged, this, &TfmMainFrm::OnFocusChanged);
   FormCreate();
+  setUpFollowing();
 }
 
 TfmMainFrm::~TfmMainFrm() {
@@ -532,6 +537,7 @@ void TfmMainFrm::findArchiveRoot() {
 void TfmMainFrm::FormClose() {
   if (Closed_) return;
   Closed_ = true;
+  if (Follow_) Follow_->shutDown();
   Charts.FreeSeries();
   State.clear();
 }

@@ -16,6 +16,8 @@
 #include <optional>
 #include <stdexcept>
 
+class AscentFollow;
+class ArchiveCalendar;
 class QAction;
 class QLabel;
 class QListWidget;
@@ -116,6 +118,10 @@ struct MainWindowUi {
   QAction* idQualityMarks = nullptr;
   QAction* idReadout = nullptr;
   QAction* idAbout = nullptr;
+  QAction* idFollow = nullptr;    // "Следить за выпуском" (AscentFollow)
+  QAction* idCalendar = nullptr;  // "Календарь архива"
+  // ---- status bar ----
+  QLabel* followStatus = nullptr;  // what following the ascent last read
 };
 
 // What the commands' availability follows. Every enabled flag of the menu is
@@ -199,6 +205,19 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   // Brings the window to the front (a second start asked for it).
   void BringToFront();
 
+  // ---- opening a chosen file (MainFrm_Open.cpp) ----
+  // The steps of "Открыть" after the file was chosen: the levels, the protocol,
+  // the raw data. mode: smPrimaryFirst when nothing was open, else smPrimary
+  // (or the neighbour mode that chose it). False when it did not open.
+  bool openPrimaryFile(const QString& path, SelectMode mode);
+  // The steps of "Вторичный" after the file was chosen.
+  void openSecondaryFile(const QString& path);
+  // The primary's protocol page read again from resPath; false when it cannot be read.
+  bool readProtocolPage(const QString& resPath);
+  // ---- following an ascent in progress (MainFrm_Follow.cpp) ----
+  AscentFollow& follow() { return *Follow_; }
+  ArchiveCalendar* calendar() const;  // the calendar window once opened, else null
+
  public slots:
   // ---- opening, reloading and clearing (MainFrm_Open.cpp) ----
   void idPrimaryClick(QAction* Sender);
@@ -235,6 +254,8 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void idMaxWindClick();
   void idQualityMarksClick();
   void idReadoutClick();
+  void idFollowClick();    // MainFrm_Follow.cpp
+  void idCalendarClick();  // MainFrm_Follow.cpp
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -246,7 +267,6 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void createMenus();
   void FormCreate();
   void findArchiveRoot();
-  void openChosenPrimary(const QString& path, SelectMode mode);
   void FormClose();
   void SetIntervalCaption();
   void OnFocusChanged(QWidget* old, QWidget* now);
@@ -281,7 +301,11 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
 
   WindowStart Start_;
   QString ArchiveProblem_;
+  void setUpFollowing();  // MainFrm_Follow.cpp
+
   MainWindowUi Ui_;
+  AscentFollow* Follow_ = nullptr;       // a child of the window
+  QWidget* Calendar_ = nullptr;          // the one calendar window, a child of the window
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;
   std::unique_ptr<AnalysisView> Analysis_;

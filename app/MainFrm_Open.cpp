@@ -1,9 +1,12 @@
 // Opening, reloading and clearing ascents.
 #include "MainFrm.h"
 
+#include "AscentFollow.h"
+#include "AppendReader.h"
 #include "Notes.h"
 #include "SelTermFrm.h"
 #include "rs_data.h"
+#include "rs_follow.h"
 #include "rs_main.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace {
 
@@ -85,6 +89,24 @@ void ClearRawArrays(ArchiveState& state) {
 
 bool RawArraysHoldData(const ArchiveState& state) {
   return state.TlmRecords.Count() > 0 || state.CrdRecords.Count() > 0;
+}
+
+// Reads the primary's levels again. A file still being written (changed within
+// the last minute) may end in a level only partly written: it is read once more
+// after a moment, and when the level is still partial the whole levels are kept.
+// The number of partial levels left out (0 or 1), or nothing when the read failed.
+std::optional<int> reloadPrimaryLevels(ArchiveState& state, const QDateTime& now, ReadResult& r) {
+  const QString& path = state.PrimaryEdtPath;
+  if (!Exists(path)) return std::nullopt;
+  r = LoadLevels(path, state.PrimaryLevels, state.PrimaryLastWind);
+  if (r.error != ReadError::PartialRecord) return r ? std::optional<int>(0) : std::nullopt;
+  const QDateTime changed = QFileInfo(ResolvePath(path)).lastModified();
+  if (!changed.isValid() || changed.secsTo(now) > 60) return std::nullopt;
+  QThread::msleep(200);
+  r = LoadLevels(path, state.PrimaryLevels, state.PrimaryLastWind);
+  if (r.error != ReadError::PartialRecord) return r ? std::optional<int>(0) : std::nullopt;
+  state.PrimaryLastWind = LastWindIndex(state.PrimaryLevels);
+  return 1;
 }
 
 }  // namespace
@@ -255,16 +277,17 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
   // "Открыть", "Открыть предыдущий", "Открыть следующий": choose and load the primary ascent.
   const SelectMode mode = primaryMode(Sender);
   const std::optional<QString> chosen = choosePrimaryFile(mode);
-  if (chosen) openChosenPrimary(*chosen, mode);
+  if (chosen) openPrimaryFile(*chosen, mode);
 }
 
 void TfmMainFrm::openPrimaryFile(const QString& path) {
-  RunCommand([&] { openChosenPrimary(OnDisk(path), primaryMode(Ui_.idPrimary)); });
+  RunCommand([&] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
 }
 
-void TfmMainFrm::openChosenPrimary(const QString& path, SelectMode mode) {
+bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   // Only a processed-levels file opens.
-  if (UpperExt(path) != rsExtEdt) return;
+  if (UpperExt(chosen) != rsExtEdt) return false;
+  const QString path = OnDisk(chosen);
 
   // However the command ends: the raw pages only with raw data, the normal cursor.
   bool rawLoaded = false;
@@ -279,15 +302,17 @@ void TfmMainFrm::openChosenPrimary(const QString& path, SelectMode mode) {
 
   if (!loadPrimaryLevels(path)) {
     rawLoaded = Commands_.rawLoaded;
-    return;
+    return false;
   }
+  // Following starts on the files as the command leaves them, whichever way it ends.
+  const auto follow = qScopeGuard([this] { Follow_->primaryOpened(); });
   showNewPrimary(path, mode);
   locatePrimaryInArchive();
   markPrimaryNotes();
   loadPrimaryProtocol(path);
 
   const QString tlm = findTelemetry();
-  if (tlm.isEmpty()) return;
+  if (tlm.isEmpty()) return true;
   State.DataDir = FolderOf(tlm);
   if (const ReadResult r = LoadTelemetry(tlm, State.TlmRecords); r.error == ReadError::TooLarge)
     Seam.Message(this, SizeNote(r, tlm).mid(1));
@@ -295,13 +320,14 @@ void TfmMainFrm::openChosenPrimary(const QString& path, SelectMode mode) {
   State.TlmPath = tlm;
 
   const QString crd = findCoordinates();
-  if (crd.isEmpty()) return;
+  if (crd.isEmpty()) return true;
   State.DataDir = FolderOf(crd);
   if (const ReadResult r = LoadCoordinates(crd, State.CrdRecords); r.error == ReadError::TooLarge)
     Seam.Message(this, SizeNote(r, crd).mid(1));
   State.CrdPath = crd;
 
   rawLoaded = plotPrimaryRaw();
+  return true;
 }
 
 void TfmMainFrm::idSecondaryClick(QAction* Sender) {
@@ -323,9 +349,12 @@ void TfmMainFrm::idSecondaryClick(QAction* Sender) {
     if (!chosen) return;
     path = *chosen;
   }
+  openSecondaryFile(path);
+}
 
+void TfmMainFrm::openSecondaryFile(const QString& chosen) {
   // 4-5. A processed-levels file or its backup copy.
-  path = OnDisk(path);
+  const QString path = OnDisk(chosen);
   const QString ext = UpperExt(path);
   if (ext != rsExtEdt && ext != rsExtEdb) return;
   const bool backup = ext == rsExtEdb;
@@ -393,14 +422,20 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
   tHourglass hourglass;
   Charts.ClearLevelCharts();
   ReadResult read{ReadError::CannotOpen};
-  if (Exists(State.PrimaryEdtPath)) read = LoadLevels(State.PrimaryEdtPath, State.PrimaryLevels, State.PrimaryLastWind);
-  if (!read) {
+  const std::optional<int> partial = reloadPrimaryLevels(State, Seam.Now(), read);
+  if (!partial) {
     State.PrimaryLevels.Clear();
     Seam.Message(this, State.PrimaryEdtPath + rsMainReadError + SizeNote(read, State.PrimaryEdtPath));
     return;
   }
+  const int whole = State.PrimaryLevels.Count();
   analysePrimary();  // before the plot clears the levels
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
+  // The status line says so, after following (which shows its own line) started over.
+  const auto sayPartial = qScopeGuard([this, partial, whole] {
+    Follow_->primaryReloaded();
+    if (*partial > 0) Follow_->showStatus(rsReloadPartial.arg(whole));
+  });
 
   Ui_.lbPrim->clear();
   if (Exists(State.PrimaryResPath)) {
@@ -428,4 +463,13 @@ void TfmMainFrm::idReloadRawClick(QAction* Sender) {
     Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   }
   ClearRawArrays(State);
+  Follow_->primaryReloaded();
+}
+
+bool TfmMainFrm::readProtocolPage(const QString& resPath) {
+  if (!LoadTextLines(Ui_.lbPrim, resPath)) return false;
+  const bool first = State.PrimaryResPath == NoFile;
+  State.PrimaryResPath = resPath;
+  if (first) SetProtocolLoaded(true);
+  return true;
 }

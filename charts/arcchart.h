@@ -131,6 +131,18 @@ class ChartSet {
   bool AnalysisVisible(AnalysisMarks marks) const { return AnalysisShown_[int(marks)]; }
   // The lines, bands and labels of one kind of mark, in the order they were made.
   QList<QCPAbstractItem*> AnalysisItems(AnalysisMarks marks) const;
+  // ---- continuing an ascent in progress (the charts are not redrawn; see Refresh) ----
+  // Levels [from, Count) of `levels`, which holds the whole ascent so far, after
+  // the levels [0, from) already shown; the wind series catch up to lastWind.
+  // The array is left as it is, and so is the zoom.
+  void AppendLevels(const tBaseArray& levels, int from, int lastWind);
+  // The raw records from the given indexes on, after those already shown.
+  void AppendRawData(const tBaseArray& telemetry, int telemetryFrom, const tBaseArray& coordinates,
+                     int coordinatesFrom);
+  // The primary's level series, the telemetry or the coordinate series emptied; the zoom stays.
+  void ClearPrimaryLevelsKeepingZoom();
+  void ClearTelemetryKeepingZoom();
+  void ClearCoordinatesKeepingZoom();
 
   void SetXYMarksVisible(bool visible);  // the switch "Метки на траектории"
   bool XYMarksShown() const { return MarksVisible_; }

@@ -1,0 +1,84 @@
+#pragma once
+// Following an ascent in progress: while it is on, the primary's levels file,
+// its raw files and its protocol are watched (file-system notices and a poll
+// of size and time every two seconds, since notices are missed on network
+// shares), and only what was appended is read and added to the charts.
+
+#include "AppendReader.h"
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+class QLabel;
+class TfmMainFrm;
+class tChart;
+
+class AscentFollow : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int PollMs = 2000;
+  // On by itself when the levels file changed this recently.
+  static constexpr int RecentSeconds = 10 * 60;
+
+  // Adds the status label to the window's status bar.
+  explicit AscentFollow(TfmMainFrm& window);
+
+  bool isOn() const { return On_; }
+  QLabel* statusLabel() const { return Status_; }
+  // The user's choice; from then on it stays for the run.
+  void toggleByUser();
+  bool userChose() const { return UserChose_; }
+  // A primary was opened: on or off by the rule unless the user chose, and the
+  // following starts on its files.
+  void primaryOpened();
+  // The primary's files were read again by hand: the following starts over on what they hold now.
+  void primaryReloaded();
+  // Reads what the followed files gained and shows it; what the poll and the notices run.
+  void checkNow();
+  void stop();
+  // The window closes: nothing is followed or drawn any more.
+  void shutDown();
+  void showStatus(const QString& text);
+
+  const AppendReader& levels() const { return Levels_; }
+  // The chart has points that are drawn when its page is shown.
+  bool chartPending(const tChart* chart) const;
+
+ private:
+  void start();
+  bool recentlyChanged() const;
+  void checkProtocol(bool force);
+  void watchFiles();
+  void changed(std::initializer_list<tChart*> charts);
+  void redrawShownChart();
+  void updateStatus(const QStringList& problems);
+  QString protocolPath() const;
+
+  TfmMainFrm& W_;
+  bool On_ = false;
+  bool UserChose_ = false;
+  bool Raw_ = false;  // the raw files are followed too
+  // The next good read of the reader draws its series from the start.
+  bool LevelsFresh_ = false, TelemetryFresh_ = false, CoordinatesFresh_ = false;
+  QString Updated_;  // the time of the last update, "hh:mm:ss"
+  AppendReader Levels_{AppendReader::Kind::Levels};
+  AppendReader Telemetry_{AppendReader::Kind::Telemetry};
+  AppendReader Coordinates_{AppendReader::Kind::Coordinates};
+  struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime time;
+    bool operator==(const FileStamp&) const = default;
+  };
+  FileStamp Protocol_;
+  QFileSystemWatcher Watcher_;
+  QTimer Poll_;
+  QTimer Soon_;  // gathers the notices of one write into one check
+  QSet<tChart*> Dirty_;  // charts with points not yet drawn: drawn when shown
+  QPointer<QLabel> Status_;
+};

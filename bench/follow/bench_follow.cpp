@@ -1,0 +1,141 @@
+// Following an ascent in progress: one step of the writer (six levels, sixty
+// telemetry and sixty coordinate records appended) taken by the readers and
+// added to the series, before any drawing; and the poll when nothing changed.
+
+#include "AppendReader.h"
+#include "DemoModel.h"
+#include "arcchart.h"
+#include "tChart.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+demo::tDemoAscent Ascent;
+ChartSet Plots;
+tChart* Charts[6] = {};
+
+// The files as the station's software writes them: levels, telemetry, and
+// coordinates with a status byte.
+struct Files {
+  QTemporaryDir dir;
+  QString edt = dir.filePath(QStringLiteral("05031512.EDT"));
+  QString tlm = dir.filePath(QStringLiteral("05031514.TLM"));
+  QString crd = dir.filePath(QStringLiteral("05031514.CRM"));
+  int levels = 0, tlmRecs = 0, crdRecs = 0;
+
+  static void append(const QString& path, const char* data, qint64 size) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(data, size) != size) std::abort();
+  }
+  static QByteArray header(uint16_t recSize) {
+    QByteArray b("SONDE-WRITER-01", 15);
+    b.append(char(recSize & 0xFF)).append(char(recSize >> 8));
+    return b;
+  }
+  void start(int levelsFirst, int rawFirst) {
+    for (const QString& p : {edt, tlm, crd}) QFile::remove(p);
+    append(edt, QByteArray(EdtHeaderSize, '\0').constData(), EdtHeaderSize);
+    append(tlm, header(sizeof(tTlmRecord)).constData(), 17);
+    append(crd, header(sizeof(tCrdRecordEx)).constData(), 17);
+    levels = tlmRecs = crdRecs = 0;
+    grow(levelsFirst, rawFirst);
+  }
+  // n levels and m raw records of each kind more, cycling through the model ascent.
+  void grow(int n, int m) {
+    QByteArray l, t, c;
+    for (int i = 0; i < n; ++i, ++levels)
+      l.append(reinterpret_cast<const char*>(&Ascent.Levels[size_t(levels) % Ascent.Levels.size()]), sizeof(tEdtLevel));
+    for (int i = 0; i < m; ++i, ++tlmRecs)
+      t.append(reinterpret_cast<const char*>(&Ascent.Tlm[size_t(tlmRecs) % Ascent.Tlm.size()]), sizeof(tTlmRecord));
+    for (int i = 0; i < m; ++i, ++crdRecs) {
+      tCrdRecordEx r{};
+      r.Crd = Ascent.Crd[size_t(crdRecs) % Ascent.Crd.size()];
+      r.Status = uint8_t(crdRecs % 7 == 6 ? 2 : 0);
+      c.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    append(edt, l.constData(), l.size());
+    append(tlm, t.constData(), t.size());
+    append(crd, c.constData(), c.size());
+  }
+};
+
+struct Followed {
+  AppendReader levels{AppendReader::Kind::Levels};
+  AppendReader tlm{AppendReader::Kind::Telemetry};
+  AppendReader crd{AppendReader::Kind::Coordinates};
+  void reset(const Files& f) {
+    levels.reset(f.edt);
+    tlm.reset(f.tlm);
+    crd.reset(f.crd);
+    levels.read();
+    tlm.read();
+    crd.read();
+    Plots.ClearPrimaryLevelsKeepingZoom();
+    Plots.ClearTelemetryKeepingZoom();
+    Plots.ClearCoordinatesKeepingZoom();
+    Plots.AppendLevels(levels.records(), 0, levels.lastWind());
+    Plots.AppendRawData(tlm.records(), 0, crd.records(), 0);
+  }
+};
+
+// One step of an ascent halfway through (about 360 levels, 1,800 raw records held).
+void BM_FollowStep(benchmark::State& state) {
+  Files files;
+  Followed followed;
+  files.start(360, 1800);
+  followed.reset(files);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (files.levels >= 720) {
+      files.start(360, 1800);
+      followed.reset(files);
+    }
+    files.grow(6, 60);
+    state.ResumeTiming();
+    const AppendReader::Result l = followed.levels.read();
+    const AppendReader::Result t = followed.tlm.read();
+    const AppendReader::Result c = followed.crd.read();
+    Plots.AppendLevels(followed.levels.records(), l.firstNew, followed.levels.lastWind());
+    Plots.AppendRawData(followed.tlm.records(), t.firstNew, followed.crd.records(), c.firstNew);
+  }
+  state.counters["levels"] = double(Plots.srTemp->Count());
+}
+BENCHMARK(BM_FollowStep)->Unit(benchmark::kMicrosecond);
+
+// The two-second poll of three files that did not change.
+void BM_PollUnchanged(benchmark::State& state) {
+  Files files;
+  Followed followed;
+  files.start(360, 1800);
+  followed.reset(files);
+  for (auto _ : state) {
+    bool changed = followed.levels.looksChanged() || followed.tlm.looksChanged() || followed.crd.looksChanged();
+    benchmark::DoNotOptimize(changed);
+  }
+}
+BENCHMARK(BM_PollUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  Ascent = demo::MakeAscent(QDateTime(QDate(2024, 5, 15), QTime(12, 0)), 7, 720);
+  for (int id = 0; id < 6; ++id) Charts[id] = CreateChart(ChartId(id), nullptr);
+  Plots.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  Plots.FreeSeries();
+  for (tChart* c : Charts) delete c;
+  return 0;
+}

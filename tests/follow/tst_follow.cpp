@@ -1,0 +1,391 @@
+// Following an ascent in progress on the main window, the reload of a file
+// still being written, and the archive calendar opened from the menu.
+#include "ArchiveCalendar.h"
+#include "AscentFollow.h"
+#include "DataFixtures.h"
+#include "MainFrm.h"
+#include "WindowFixture.h"
+#include "arcchart.h"
+#include "rs_follow.h"
+#include "rs_main.h"
+#include "tChart.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <thread>
+
+namespace {
+
+// Wind on the first 20 levels and from level 40 on: the wind series has to catch up.
+tEdtLevel GrowLevel(int i) {
+  const bool wind = i < 20 || i >= 40;
+  return Level(i, wind ? 200.0f + i : 0.0f, wind ? 5.0f + i : 0.0f);
+}
+
+QByteArray Levels(int from, int to) {
+  QByteArray b;
+  for (int i = from; i < to; ++i) b += Bytes(GrowLevel(i));
+  return b;
+}
+QByteArray TlmRecs(int from, int to) {
+  QByteArray b;
+  for (int i = from; i < to; ++i) b += Bytes(Tlm(float(i)));
+  return b;
+}
+// Every fifth coordinate record is dropped by its status.
+bool CrdKept(int i) { return i % 5 != 4; }
+QByteArray CrdRecs(int from, int to) {
+  QByteArray b;
+  for (int i = from; i < to; ++i) b += Bytes(CrdEx(float(i), CrdKept(i) ? uint8_t(i % 2) : uint8_t(3)));
+  return b;
+}
+int CrdKeptBelow(int n) {
+  int k = 0;
+  for (int i = 0; i < n; ++i) k += CrdKept(i);
+  return k;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+bool Append(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size();
+}
+
+QList<QPointF> Points(const tSeries* s) {
+  QList<QPointF> out;
+  for (int i = 0; i < s->Count(); ++i) out << QPointF(s->XValue(i), s->YValue(i));
+  return out;
+}
+
+}  // namespace
+
+class TestFollow : public QObject {
+  Q_OBJECT
+ private:
+  WindowFixture Fixture;
+  ScriptedSeam& Seam = Fixture.Seam;
+
+  QString At(const QString& rel) const { return Fixture.Env->Path(QStringLiteral("arc/") + rel); }
+  QString Edt(const QString& name = QStringLiteral("05031512")) const {
+    return At(QStringLiteral("RESULT/0503/") + name + QStringLiteral(".EDT"));
+  }
+  QString Res() const { return At(QStringLiteral("RESULT/0503/05031512.RES")); }
+  QString TlmPath() const { return At(QStringLiteral("DATA/0503/05031514.TLM")); }
+  QString CrdPath() const { return At(QStringLiteral("DATA/0503/05031514.CRM")); }
+
+  // An ascent in its place: levels, protocol, term file, raw files two hours on.
+  void Put(const QString& name, int levels, int tlm, int crd) {
+    const QString month = QStringLiteral("0503/");
+    const QString raw = AscentName(AscentNameToTime(name) + HoursToDays(2));
+    Fixture.Env->Write(QStringLiteral("arc/DATA/") + month + name + QStringLiteral(".STG"), "x\r\n");
+    QDir().mkpath(At(QStringLiteral("RESULT/") + month));
+    QVERIFY(WriteWhole(Edt(name), EdtHeader() + Levels(0, levels)));
+    Fixture.Env->Write(QStringLiteral("arc/RESULT/") + month + name + QStringLiteral(".RES"), "TABLE " + name.toLatin1() + "\r\n");
+    QVERIFY(WriteWhole(At(QStringLiteral("DATA/") + month + raw + QStringLiteral(".TLM")),
+                       RecordFileBytes(sizeof(tTlmRecord), TlmRecs(0, tlm))));
+    QVERIFY(WriteWhole(At(QStringLiteral("DATA/") + month + raw + QStringLiteral(".CRM")),
+                       RecordFileBytes(sizeof(tCrdRecordEx), CrdRecs(0, crd))));
+  }
+  TfmMainFrm& Make() { return Fixture.make(At(QStringLiteral("PROG"))); }
+  // Opens the ascent as "Выбор файла" does once the file is chosen; the test
+  // clock `ageSeconds` after the levels file's last change.
+  TfmMainFrm& OpenFollowed(int ageSeconds = 5) {
+    const QDateTime changed = QFileInfo(Edt()).lastModified();
+    Seam.Clock = changed.addSecs(ageSeconds);
+    TfmMainFrm& w = Make();
+    w.openPrimaryFile(Edt(), smPrimaryFirst);
+    return w;
+  }
+  QString Status(TfmMainFrm& w) const { return w.ui().followStatus->text(); }
+  QString Updated(int levels) const {
+    return QStringLiteral("обновлено %1, %2 уровней").arg(Seam.Clock.toString(QStringLiteral("hh:mm:ss"))).arg(levels);
+  }
+
+ private slots:
+  void init() { Fixture.start(); }
+  void cleanup() { Fixture.finish(); }
+
+  // On by itself for a levels file changed within ten minutes, off otherwise.
+  void onByItselfWhenRecent_data() {
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("half a minute") << 30 << true;
+    QTest::newRow("nine minutes") << 9 * 60 << true;
+    QTest::newRow("eleven minutes") << 11 * 60 << false;
+    QTest::newRow("yesterday") << 86400 << false;
+  }
+  void onByItselfWhenRecent() {
+    QFETCH(int, age);
+    QFETCH(bool, on);
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    TfmMainFrm& w = OpenFollowed(age);
+    QCOMPARE(w.windowTitle(), rsMainCaption + QStringLiteral("-05031512(05031514)"));
+    QVERIFY(w.ui().idFollow->isCheckable());
+    QCOMPARE(w.ui().idFollow->isChecked(), on);
+    QCOMPARE(w.follow().isOn(), on);
+    QCOMPARE(w.ui().followStatus, w.statusBar()->findChild<QLabel*>(QStringLiteral("followStatus")));
+    QCOMPARE(Status(w), on ? Updated(10) : QString());
+    QCOMPARE(w.Charts.srTemp->Count(), 10);  // drawn once, following or not
+    QCOMPARE(w.Charts.srTlm1->Count(), 19);
+  }
+
+  // Once the user chose, opening other ascents leaves the choice as it is.
+  void userChoiceLastsForTheRun() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    Put(QStringLiteral("05031500"), 8, 20, 30);
+    TfmMainFrm& w = OpenFollowed(5);
+    QVERIFY(w.follow().isOn());
+    w.ui().idFollow->trigger();
+    QVERIFY(!w.ui().idFollow->isChecked());
+    QVERIFY(!w.follow().isOn());
+    QCOMPARE(Status(w), QString());
+    w.openPrimaryFile(Edt(QStringLiteral("05031500")), smPrimary);  // changed just now, too
+    QVERIFY(!w.ui().idFollow->isChecked());
+    w.ui().idFollow->trigger();
+    QVERIFY(w.follow().isOn());
+    Seam.Clock = Seam.Clock.addDays(3);  // an old ascent
+    w.openPrimaryFile(Edt(), smPrimary);
+    QVERIFY(w.ui().idFollow->isChecked());
+    QVERIFY(w.follow().isOn());
+    QCOMPARE(Status(w), Updated(10));
+  }
+
+  // A writer appends levels and raw records, each piece ending part-way through
+  // a record: every whole record is on the charts once and in order, the part
+  // never, the user's zoom stays, and the result is what a whole read draws.
+  void writerAppendsWhileFollowed() {
+    int levels = 10, tlm = 20, crd = 40;
+    Put(QStringLiteral("05031512"), levels, tlm, crd);
+    TfmMainFrm& w = OpenFollowed();
+    QVERIFY(w.follow().isOn());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SetActivePage(w.ui().tsTemp);
+    tChart* temp = w.Charts.ChrtTemp;
+    temp->ZoomToRect(QRect(temp->width() / 4, temp->height() / 4, temp->width() / 3, temp->height() / 3));
+    QVERIFY(temp->IsZoomed());
+    const QCPRange zoomX = temp->xAxis->range(), zoomY = temp->yAxis->range();
+
+    // The part of the next record that each round leaves.
+    constexpr int part = 13;
+    for (int round = 0; round < 12; ++round) {
+      // What is in the files after this round: the rest of the last part, six
+      // whole records (sixty raw), and the start of the next.
+      const int restL = round == 0 ? 0 : part;
+      QVERIFY(Append(Edt(), Levels(levels, levels + 6).mid(restL) + Levels(levels + 6, levels + 7).left(part)));
+      QVERIFY(Append(TlmPath(), TlmRecs(tlm, tlm + 60).mid(restL) + TlmRecs(tlm + 60, tlm + 61).left(part)));
+      QVERIFY(Append(CrdPath(), CrdRecs(crd, crd + 60).mid(restL) + CrdRecs(crd + 60, crd + 61).left(part)));
+      levels += 6;
+      tlm += 60;
+      crd += 60;
+      Seam.Clock = Seam.Clock.addSecs(7);
+      w.follow().checkNow();
+
+      const QList<QPointF> shown = Points(w.Charts.srTemp);
+      QCOMPARE(shown.size(), levels);
+      for (int i = 0; i < levels; ++i) {
+        const tEdtLevel l = GrowLevel(i);
+        QCOMPARE(shown[i], QPointF(l.T, double(l.H) / 1000));
+      }
+      QCOMPARE(w.Charts.srTlm1->Count(), tlm - 1);
+      QCOMPARE(w.Charts.srTlm1->XValue(tlm - 2), double(tlm - 1));
+      QCOMPARE(w.Charts.srCrdDist->Count(), CrdKeptBelow(crd) - 1);
+      QVERIFY(temp->IsZoomed());
+      QCOMPARE(temp->xAxis->range(), zoomX);
+      QCOMPARE(temp->yAxis->range(), zoomY);
+      QCOMPARE(Status(w), Updated(levels));
+    }
+    QVERIFY(levels > 60);  // the trajectory marks and the wind gap were crossed
+
+    const QList<QPointF> va = Points(w.Charts.srVa), wind = Points(w.Charts.srWindDir),
+                         windPts = Points(w.Charts.srWindSpeedPts), marks = Points(w.Charts.srXYMarks);
+    QCOMPARE(va.size(), (levels - 1) / 6);
+    QCOMPARE(wind.size(), levels);
+    QCOMPARE(marks.size(), (levels - 1) / 60);
+    QStringList labels;
+    for (QCPItemText* t : w.Charts.XYMarkLabels()) labels << t->text();
+
+    // The same file read whole by "Обновить", with following off.
+    w.ui().idFollow->trigger();
+    QVERIFY(Append(Edt(), Levels(levels, levels + 1).mid(part)));
+    QVERIFY(Append(TlmPath(), TlmRecs(tlm, tlm + 1).mid(part)));
+    QVERIFY(Append(CrdPath(), CrdRecs(crd, crd + 1).mid(part)));
+    QVERIFY(WriteWhole(Edt(), EdtHeader() + Levels(0, levels)));
+    w.ui().idReload->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(w.Charts.srTemp->Count(), levels);
+    QCOMPARE(Points(w.Charts.srVa), va);
+    QCOMPARE(Points(w.Charts.srWindDir), wind);
+    QCOMPARE(Points(w.Charts.srWindSpeedPts), windPts);
+    QCOMPARE(Points(w.Charts.srXYMarks), marks);
+    QStringList wholeLabels;
+    for (QCPItemText* t : w.Charts.XYMarkLabels()) wholeLabels << t->text();
+    QCOMPARE(labels, wholeLabels);
+  }
+
+  // The file-system notice or the two-second poll finds an append by itself.
+  void appendFoundWithoutAsking() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    TfmMainFrm& w = OpenFollowed();
+    QVERIFY(Append(Edt(), Levels(10, 16)));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Charts.srTemp->Count(), 16, 5000);
+    QVERIFY(Append(TlmPath(), TlmRecs(20, 80)));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Charts.srTlm1->Count(), 79, 5000);
+    // The protocol page follows its file.
+    QVERIFY(WriteWhole(Res(), "TABLE 05031512\r\nH 1000 T -5\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.ui().lbPrim->count(), 2, 5000);
+    QCOMPARE(w.ui().lbPrim->item(1)->text(), QStringLiteral("H 1000 T -5"));
+  }
+
+  // Cut short and replaced: read again from the start; gone: said in the
+  // status label, and the charts keep what they show.
+  void shrinkReplaceDisappear() {
+    Put(QStringLiteral("05031512"), 30, 50, 50);
+    TfmMainFrm& w = OpenFollowed();
+    QCOMPARE(w.Charts.srTemp->Count(), 30);
+
+    QVERIFY(WriteWhole(Edt(), EdtHeader() + Levels(0, 12)));
+    w.follow().checkNow();
+    QCOMPARE(w.Charts.srTemp->Count(), 12);
+    QCOMPARE(w.Charts.srWindDir->Count(), 12);
+    QCOMPARE(Status(w), Updated(12));
+
+    // Saved by renaming: a new inode, longer and with other levels.
+    const QString tmp = Edt() + QStringLiteral(".tmp");
+    QByteArray other = EdtHeader();
+    for (int i = 0; i < 20; ++i) other += Bytes(Level(i + 500, 0, 0));
+    QVERIFY(WriteWhole(tmp, other));
+    QVERIFY(QFile::remove(Edt()));
+    QVERIFY(QFile::rename(tmp, Edt()));
+    w.follow().checkNow();
+    QCOMPARE(w.Charts.srTemp->Count(), 20);
+    QCOMPARE(w.Charts.srTemp->YValue(0), double(Level(500, 0, 0).H) / 1000);
+    QCOMPARE(w.Charts.srWindDir->Count(), 0);
+
+    QVERIFY(QFile::remove(Edt()));
+    QVERIFY(QFile::remove(TlmPath()));
+    w.follow().checkNow();
+    QCOMPARE(w.Charts.srTemp->Count(), 20);
+    QCOMPARE(w.Charts.srTlm1->Count(), 49);
+    QCOMPARE(Status(w), Updated(20) + QStringLiteral("; нет файла 05031512.EDT; нет файла 05031514.TLM"));
+    QCOMPARE(Seam.Messages(), QStringList());
+
+    // Back: read whole again.
+    QVERIFY(WriteWhole(Edt(), EdtHeader() + Levels(0, 25)));
+    w.follow().checkNow();
+    QCOMPARE(w.Charts.srTemp->Count(), 25);
+    QVERIFY(Status(w).endsWith(QStringLiteral("; нет файла 05031514.TLM")));
+  }
+
+  // The chart on view is drawn at once; the others when their page is shown.
+  void hiddenChartsDrawnWhenShown() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    TfmMainFrm& w = OpenFollowed();
+    // What the start of following drew is drawn on the way.
+    for (QWidget* page : {w.ui().tsWind, w.ui().tsXY, w.ui().tsZ, w.ui().tsTLM, w.ui().tsCRD, w.ui().tsTemp})
+      w.SetActivePage(page);
+    for (tChart* c : w.Charts.all()) QVERIFY(!w.follow().chartPending(c));
+    QVERIFY(Append(Edt(), Levels(10, 40)));
+    w.follow().checkNow();
+    QVERIFY(!w.follow().chartPending(w.Charts.ChrtTemp));
+    for (tChart* c : {w.Charts.ChrtWind, w.Charts.ChrtZ, w.Charts.ChrtXY}) QVERIFY(w.follow().chartPending(c));
+    QVERIFY(!w.follow().chartPending(w.Charts.ChrtTLM));  // nothing new there
+    const double top = double(GrowLevel(39).Z) / 1000;
+    w.SetActivePage(w.ui().tsZ);
+    QVERIFY(!w.follow().chartPending(w.Charts.ChrtZ));
+    QVERIFY(w.Charts.ChrtZ->yAxis->range().upper >= top);
+    QVERIFY(w.follow().chartPending(w.Charts.ChrtWind));
+  }
+
+  // "Обновить" on a levels file whose last level is still being written.
+  void reloadOfGrowingFile_data() {
+    QTest::addColumn<bool>("completed");  // the writer finishes the level during the wait
+    QTest::addColumn<int>("age");         // seconds since the file changed, at the reload
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("finished in the wait") << true << 1 << 21 << QString() << false;
+    QTest::newRow("still partial") << false << 1 << 20 << rsReloadPartial.arg(20) << false;
+    QTest::newRow("partial, not growing") << false << 120 << 0 << QString() << true;
+  }
+  void reloadOfGrowingFile() {
+    QFETCH(bool, completed);
+    QFETCH(int, age);
+    QFETCH(int, shown);
+    QFETCH(QString, status);
+    QFETCH(bool, error);
+    Put(QStringLiteral("05031512"), 20, 20, 30);
+    TfmMainFrm& w = OpenFollowed(86400);  // not followed
+    QVERIFY(!w.follow().isOn());
+    const QByteArray next = Levels(20, 21);
+    QVERIFY(Append(Edt(), next.left(30)));
+    Seam.Clock = QFileInfo(Edt()).lastModified().addSecs(age);
+    std::thread writer;
+    if (completed)
+      writer = std::thread([this, next] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        Append(Edt(), next.mid(30));
+      });
+    w.ui().idReload->trigger();
+    if (writer.joinable()) writer.join();
+    QCOMPARE(w.Charts.srTemp->Count(), shown);
+    QCOMPARE(Status(w), status);
+    QCOMPARE(Seam.Messages(), error ? QStringList{Edt() + QStringLiteral(":Ошибка чтения файла(ов)")} : QStringList());
+  }
+
+  // "Календарь архива": one window on the month; Enter opens the term as the
+  // primary, Shift+Enter as the secondary.
+  void calendarOpensAscents() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    Put(QStringLiteral("05031500"), 8, 20, 30);
+    Seam.Clock = QDateTime(QDate(2005, 3, 15), QTime(14, 40));
+    TfmMainFrm& w = Make();
+    QCOMPARE(w.ui().idCalendar->text(), QStringLiteral("Календарь архива"));
+    QVERIFY(w.ui().idAscnt->actions().contains(w.ui().idCalendar));
+    QVERIFY(w.ui().idEdit->actions().contains(w.ui().idFollow));
+    w.ui().idCalendar->trigger();
+    ArchiveCalendar* cal = w.calendar();
+    QVERIFY(cal);
+    QVERIFY(cal->isVisible());
+    QVERIFY(cal->isWindow());
+    QVERIFY(!cal->isModal());
+    QCOMPARE(cal->windowTitle(), QStringLiteral("Календарь архива"));
+    QVERIFY2(cal->currentCellDescription().startsWith(QStringLiteral("15.03.2005 12: обработан")),
+             qPrintable(cal->currentCellDescription()));
+    auto* grid = cal->findChild<QTableWidget*>();
+    QVERIFY(grid);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(w.windowTitle(), rsMainCaption + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(w.State.PrimaryEdtPath, Edt());
+    QCOMPARE(w.Charts.srTemp->Count(), 10);
+
+    QTest::keyClick(grid, Qt::Key_Left);
+    QVERIFY2(cal->currentCellDescription().startsWith(QStringLiteral("15.03.2005 00")),
+             qPrintable(cal->currentCellDescription()));
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(w.windowTitle(), rsMainCaption + QStringLiteral("-05031512(05031514)/05031500"));
+    QCOMPARE(w.Charts.srTempSec->Count(), 8);
+
+    // The next use raises the same window; closed, it opens again on the primary's month.
+    w.ui().idCalendar->trigger();
+    QCOMPARE(w.calendar(), cal);
+    cal->close();
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    w.ui().idCalendar->trigger();
+    QCOMPARE(w.calendar(), cal);
+    QVERIFY(cal->isVisible());
+    QVERIFY(cal->currentCellDescription().startsWith(QStringLiteral("15.03.2005 12")));
+    QCOMPARE(Seam.Messages(), QStringList());
+  }
+};
+
+QTEST_MAIN(TestFollow)
+#include "tst_follow.moc"
