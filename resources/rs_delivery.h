@@ -16,6 +16,8 @@ inline const QString rsDlvDeleteError = QStringLiteral(":Ошибка удале
 inline const QString rsDlvFloppyDefault = QStringLiteral("/media/floppy/");
 inline const QString rsDlvInsertDisk = QStringLiteral("Вставьте дискету в дисковод ");
 inline const QString rsDlvCopyError = QStringLiteral(":Ошибка копирования файла(ов)");
+// why a copy cannot replace a file of the medium that is the copied file itself
+inline const QString rsDlvSameFile = QStringLiteral("это сам копируемый файл");
 inline const QString rsDlvCopyCancel = QStringLiteral("&Отмена");
 // Asked before a file in the floppy folder is replaced; %1 the file name, %2 the folder.
 inline const QString rsDlvReplaceQuestion =
