@@ -66,6 +66,8 @@ class TstCopy : public QObject {
   void linkOnMedium_data();
   void linkOnMedium();
   void fullMedium();
+  void zipOverLink_data();
+  void zipOverLink();
 };
 
 void TstCopy::tagsAndTitles_data() {
@@ -498,6 +500,39 @@ void TstCopy::fullMedium() {
   QCOMPARE(QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), mediumBefore);
   QCOMPARE(ReadAll(old), QByteArray("old protocol"));
   QCOMPARE(fx.ArchiveSum(), before);
+}
+
+// A link standing at the archive's path: the packer makes a new archive there
+// and neither reads nor writes what the link points to.
+void TstCopy::zipOverLink_data() {
+  QTest::addColumn<QString>("pointsTo");
+  QTest::newRow("an archive file") << "arc/RESULT/9804/98041500.EDT";
+  QTest::newRow("another ZIP in the archive") << "arc/98041500.ZIP";
+  QTest::newRow("nothing") << "gone.ZIP";
+}
+
+void TstCopy::zipOverLink() {
+  QFETCH(QString, pointsTo);
+  tAscentFixture fx;
+  ScriptedSeam seam;
+  if (pointsTo.endsWith(QLatin1String(".ZIP")) && pointsTo.startsWith(QLatin1String("arc/"))) {
+    TZip other({seam, fx.State, nullptr, {}});
+    QVERIFY(other.SetArchiveFile(fx.Env.Path(pointsTo)));
+    other.SetFiles({fx.SecRes});
+    QCOMPARE(other.Add(), 1);
+  }
+  const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
+  QVERIFY(QFile::link(fx.Env.Path(pointsTo), archive));
+  const QByteArray before = fx.ArchiveSum();
+
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed);
+
+  QVERIFY(r.Copied);
+  QVERIFY2(seam.Messages().isEmpty(), qPrintable(seam.Messages().join('|')));
+  QCOMPARE(fx.ArchiveSum(), before);
+  QVERIFY(!IsSymLink(archive));
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.RES", "98041512.CMT"}));
+  QVERIFY(!QFileInfo::exists(fx.Env.Path(QStringLiteral("gone.ZIP"))));
 }
 
 QTEST_MAIN(TstCopy)
