@@ -35,7 +35,10 @@ inline const QString rsDlvZipNoFiles = QStringLiteral("Не выбран ни о
 inline const QString rsDlvMailProblem = QStringLiteral("Проблемы с отправкой файлов");
 inline const QString rsDlvSmtpPrefix = QStringLiteral("SMTP:");
 inline const QString rsDlvMailProgram = QStringLiteral("xdg-email");
-inline const QString rsDlvTempFolderPattern = QStringLiteral("quorx-archive-XXXXXX");
+// after the mail program's name: why the hand-off failed
+inline const QString rsDlvMailMissing = QStringLiteral(": программа не найдена");
+inline const QString rsDlvMailNotRun = QStringLiteral(": программа не запустилась или прервана");
+inline const QString rsDlvMailExitStatus = QStringLiteral(": код завершения ");
 
 // ---- the file inventory ----
 inline const QString rsDlvInventorySeparator = QStringLiteral("\r--------------\r");
