@@ -9,6 +9,16 @@ inline const QString rsDlvNotesStation = QStringLiteral("Станция");
 inline const QString rsDlvNotesTitle = QStringLiteral("Заметки к выпуску:");
 inline const QString rsDlvCannotCreate = QStringLiteral(":Не могу создать файл");
 inline const QString rsDlvOpenError = QStringLiteral(":Ошибка открытия файла(ов)");
+// after the failed start of the notes editor: %1 the editor, %2 the setting's
+// key, %3 its section, %4 the settings file
+inline const QString rsDlvEditorNotStarted =
+    QStringLiteral("Редактор заметок \"%1\" не запускается; его задаёт параметр \"%2\" в разделе [%3] файла %4");
+// the built-in notes editor
+inline const QString rsDlvNotesEditorName = QStringLiteral("Заметки");
+inline const QString rsDlvNotesSave = QStringLiteral("&Сохранить");
+inline const QString rsDlvNotesClose = QStringLiteral("&Закрыть");
+inline const QString rsDlvNotesSaveQuestion = QStringLiteral("Сохранить изменения в заметках?");
+inline const QString rsDlvNotesSaveError = QStringLiteral(":Ошибка записи файла");
 inline const QString rsDlvDeleteError = QStringLiteral(":Ошибка удаления файла(ов)");
 
 // ---- copying to the floppy folder ----

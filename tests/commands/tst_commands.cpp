@@ -8,6 +8,7 @@
 #include "FloppyCopy.h"
 #include "MailSend.h"
 #include "MainFrm.h"
+#include "NotesEditor.h"
 #include "ScriptedSeam.h"
 #include "SelTermFrm.h"
 #include "TestEnv.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -646,7 +648,9 @@ class TestCommands : public QObject {
     QCOMPARE(starts[0].Args, QStringList{Arc->Cmt});  // one argument, spaces and all
     QCOMPARE(ReadAll(Arc->Cmt), Cp1251(QStringLiteral("Заметки к выпуску:98041512\r\n")));
     if (!editorStarts) {
-      QCOMPARE(Seam.Messages(), QStringList{Arc->Cmt + QStringLiteral(":Ошибка открытия файла(ов)")});
+      QCOMPARE(Seam.Messages(), QStringList{Arc->Cmt + QStringLiteral(":Ошибка открытия файла(ов)\nРедактор заметок "
+                                                                      "\"notes-editor\" не запускается; его задаёт параметр "
+                                                                      "\"Редактор\" в разделе [Установки] файла ARCHIVE.INI")});
       QCOMPARE(W->windowTitle(), kCaption);
       QVERIFY(!W->ui().idDelComment->isEnabled());
       return;
@@ -662,6 +666,37 @@ class TestCommands : public QObject {
     QVERIFY(W->ui().idAddComment->isEnabled());
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(Seam.CallsOf(QStringLiteral("start")).size(), size_t(1));
+    QCOMPARE(Arc->Sum(), before);
+  }
+
+  // Without an editor (or with one that reads the notes as UTF-8) the notes
+  // open in the window's own editor, beside the main window.
+  void notesBuiltInEditor_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("no editor found at start") << "";
+    QTest::newRow("an editor that reads UTF-8 only") << "/usr/bin/gedit";
+  }
+  void notesBuiltInEditor() {
+    QFETCH(QString, editor);
+    const QByteArray before = Arc->Sum();
+    W->EditorName = editor;
+    W->ui().idAddComment->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QVERIFY(Seam.CallsOf(QStringLiteral("start")).empty());
+    const auto editors = W->findChildren<NotesEditor*>();
+    QCOMPARE(editors.size(), 1);
+    QVERIFY(editors[0]->isVisible());
+    QVERIFY(editors[0]->isWindow());
+    QVERIFY(!editors[0]->isModal());
+    QCOMPARE(editors[0]->path(), Arc->Cmt);
+    QCOMPARE(editors[0]->editor()->toPlainText(), QStringLiteral("Заметки к выпуску:98041512\n"));
+    QCOMPARE(W->windowTitle(), QStringLiteral("Архив Сомбрейн-98041512*(98041514)"));
+    editors[0]->editor()->moveCursor(QTextCursor::End);
+    editors[0]->editor()->insertPlainText(QStringLiteral("Шар лопнул на 31 км"));
+    QVERIFY(editors[0]->save());
+    QCOMPARE(ReadAll(Arc->Cmt), Cp1251(QStringLiteral("Заметки к выпуску:98041512\r\nШар лопнул на 31 км\r\n")));
+    QVERIFY(editors[0]->close());
+    QVERIFY(QFile::remove(Arc->Cmt));  // the notes are what this command writes; nothing else changed
     QCOMPARE(Arc->Sum(), before);
   }
 
