@@ -1,8 +1,7 @@
 #include "ChartOutput.h"
 
-#include "SafeWrite.h"
-
 #include "EmfPaintEngine.h"
+#include "SafeWrite.h"
 #include "Seam.h"
 #include "rs_output.h"
 #include "tChart.h"
