@@ -494,6 +494,7 @@ void TfmMainFrm::FormCreate() {
   State.clear();
   // 6. A fresh error log.
   ClearLog();
+  RemoveStaleMailFolders();  // mail archives of earlier runs that no compose window still needs
   // 7. Archive files are opened read-only; nothing locks them against the
   //    station's software, which may still be writing them.
   // 8. The station; 9-11. the archive viewer's settings.
@@ -544,7 +545,6 @@ void TfmMainFrm::FormClose() {
 
 void TfmMainFrm::closeEvent(QCloseEvent* event) {
   FormClose();
-  ReleaseMailTempFolder();  // the temporary archives of e-mail sending go with the run
   event->accept();
 }
 

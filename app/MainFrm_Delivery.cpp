@@ -1,6 +1,8 @@
 // Copying to the floppy folder, sending by e-mail, notes and the file list.
 #include "Delivery.h"
 #include "MainFrm.h"
+#include "NotesEditor.h"
+#include "rs_delivery.h"
 #include "rs_main.h"
 
 #include <QAction>
@@ -39,7 +41,12 @@ void TfmMainFrm::idSendClick(QAction* Sender) {
 
 void TfmMainFrm::idCommentClick(QAction* Sender) {
   // "Заметки/Редактировать", "Заметки/Удалить": the ascent's notes file.
-  const tNotesResult r = NotesCommand(ContextOf(*this), Sender == Ui_.idDelComment, EditorName);
+  const bool deleting = Sender == Ui_.idDelComment;
+  // the built-in editor when none is set or the one found reads Windows-1251 as UTF-8
+  const bool builtIn = !deleting && NeedsBuiltInNotesEditor(EditorName, DefaultTextEditorDesktop);
+  const tNotesResult r = NotesCommand(ContextOf(*this), deleting, EditorName, builtIn);
+  if (!r.BuiltInEditorPath.isEmpty())
+    NotesEditor::open(Seam, r.BuiltInEditorPath, rsDlvNotesTitle + State.PrimaryName, this);
   if (r.Changed) {
     SetNotesExist(r.HasNotes);
     SetCommentMark(r.HasNotes);

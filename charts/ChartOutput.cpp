@@ -1,6 +1,7 @@
 #include "ChartOutput.h"
 
 #include "EmfPaintEngine.h"
+#include "SafeWrite.h"
 #include "Seam.h"
 #include "rs_output.h"
 #include "tChart.h"
@@ -14,7 +15,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <qcustomplot.h>
 
@@ -249,9 +249,9 @@ bool SaveDiagram(tChart* chart, const QString& path, bool bitmap, const QString&
   bool ok = false;
   if (bitmap) {
     const QImage image = ChartImage(chart);
-    QSaveFile file(path);
-    ok = file.open(QIODevice::WriteOnly) && image.save(&file, "BMP") && file.commit();
-    if (!ok) reason = file.errorString();
+    const WriteResult written = WriteFileSafely(path, [&image](QIODevice& file) { return image.save(&file, "BMP"); });
+    ok = written.ok;
+    reason = written.reason;
   } else {
     const QSize size = ChartSize(chart);
     EmfDevice emf(size, ChartDpi(chart));

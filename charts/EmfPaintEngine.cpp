@@ -1,5 +1,7 @@
 #include "EmfPaintEngine.h"
 
+#include "SafeWrite.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -8,7 +10,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -1020,10 +1021,8 @@ QByteArray EmfDevice::Bytes() const {
 }
 
 bool EmfDevice::Save(const QString& path, QString* error) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Bytes()) < 0 || !file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  // a new file renamed over the target: a link standing there is replaced, not written through
+  const WriteResult written = WriteFileSafely(path, Bytes());
+  if (!written.ok && error) *error = written.reason;
+  return written.ok;
 }

@@ -1,5 +1,6 @@
 #include "DAT_FILE.h"
 
+#include "SafeWrite.h"
 #include "arcdata.h"
 
 #include <QFileInfo>
@@ -93,9 +94,9 @@ int t_Dat_File::GetFileName(char* buf, int maxLen) const {
 void t_Dat_File::ExportText(const QString& textFileName,
                             const std::function<void(QTextStream&, int64_t, const void*)>& proc) {
   try {
-    QFile out(textFileName);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-    QTextStream stream(&out);
+    SafeFile out(textFileName);  // a new file renamed over the old one: never written through a link
+    if (!out.open()) return;
+    QTextStream stream(&out.device());
     std::vector<unsigned char> buf(RecSize);
     const int64_t n = GetRecCount();
     for (int64_t i = 0; i < n; ++i) {
@@ -103,6 +104,7 @@ void t_Dat_File::ExportText(const QString& textFileName,
       if (proc) proc(stream, i, buf.data());
     }
     stream.flush();
+    if (stream.status() == QTextStream::Ok) out.commit();
   } catch (const std::bad_alloc&) {
   }
 }

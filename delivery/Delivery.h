@@ -4,7 +4,7 @@
 //   idSendClick    -> SendAscentFiles   (MailSend.h; SendMail in OurMAPI.h)
 //   idCommentClick -> NotesCommand      (Notes.h)
 //   idFilesClick   -> ShowFileInventory (FileInventory.h)
-// and at the end of the run ReleaseMailTempFolder (MailSend.h).
+// and at start RemoveStaleMailFolders (MailSend.h).
 
 #include "DeliveryCommon.h"
 #include "FileInventory.h"

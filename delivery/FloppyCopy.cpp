@@ -1,5 +1,6 @@
 #include "FloppyCopy.h"
 
+#include "SafeWrite.h"
 #include "ZipPack.h"
 #include "arcdata.h"
 #include "rs_data.h"
@@ -8,8 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -46,58 +52,131 @@ namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 
-// Copies one file through a temporary file that replaces the target only when
-// the copy is complete; keeps the source's last-write time, as the shell does.
-bool CopyOne(const QString& from, const QString& to, IProgress& window, qint64& done, qint64 total) {
+bool WriteChunk(SafeFile& out, const QByteArray& chunk) { return out.write(chunk); }
+
+// One file of the set: written whole into its temporary beside the target,
+// carrying the source's last-write time, as the shell's copy does.
+struct PendingCopy {
+  std::unique_ptr<SafeFile> Out;
+  QString Backup;     // the file it replaces, kept until the whole set is in place
+  bool Placed = false;
+};
+
+QString FailureText(const QString& name, const QString& reason) {
+  return rsDlvCopyError + QLatin1Char('\n') + name + QStringLiteral(": ") + reason;
+}
+
+bool WriteOne(const QString& from, SafeFile& out, const tChunkWriter& writer, IProgress& window, qint64& done,
+              qint64 total, QString& reason) {
   QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(to);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) {
+    reason = in.errorString();
+    return false;
+  }
+  if (!out.open()) {
+    reason = out.errorString();
+    return false;
+  }
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(kChunk);
     if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-      out.cancelWriting();
+      reason = in.errorString();
+      out.cancel();
       return false;
     }
-    if (out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
+    if (!writer(out, chunk)) {
+      reason = out.errorString();
+      out.cancel();
       return false;
     }
     done += chunk.size();
     window.SetValue(total > 0 ? static_cast<int>(done * 1000 / total) : 0);
     if (window.WasCanceled()) {
-      out.cancelWriting();
+      out.cancel();
       return false;
     }
   }
-  if (!out.commit()) return false;
-  QFile target(to);
-  if (target.open(QIODevice::ReadWrite)) target.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
+  if (!out.finish()) {
+    reason = out.errorString();
+    return false;
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {QFileInfo(from).lastModified().toSecsSinceEpoch(), 0}};
+  (void)::utimensat(AT_FDCWD, QFile::encodeName(out.temporaryPath()).constData(), times, 0);
+  return true;
+}
+
+bool Exists(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Puts every written file in place. A file that stood at a target is kept
+// under a hidden name until the whole set is in; when one rename fails, every
+// target gets back what it held before.
+bool PlaceAll(std::vector<PendingCopy>& set, QString& failed, QString& reason) {
+  const auto rollBack = [&set]() {
+    for (auto& p : set) {
+      const QByteArray target = QFile::encodeName(p.Out->target());
+      if (p.Placed && p.Backup.isEmpty()) ::unlink(target.constData());
+      if (!p.Backup.isEmpty()) ::rename(QFile::encodeName(p.Backup).constData(), target.constData());
+    }
+  };
+  for (auto& p : set) {
+    const QString target = p.Out->target();
+    if (Exists(target)) {
+      p.Backup = p.Out->temporaryPath() + QStringLiteral(".old");
+      if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(p.Backup).constData()) != 0) {
+        p.Backup.clear();
+        reason = SystemReason(errno);
+        failed = QFileInfo(target).fileName();
+        rollBack();
+        return false;
+      }
+    }
+    if (!p.Out->commit()) {
+      reason = p.Out->errorString();
+      failed = QFileInfo(target).fileName();
+      rollBack();
+      return false;
+    }
+    p.Placed = true;
+  }
+  for (const auto& p : set)
+    if (!p.Backup.isEmpty()) ::unlink(QFile::encodeName(p.Backup).constData());
   return true;
 }
 
 }  // namespace
 
 bool CopyFilesTo(const tDeliveryContext& ctx, const QStringList& files, const QString& folder, const QString& title,
-                 bool* wroteAny) {
+                 bool* wroteAny, QString* failure, const tChunkWriter& writer) {
   if (wroteAny) *wroteAny = false;
   if (files.isEmpty() || !FolderExists(folder)) return false;
   const QString dest = WithSlash(ResolvePath(folder));
+  const tChunkWriter& write = writer ? writer : tChunkWriter(WriteChunk);
+  const auto fail = [failure](const QString& name, const QString& reason) {
+    if (failure) *failure = FailureText(name, reason);
+    return false;
+  };
 
   qint64 total = 0;
   for (const QString& f : files) total += QFileInfo(f).size();
   auto window = ctx.Seam.Progress(ctx.Owner, title, QString(), rsDlvCopyCancel, 1000);
   window->SetValue(0);
   qint64 done = 0;
+  // Nothing on the medium changes until every file is written: a full or
+  // pulled medium keeps what it held before.
+  std::vector<PendingCopy> set;
   for (const QString& from : files) {
     if (window->WasCanceled()) return false;
     const QFileInfo src(from);
     window->SetLabel(src.fileName());
     QString to = dest + src.fileName();
-    if (FileExists(to)) {
+    if (FileExists(to) || IsSymLink(to)) {
       to = ResolvePath(to);
       const QFileInfo target(to);
-      if (target.canonicalFilePath() == src.canonicalFilePath()) return false;  // a file never replaces itself
+      // the medium's file may be the source itself under another name
+      if (SameFile(to, from)) return fail(target.fileName(), rsDlvSameFile);
       const auto answer = ctx.Seam.Ask(ctx.Owner, title, rsDlvReplaceQuestion.arg(target.fileName(), dest),
                                        SeamAnswer::Question,
                                        SeamAnswer::Yes | SeamAnswer::No | SeamAnswer::Cancel);
@@ -107,14 +186,22 @@ bool CopyFilesTo(const tDeliveryContext& ctx, const QStringList& files, const QS
       }
       if (answer != SeamAnswer::Yes) return false;
     }
-    if (!CopyOne(from, to, *window, done, total)) return false;
-    if (wroteAny) *wroteAny = true;
+    PendingCopy pending{std::make_unique<SafeFile>(to), {}, false};
+    QString reason;
+    if (!WriteOne(from, *pending.Out, write, *window, done, total, reason)) {
+      if (window->WasCanceled()) return false;
+      return fail(QFileInfo(to).fileName(), reason);
+    }
+    set.push_back(std::move(pending));
   }
+  QString failed, reason;
+  if (!PlaceAll(set, failed, reason)) return fail(failed, reason);
+  if (wroteAny) *wroteAny = !set.empty();
   return true;
 }
 
 tCopyResult CopyAscentFiles(const tDeliveryContext& ctx, int tag, const QString& caption, const QString& floppyPath,
-                            bool zipForSending, const tRemovableTest& removable) {
+                            bool zipForSending, const tRemovableTest& removable, const tChunkWriter& writer) {
   tCopyResult result;
   const auto kind = FileSetKindOfTag(tag);
   if (!kind) return result;
@@ -143,8 +230,9 @@ tCopyResult CopyAscentFiles(const tDeliveryContext& ctx, int tag, const QString&
   }
 
   bool wrote = false;
-  const bool ok = CopyFilesTo(ctx, files, floppyPath, title, &wrote);
+  QString failure;
+  const bool ok = CopyFilesTo(ctx, files, floppyPath, title, &wrote, &failure, writer);
   result.Copied = wrote;
-  if (!ok) ctx.Seam.Message(ctx.Owner, rsDlvCopyError, ctx.AppTitle);
+  if (!ok) ctx.Seam.Message(ctx.Owner, failure.isEmpty() ? rsDlvCopyError : failure, ctx.AppTitle);
   return result;
 }

@@ -17,6 +17,13 @@ bool IsRemovableDevice(const QString& device, const QString& sysBlock = QStringL
 
 using tRemovableTest = std::function<bool(const QString& folder)>;
 
+class SafeFile;
+class QByteArray;
+// Writes one piece of a copied file into its temporary on the medium; false
+// when it could not (the reason is left in the file: SafeFile::failWith).
+// Tests put one here that finds the medium full.
+using tChunkWriter = std::function<bool(SafeFile& out, const QByteArray& chunk)>;
+
 struct tCopyResult {
   bool Copied = false;  // something was written into the floppy folder
 };
@@ -25,11 +32,17 @@ struct tCopyResult {
 // floppy folder ending in "/"; `zipForSending` the check of idZIPCopySend.
 // Every message is shown through the seam; the menu is never changed by it.
 tCopyResult CopyAscentFiles(const tDeliveryContext& ctx, int tag, const QString& caption, const QString& floppyPath,
-                            bool zipForSending, const tRemovableTest& removable = IsRemovableFolder);
+                            bool zipForSending, const tRemovableTest& removable = IsRemovableFolder,
+                            const tChunkWriter& writer = {});
 
 // The file-by-file copy into `folder` with a progress window titled `title`.
 // Before a file of the same name is replaced the user is asked: Yes replaces
 // it, No keeps the file there and goes on with the next, Cancel stops the copy.
-// False when any file could not be copied or the copy was cancelled.
+// The set lands whole or not at all: every file is first written into a
+// temporary beside its target, and only then are they all renamed into place
+// (a link standing at a target is replaced, never written through). False when
+// any file could not be copied or the copy was cancelled; then the folder holds
+// what it held before and `failure` (when given) names the file and the reason
+// after ":Ошибка копирования файла(ов)" (empty after a cancel).
 bool CopyFilesTo(const tDeliveryContext& ctx, const QStringList& files, const QString& folder, const QString& title,
-                 bool* wroteAny = nullptr);
+                 bool* wroteAny = nullptr, QString* failure = nullptr, const tChunkWriter& writer = {});

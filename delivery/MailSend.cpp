@@ -10,50 +10,57 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <memory>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir>& TempDir() {
-  static std::unique_ptr<QTemporaryDir> dir;  // removed with its content when the program exits
-  return dir;
-}
-
-QString& LastArchive() {
-  static QString path;
-  return path;
-}
-
-// Removes an entry of the private folder; true when nothing of that name is left.
-bool RemoveEntry(const QString& path) {
-  const QFileInfo fi(path);
-  if (!fi.exists() && !fi.isSymLink()) return true;
-  return QFile::remove(path);
-}
+constexpr qint64 kStaleAfterSeconds = 24 * 60 * 60;
+const QString kSendFolderPrefix = QStringLiteral("mail-");
 
 }  // namespace
 
-QString MailTempFolder() {
-  auto& dir = TempDir();
-  if (!dir) {
-    dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + rsDlvTempFolderPattern);
-    if (dir->isValid())
-      QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+QString MailCacheFolder() {
+  QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.cache");
+  return base + QStringLiteral("/quorx-archive/");
+}
+
+QString NewMailArchivePath(const QString& primaryName) {
+  const QString root = MailCacheFolder();
+  if (!QFileInfo(root).isDir()) {
+    if (!QDir().mkpath(root)) return {};
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
-  if (!dir->isValid()) return {};
-  return dir->path() + QLatin1Char('/');
+  // mkdtemp makes a folder of this send alone, readable by the user only
+  QByteArray pattern = QFile::encodeName(root + kSendFolderPrefix) + "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return {};
+  return QFile::decodeName(pattern) + QLatin1Char('/') + primaryName + rsExtZip;
 }
 
-QString MailArchivePath(const QString& primaryName) {
-  const QString folder = MailTempFolder();
-  if (folder.isEmpty()) return {};
-  return folder + primaryName + rsExtZip;
+int RemoveStaleMailFolders(const QDateTime& now) {
+  const QString root = MailCacheFolder();
+  const QDir dir(root);
+  int removed = 0;
+  const QStringList names = dir.entryList({kSendFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(root + name);
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // a link is never followed
+    if (st.st_mtime > now.toSecsSinceEpoch() - kStaleAfterSeconds) continue;
+    if (QDir(root + name).removeRecursively()) ++removed;
+    else AppendToLog(root + name);
+  }
+  return removed;
 }
 
-void ReleaseMailTempFolder() {
-  TempDir().reset();
-  LastArchive().clear();
+QString MailFailureReason(int result) {
+  if (result == -1) {
+    if (QStandardPaths::findExecutable(rsDlvMailProgram).isEmpty()) return rsDlvMailProgram + rsDlvMailMissing;
+    return rsDlvMailProgram + rsDlvMailNotRun;
+  }
+  return rsDlvMailProgram + rsDlvMailExitStatus + QString::number(result);
 }
 
 tSendResult SendAscentFiles(const tDeliveryContext& ctx, int tag, const QString& caption, const QString& mailTo,
@@ -69,40 +76,43 @@ tSendResult SendAscentFiles(const tDeliveryContext& ctx, int tag, const QString&
   const QString subject = TransferTitle(ctx.State, caption);
 
   if (zipForSending) {
-    const QString archive = MailArchivePath(ctx.State.PrimaryName);
-    // the archive of an earlier send of another ascent goes first
-    if (!LastArchive().isEmpty() && LastArchive() != archive && !RemoveEntry(LastArchive()))
-      AppendToLog(LastArchive());
-    LastArchive().clear();
-    if (archive.isEmpty() || !RemoveEntry(archive)) {
-      const QString shown = archive.isEmpty() ? ctx.State.PrimaryName + rsExtZip : archive;
-      AppendToLog(shown);
+    const QString archive = NewMailArchivePath(ctx.State.PrimaryName);
+    if (archive.isEmpty()) {
+      AppendToLog(MailCacheFolder() + ctx.State.PrimaryName + rsExtZip);
       result.ZipForSendingOff = true;
       result.DisableZipCopySend = true;
-      ctx.Seam.Message(ctx.Owner, QFileInfo(shown).fileName() + rsDlvCannotCreate, ctx.AppTitle);
+      ctx.Seam.Message(ctx.Owner, ctx.State.PrimaryName + rsExtZip + rsDlvCannotCreate, ctx.AppTitle);
       return result;
     }
+    // nothing went to the mail program: the send's folder goes again
+    const auto dropFolder = [&archive]() { QDir(QFileInfo(archive).path()).removeRecursively(); };
     {
       TZip zip(ctx);
       if (!zip.SetArchiveFile(archive)) {
+        dropFolder();
         ctx.Seam.Message(ctx.Owner, zip.ErrorText(), ctx.AppTitle);
         return result;
       }
-      LastArchive() = archive;
       zip.SetComment(subject);
       zip.SetFiles(attachments);
       const int added = zip.Add();
       if (!zip.ErrorText().isEmpty()) {
+        dropFolder();
         ctx.Seam.Message(ctx.Owner, zip.ErrorText(), ctx.AppTitle);
         return result;
       }
-      if (added == 0 || zip.Cancelled()) return result;
+      if (added == 0 || zip.Cancelled()) {
+        dropFolder();
+        return result;
+      }
     }
+    result.Archive = archive;
     attachments = QStringList{archive};
   }
 
   result.MailResult = SendMail(subject, body, {}, {}, to, attachments, true, ctx.Seam);
   result.Handed = result.MailResult == 0;
-  if (!result.Handed) ctx.Seam.Message(ctx.Owner, rsDlvMailProblem, ctx.AppTitle);
+  if (!result.Handed)
+    ctx.Seam.Message(ctx.Owner, rsDlvMailProblem + QLatin1Char('\n') + MailFailureReason(result.MailResult), ctx.AppTitle);
   return result;
 }

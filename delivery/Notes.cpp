@@ -1,10 +1,15 @@
 #include "Notes.h"
 
+#include "SafeWrite.h"
 #include "arcdata.h"
 #include "rs_data.h"
 #include "rs_delivery.h"
+#include "rs_main.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
 
 QString NotesPath(const QString& primaryEdtPath) { return ChangeExt(primaryEdtPath, rsExtCmt); }
 
@@ -26,24 +31,60 @@ QString CreationPath(const QString& path) {
   return folder + FileNameOf(path);
 }
 
-// Creates the notes file with its header; a file that could not be written
-// whole is removed again, so that the next attempt starts with a fresh header.
+// Creates the notes file with its header, written whole into a new file that
+// takes the name only when complete (a dangling link there is replaced, never
+// written through), so that the next attempt after a failure starts afresh.
 bool CreateNotes(const ArchiveState& state, const QString& path) {
-  const QByteArray header = NotesHeader(state.StationIndex, state.PrimaryName);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  const bool ok = f.write(header) == header.size() && f.flush();
-  f.close();
-  if (!ok || f.error() != QFileDevice::NoError) {
-    QFile::remove(path);
-    return false;
-  }
-  return true;
+  return WriteFileSafely(path, NotesHeader(state.StationIndex, state.PrimaryName)).ok;
+}
+
+// The editor's own name, without folder or ".desktop".
+QString BareName(const QString& program) {
+  QString name = QFileInfo(program).fileName().toLower();
+  if (name.endsWith(QLatin1String(".desktop"))) name.chop(8);
+  return name;
 }
 
 }  // namespace
 
-tNotesResult NotesCommand(const tDeliveryContext& ctx, bool deleting, const QString& editorName) {
+bool IsUtf8OnlyEditor(const QString& program) {
+  constexpr const char* kUtf8Only[] = {"gedit", "gnome-text-editor", "texteditor", "kate",  "kwrite",
+                                       "mousepad", "xed", "pluma", "code", "codium"};
+  const QString name = BareName(program);
+  if (name.isEmpty()) return false;
+  // desktop files carry reverse-domain names: org.gnome.gedit, org.kde.kate, org.gnome.TextEditor
+  const QString last = name.section(QLatin1Char('.'), -1);
+  for (const char* editor : kUtf8Only)
+    if (name == QLatin1String(editor) || last == QLatin1String(editor)) return true;
+  return false;
+}
+
+bool NeedsBuiltInNotesEditor(const QString& editorName, const std::function<QString()>& textPlainDefault) {
+  if (editorName.isEmpty()) return true;
+  if (BareName(editorName) == rsMainDefaultEditor) {
+    const QString desktop = textPlainDefault ? textPlainDefault() : QString();
+    return desktop.isEmpty() || IsUtf8OnlyEditor(desktop);
+  }
+  return IsUtf8OnlyEditor(editorName);
+}
+
+QString DefaultTextEditorDesktop() {
+  QProcess p;
+  p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+  if (!p.waitForStarted(5000)) return {};
+  if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    p.kill();
+    p.waitForFinished(1000);
+    return {};
+  }
+  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QString EditorNotStartedText(const QString& path, const QString& editorName) {
+  return path + rsDlvOpenError + QLatin1Char('\n') + rsDlvEditorNotStarted.arg(editorName, rsMainKeyEditor, rsMainSectionSetup, rsMainArchiveIni);
+}
+
+tNotesResult NotesCommand(const tDeliveryContext& ctx, bool deleting, const QString& editorName, bool builtInEditor) {
   tNotesResult result;
   if (ctx.State.PrimaryEdtPath.isEmpty()) return result;  // no ascent open: the items are disabled then
   const QString built = NotesPath(ctx.State.PrimaryEdtPath);
@@ -69,10 +110,12 @@ tNotesResult NotesCommand(const tDeliveryContext& ctx, bool deleting, const QStr
     }
   }
 
-  // An editor emptied at start (no executable found for it) is a failed start.
-  const bool started = !editorName.isEmpty() && ctx.Seam.StartProgram(editorName, {path});
-  if (!started) {
-    ctx.Seam.Message(ctx.Owner, path + rsDlvOpenError, ctx.AppTitle);
+  // An editor emptied at start (no executable found for it) leaves the notes
+  // to the built-in editor.
+  if (builtInEditor || editorName.isEmpty()) {
+    result.BuiltInEditorPath = path;
+  } else if (!ctx.Seam.StartProgram(editorName, {path})) {
+    ctx.Seam.Message(ctx.Owner, EditorNotStartedText(path, editorName), ctx.AppTitle);
     return result;
   }
   result.Changed = true;

@@ -1,5 +1,6 @@
 #include "ZipPack.h"
 
+#include "SafeWrite.h"
 #include "arcdata.h"
 #include "rs_delivery.h"
 
@@ -71,8 +72,13 @@ bool TZip::SetArchiveFile(const QString& path) {
     Error = CannotCreateText(Path);
     return false;
   }
+  // libzip writes a new file beside the archive and renames it over the path,
+  // which replaces a link standing there; but it would read the archive through
+  // the link: what a link points to is neither read nor written, a new archive
+  // takes the link's place.
+  const int flags = IsSymLink(Path) ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE;
   int err = 0;
-  Archive = zip_open(QFile::encodeName(Path).constData(), ZIP_CREATE, &err);
+  Archive = zip_open(QFile::encodeName(Path).constData(), flags, &err);
   if (Archive) return true;
   if (err == ZIP_ER_NOZIP || err == ZIP_ER_INCONS || err == ZIP_ER_MULTIDISK)
     Error = NotZipText(Path);

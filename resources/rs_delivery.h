@@ -9,6 +9,16 @@ inline const QString rsDlvNotesStation = QStringLiteral("Станция");
 inline const QString rsDlvNotesTitle = QStringLiteral("Заметки к выпуску:");
 inline const QString rsDlvCannotCreate = QStringLiteral(":Не могу создать файл");
 inline const QString rsDlvOpenError = QStringLiteral(":Ошибка открытия файла(ов)");
+// after the failed start of the notes editor: %1 the editor, %2 the setting's
+// key, %3 its section, %4 the settings file
+inline const QString rsDlvEditorNotStarted =
+    QStringLiteral("Редактор заметок \"%1\" не запускается; его задаёт параметр \"%2\" в разделе [%3] файла %4");
+// the built-in notes editor
+inline const QString rsDlvNotesEditorName = QStringLiteral("Заметки");
+inline const QString rsDlvNotesSave = QStringLiteral("&Сохранить");
+inline const QString rsDlvNotesClose = QStringLiteral("&Закрыть");
+inline const QString rsDlvNotesSaveQuestion = QStringLiteral("Сохранить изменения в заметках?");
+inline const QString rsDlvNotesSaveError = QStringLiteral(":Ошибка записи файла");
 inline const QString rsDlvDeleteError = QStringLiteral(":Ошибка удаления файла(ов)");
 
 // ---- copying to the floppy folder ----
@@ -16,6 +26,8 @@ inline const QString rsDlvDeleteError = QStringLiteral(":Ошибка удале
 inline const QString rsDlvFloppyDefault = QStringLiteral("/media/floppy/");
 inline const QString rsDlvInsertDisk = QStringLiteral("Вставьте дискету в дисковод ");
 inline const QString rsDlvCopyError = QStringLiteral(":Ошибка копирования файла(ов)");
+// why a copy cannot replace a file of the medium that is the copied file itself
+inline const QString rsDlvSameFile = QStringLiteral("это сам копируемый файл");
 inline const QString rsDlvCopyCancel = QStringLiteral("&Отмена");
 // Asked before a file in the floppy folder is replaced; %1 the file name, %2 the folder.
 inline const QString rsDlvReplaceQuestion =
@@ -33,7 +45,10 @@ inline const QString rsDlvZipNoFiles = QStringLiteral("Не выбран ни о
 inline const QString rsDlvMailProblem = QStringLiteral("Проблемы с отправкой файлов");
 inline const QString rsDlvSmtpPrefix = QStringLiteral("SMTP:");
 inline const QString rsDlvMailProgram = QStringLiteral("xdg-email");
-inline const QString rsDlvTempFolderPattern = QStringLiteral("quorx-archive-XXXXXX");
+// after the mail program's name: why the hand-off failed
+inline const QString rsDlvMailMissing = QStringLiteral(": программа не найдена");
+inline const QString rsDlvMailNotRun = QStringLiteral(": программа не запустилась или прервана");
+inline const QString rsDlvMailExitStatus = QStringLiteral(": код завершения ");
 
 // ---- the file inventory ----
 inline const QString rsDlvInventorySeparator = QStringLiteral("\r--------------\r");

@@ -8,6 +8,7 @@
 #include "FloppyCopy.h"
 #include "MailSend.h"
 #include "MainFrm.h"
+#include "NotesEditor.h"
 #include "ScriptedSeam.h"
 #include "SelTermFrm.h"
 #include "TestEnv.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,7 +33,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,7 +201,6 @@ class TestCommands : public QObject {
   }
   void cleanup() {
     W.reset();
-    ReleaseMailTempFolder();
     Arc.reset();
     Env.reset();
   }
@@ -531,7 +534,7 @@ class TestCommands : public QObject {
                                     << QStringList{"98041512.EDT", "98041512.RES", "98041512.CMT"} << QStringList{};
     QTest::newRow("mail program fails") << "idSendRaw" << false << 3 << "\"Сырые\" данные..98041512"
                                         << QStringList{"98041512.STG", "98041514.TLM", "98041514.CRM"}
-                                        << QStringList{"Проблемы с отправкой файлов"};
+                                        << QStringList{"Проблемы с отправкой файлов\nxdg-email: код завершения 3"};
   }
   void send() {
     QFETCH(QString, item);
@@ -581,11 +584,9 @@ class TestCommands : public QObject {
     QCOMPARE(Arc->Sum(), before);
   }
 
-  void staleMailArchive() {
-    // A folder stands where the temporary archive goes, so it cannot be removed.
-    const QString stale = MailArchivePath(W->State.PrimaryName);
-    QVERIFY(!stale.isEmpty());
-    QVERIFY(QDir().mkpath(stale + QStringLiteral("/inside")));
+  void mailCacheUnusable() {
+    // A file stands where the cache folder goes, so no archive can be made.
+    const QString blocker = Env->Write(QStringLiteral("cache"), "not a folder");
     const QByteArray before = Arc->Sum();
     W->ui().idSendRes->trigger();
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("98041512.ZIP:Не могу создать файл")});
@@ -593,7 +594,7 @@ class TestCommands : public QObject {
     QVERIFY(!W->ZipForSending);
     QVERIFY(!W->ui().idZIPCopySend->isEnabled());
     QVERIFY(W->ui().idZIPCopySend->isChecked());  // the check mark is left as it was
-    QVERIFY(ReadAll(Env->Path(QStringLiteral("commands.LOG"))).contains(QFile::encodeName(stale)));
+    QVERIFY(ReadAll(Env->Path(QStringLiteral("commands.LOG"))).contains(QFile::encodeName(blocker)));
     // The next send hands the files over one by one.
     Seam.Calls.clear();
     W->ui().idSendRes->trigger();
@@ -603,15 +604,25 @@ class TestCommands : public QObject {
     QCOMPARE(Arc->Sum(), before);
   }
 
-  void mailFolderGoesAtClose() {
+  // A compose window may read the attachment after the program has closed; a
+  // folder of an earlier run goes at the next start once it is a day old.
+  void mailArchiveOutlivesTheWindow() {
     W->ui().idSendRes->trigger();
     const auto runs = Seam.CallsOf(QStringLiteral("run"));
     QCOMPARE(runs.size(), size_t(1));
     const QStringList attached = OptionValues(runs[0].Args, QStringLiteral("--attach"));
     QCOMPARE(attached.size(), 1);
     const QString folder = QFileInfo(attached[0]).absolutePath();
-    QVERIFY(QFileInfo::exists(attached[0]));  // the mail program may still read it
+    QVERIFY(folder.startsWith(Env->Path(QStringLiteral("cache/quorx-archive/"))));
     W->close();
+    QVERIFY(QFileInfo::exists(attached[0]));
+    W.reset();
+    W = std::make_unique<TfmMainFrm>(Seam);  // a young folder stays at start
+    QVERIFY(QFileInfo::exists(attached[0]));
+    W.reset();
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), old, 0) == 0);
+    W = std::make_unique<TfmMainFrm>(Seam);
     QVERIFY(!QFileInfo::exists(folder));
   }
 
@@ -637,7 +648,9 @@ class TestCommands : public QObject {
     QCOMPARE(starts[0].Args, QStringList{Arc->Cmt});  // one argument, spaces and all
     QCOMPARE(ReadAll(Arc->Cmt), Cp1251(QStringLiteral("Заметки к выпуску:98041512\r\n")));
     if (!editorStarts) {
-      QCOMPARE(Seam.Messages(), QStringList{Arc->Cmt + QStringLiteral(":Ошибка открытия файла(ов)")});
+      QCOMPARE(Seam.Messages(), QStringList{Arc->Cmt + QStringLiteral(":Ошибка открытия файла(ов)\nРедактор заметок "
+                                                                      "\"notes-editor\" не запускается; его задаёт параметр "
+                                                                      "\"Редактор\" в разделе [Установки] файла ARCHIVE.INI")});
       QCOMPARE(W->windowTitle(), kCaption);
       QVERIFY(!W->ui().idDelComment->isEnabled());
       return;
@@ -653,6 +666,37 @@ class TestCommands : public QObject {
     QVERIFY(W->ui().idAddComment->isEnabled());
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(Seam.CallsOf(QStringLiteral("start")).size(), size_t(1));
+    QCOMPARE(Arc->Sum(), before);
+  }
+
+  // Without an editor (or with one that reads the notes as UTF-8) the notes
+  // open in the window's own editor, beside the main window.
+  void notesBuiltInEditor_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("no editor found at start") << "";
+    QTest::newRow("an editor that reads UTF-8 only") << "/usr/bin/gedit";
+  }
+  void notesBuiltInEditor() {
+    QFETCH(QString, editor);
+    const QByteArray before = Arc->Sum();
+    W->EditorName = editor;
+    W->ui().idAddComment->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QVERIFY(Seam.CallsOf(QStringLiteral("start")).empty());
+    const auto editors = W->findChildren<NotesEditor*>();
+    QCOMPARE(editors.size(), 1);
+    QVERIFY(editors[0]->isVisible());
+    QVERIFY(editors[0]->isWindow());
+    QVERIFY(!editors[0]->isModal());
+    QCOMPARE(editors[0]->path(), Arc->Cmt);
+    QCOMPARE(editors[0]->editor()->toPlainText(), QStringLiteral("Заметки к выпуску:98041512\n"));
+    QCOMPARE(W->windowTitle(), QStringLiteral("Архив Сомбрейн-98041512*(98041514)"));
+    editors[0]->editor()->moveCursor(QTextCursor::End);
+    editors[0]->editor()->insertPlainText(QStringLiteral("Шар лопнул на 31 км"));
+    QVERIFY(editors[0]->save());
+    QCOMPARE(ReadAll(Arc->Cmt), Cp1251(QStringLiteral("Заметки к выпуску:98041512\r\nШар лопнул на 31 км\r\n")));
+    QVERIFY(editors[0]->close());
+    QVERIFY(QFile::remove(Arc->Cmt));  // the notes are what this command writes; nothing else changed
     QCOMPARE(Arc->Sum(), before);
   }
 

@@ -10,6 +10,7 @@
 TestEnv::TestEnv() {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("config"))));
   qputenv("XDG_STATE_HOME", QFile::encodeName(Path(QStringLiteral("state"))));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("cache"))));
   qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Path(QStringLiteral("etc-xdg"))));
   QDir().mkpath(ConfigDir());
 }

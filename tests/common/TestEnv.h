@@ -8,7 +8,7 @@
 
 class TestEnv {
  public:
-  TestEnv();  // makes the folder and sets XDG_CONFIG_HOME / XDG_STATE_HOME into it
+  TestEnv();  // makes the folder and sets XDG_CONFIG_HOME / XDG_STATE_HOME / XDG_CACHE_HOME into it
   QString Path(const QString& rel = {}) const;  // absolute path inside the folder, "/" separated
   QString ConfigDir() const;                    // $XDG_CONFIG_HOME/quorx-archive/
   // Writes bytes to a file below the folder, making the folders on the way.

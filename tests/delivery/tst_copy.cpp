@@ -4,10 +4,14 @@
 
 #include "AscentFixture.h"
 #include "FloppyCopy.h"
+#include "SafeWrite.h"
 #include "ScriptedSeam.h"
+#include "SmallDisk.h"
 #include "ZipPack.h"
 
 #include <QtTest>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +63,11 @@ class TstCopy : public QObject {
   void replaceQuestion();
   void copyFailures_data();
   void copyFailures();
+  void linkOnMedium_data();
+  void linkOnMedium();
+  void fullMedium();
+  void zipOverLink_data();
+  void zipOverLink();
 };
 
 void TstCopy::tagsAndTitles_data() {
@@ -388,14 +397,16 @@ void TstCopy::replaceQuestion() {
 
 void TstCopy::copyFailures_data() {
   QTest::addColumn<QString>("how");
-  QTest::newRow("no folder") << "nofolder";
-  QTest::newRow("empty set") << "empty";
-  QTest::newRow("cancelled") << "cancel";
-  QTest::newRow("target is the source") << "same";
+  QTest::addColumn<QString>("detail");  // the file and the reason after the message
+  QTest::newRow("no folder") << "nofolder" << "";
+  QTest::newRow("empty set") << "empty" << "";
+  QTest::newRow("cancelled") << "cancel" << "";
+  QTest::newRow("target is the source") << "same" << "\n98041512.STG: это сам копируемый файл";
 }
 
 void TstCopy::copyFailures() {
   QFETCH(QString, how);
+  QFETCH(QString, detail);
   tAscentFixture fx(true, how != QLatin1String("empty"));
   QString floppy = fx.Floppy;
   if (how == QLatin1String("nofolder")) floppy = fx.Env.Path(QStringLiteral("nodisk/"));
@@ -408,9 +419,120 @@ void TstCopy::copyFailures() {
   const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
 
   QVERIFY(!r.Copied);
-  QCOMPARE(seam.Messages(), QStringList{":Ошибка копирования файла(ов)"});
+  QCOMPARE(seam.Messages(), QStringList{":Ошибка копирования файла(ов)" + detail});
   QVERIFY(QDir(fx.Floppy).isEmpty());
   QCOMPARE(fx.ArchiveSum(), before);
+}
+
+// A file of the medium that is a link (or a second name) of an archive file is
+// replaced by the copy; the archive file stays as it was.
+void TstCopy::linkOnMedium_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("link to another ascent") << "symlink" << false;
+  QTest::newRow("second name of another ascent") << "hardlink" << false;
+  QTest::newRow("dangling link") << "dangling" << false;
+  QTest::newRow("link to the copied file") << "self" << true;
+}
+
+void TstCopy::linkOnMedium() {
+  QFETCH(QString, how);
+  QFETCH(bool, refused);
+  tAscentFixture fx;
+  const QString onMedium = fx.Floppy + QStringLiteral("98041512.RES");
+  if (how == QLatin1String("symlink")) QVERIFY(QFile::link(fx.SecRes, onMedium));
+  if (how == QLatin1String("hardlink")) QVERIFY(::link(QFile::encodeName(fx.SecRes), QFile::encodeName(onMedium)) == 0);
+  if (how == QLatin1String("dangling")) QVERIFY(QFile::link(fx.Env.Path(QStringLiteral("gone.RES")), onMedium));
+  if (how == QLatin1String("self")) QVERIFY(QFile::link(fx.Res, onMedium));
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  seam.AskAnswers.push_back(SeamAnswer::Yes);
+
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
+
+  QCOMPARE(fx.ArchiveSum(), before);
+  if (refused) {
+    QVERIFY(!r.Copied);
+    QCOMPARE(seam.Messages(), QStringList{QStringLiteral(":Ошибка копирования файла(ов)\n98041512.RES: это сам копируемый файл")});
+    QVERIFY(IsSymLink(onMedium));
+    QVERIFY(!QFileInfo::exists(fx.Floppy + QStringLiteral("98041512.CMT")));
+    return;
+  }
+  QVERIFY(r.Copied);
+  QVERIFY(seam.Messages().isEmpty());
+  QVERIFY(!IsSymLink(onMedium));
+  QVERIFY(!SameFile(onMedium, fx.SecRes));
+  QCOMPARE(ReadAll(onMedium), ReadAll(fx.Res));
+  QCOMPARE(ReadAll(fx.SecRes), QByteArray("secondary"));
+}
+
+// A medium that fills up on the fourth of six files: the message names the
+// file and the reason, and the medium holds what it held before, the file the
+// copy was to replace included. A real small file system when one can be
+// mounted, otherwise a writer that finds the medium full.
+void TstCopy::fullMedium() {
+  tAscentFixture fx;
+  SmallDisk disk(fx.Floppy, 64 * 1024);
+  // tmpfs counts whole pages: leave room for three small files
+  const QString filler = fx.Floppy + QStringLiteral("filler");
+  QVERIFY(WriteFileSafely(filler, QByteArray(12 * 4096, 'f')).ok);
+  const QString old = fx.Floppy + QStringLiteral("98041512.RES");
+  QVERIFY(WriteFileSafely(old, "old protocol").ok);
+  const auto mediumBefore = QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QByteArray before = fx.ArchiveSum();
+  ScriptedSeam seam;
+  seam.AskAnswers.push_back(SeamAnswer::Yes);
+  int pieces = 0;
+  tChunkWriter full;
+  if (!disk.Mounted()) {
+    qInfo("no small file system can be mounted here: the medium fills up by injection");
+    full = [&pieces](SafeFile& out, const QByteArray& chunk) {
+      if (++pieces == 4) return out.failWith(ENOSPC);
+      return out.write(chunk);
+    };
+  }
+
+  const tCopyResult r =
+      CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed, full);
+
+  QVERIFY(!r.Copied);
+  QCOMPARE(seam.Messages(), QStringList{":Ошибка копирования файла(ов)\n98041512.STG: No space left on device"});
+  QCOMPARE(QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), mediumBefore);
+  QCOMPARE(ReadAll(old), QByteArray("old protocol"));
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+// A link standing at the archive's path: the packer makes a new archive there
+// and neither reads nor writes what the link points to.
+void TstCopy::zipOverLink_data() {
+  QTest::addColumn<QString>("pointsTo");
+  QTest::newRow("an archive file") << "arc/RESULT/9804/98041500.EDT";
+  QTest::newRow("another ZIP in the archive") << "arc/98041500.ZIP";
+  QTest::newRow("nothing") << "gone.ZIP";
+}
+
+void TstCopy::zipOverLink() {
+  QFETCH(QString, pointsTo);
+  tAscentFixture fx;
+  ScriptedSeam seam;
+  if (pointsTo.endsWith(QLatin1String(".ZIP")) && pointsTo.startsWith(QLatin1String("arc/"))) {
+    TZip other({seam, fx.State, nullptr, {}});
+    QVERIFY(other.SetArchiveFile(fx.Env.Path(pointsTo)));
+    other.SetFiles({fx.SecRes});
+    QCOMPARE(other.Add(), 1);
+  }
+  const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
+  QVERIFY(QFile::link(fx.Env.Path(pointsTo), archive));
+  const QByteArray before = fx.ArchiveSum();
+
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed);
+
+  QVERIFY(r.Copied);
+  QVERIFY2(seam.Messages().isEmpty(), qPrintable(seam.Messages().join('|')));
+  QCOMPARE(fx.ArchiveSum(), before);
+  QVERIFY(!IsSymLink(archive));
+  QCOMPARE(ZipNames(archive), (QStringList{"98041512.RES", "98041512.CMT"}));
+  QVERIFY(!QFileInfo::exists(fx.Env.Path(QStringLiteral("gone.ZIP"))));
 }
 
 QTEST_MAIN(TstCopy)

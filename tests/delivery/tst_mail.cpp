@@ -9,6 +9,8 @@
 #include "errlog.h"
 
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,14 +43,15 @@ class TstMail : public QObject {
   void messageRecords();
   void ownWordsNotPassed();
   void zipSend();
-  void staleArchiveCannotGo();
+  void sendsKeepTheirArchives();
+  void cacheUnusable();
   void zipNothingSent_data();
   void zipNothingSent();
   void mailFailures_data();
   void mailFailures();
   void realMailProgram_data();
   void realMailProgram();
-  void tempFolderReleased();
+  void staleFoldersRemoved();
 
  private:
   TestEnv LogEnv;
@@ -161,63 +164,74 @@ void TstMail::zipSend() {
   fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
-  const QString archive = MailArchivePath(fx.State.PrimaryName);
-  QCOMPARE(QFileInfo(archive).fileName(), QStringLiteral("98041512.ZIP"));
-  QVERIFY(archive.startsWith(QDir::tempPath() + QLatin1Char('/')));
-  const auto perms = QFileInfo(QFileInfo(archive).path()).permissions();
-  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                      QFileDevice::WriteOther | QFileDevice::ExeOther;
-  QVERIFY(!(perms & others));  // the private folder is the user's alone
-  QVERIFY(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-  fx.Env.Write(QStringLiteral("junk"), "an earlier failed send left this");
-  QFile::copy(fx.Env.Path(QStringLiteral("junk")), archive);  // not even a ZIP archive
 
   const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
                                         QStringLiteral("a@b.ru"), QStringLiteral("Выпуск"), true);
 
   QVERIFY(r.Handed);
   QVERIFY(seam.Messages().isEmpty());
+  const QString archive = r.Archive;
+  QCOMPARE(QFileInfo(archive).fileName(), QStringLiteral("98041512.ZIP"));
+  QVERIFY(archive.startsWith(fx.Env.Path(QStringLiteral("cache/quorx-archive/"))));
+  const auto perms = QFileInfo(QFileInfo(archive).path()).permissions();
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther | QFileDevice::ExeOther;
+  QVERIFY(!(perms & others));  // the private folder is the user's alone
+  QVERIFY(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
   const auto runs = seam.CallsOf(QStringLiteral("run"));
   QCOMPARE(runs.size(), size_t(1));
   QCOMPARE(runs[0].Args, (QStringList{"--utf8", "--subject", "23456:Протокол..98041512", "--body",
                                       "Выпуск\n" + fx.Res + "\n" + fx.Cmt, "--attach", archive, "--to", "a@b.ru"}));
-  // the archive stays for the mail program, which reads it after the hand-off
   QCOMPARE(ZipNames(archive), (QStringList{"98041512.RES", "98041512.CMT"}));
   QByteArray comment = ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-z"), archive});
   QCOMPARE(comment.mid(comment.indexOf('\n') + 1).trimmed(), QStringLiteral("23456:Протокол..98041512").toUtf8());
-
-  // the next send makes a new archive, not an update of this one
-  seam.Reset();
-  QVERIFY(SendAscentFiles({seam, fx.State, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true).Handed);
-  QCOMPARE(ZipNames(archive), (QStringList{"98041512.STG", "98041514.TLM", "98041514.CRM"}));
-
-  // a send of another ascent removes this ascent's archive
-  fx.State.PrimaryName = QStringLiteral("98041600");
-  QVERIFY(SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
-  QVERIFY(!QFileInfo::exists(archive));
-  QCOMPARE(ZipNames(MailArchivePath(fx.State.PrimaryName)), (QStringList{"98041512.RES", "98041512.CMT"}));
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstMail::staleArchiveCannotGo() {
+// A mail program may read an attachment only when the user sends: every send
+// of the same ascent hands over a new file, and the earlier ones stay as they
+// were handed over.
+void TstMail::sendsKeepTheirArchives() {
   tAscentFixture fx;
   const QByteArray before = fx.ArchiveSum();
-  const QString archive = MailArchivePath(fx.State.PrimaryName);
-  QFile::remove(archive);
-  QVERIFY(QDir().mkpath(archive + QStringLiteral("/inside")));  // a folder is never removed as a file
+  ScriptedSeam seam;
+  const QList<int> tags{8, 5, 6, 7};
+  const QList<QStringList> entries{{"98041512.RES", "98041512.CMT"},
+                                   {"98041512.STG", "98041514.TLM", "98041514.CRM"},
+                                   {"98041512.EDT", "98041512.RES", "98041512.CMT"},
+                                   {"98041512.EDT", "98041512.RES", "98041512.CMT", "98041512.STG", "98041514.TLM",
+                                    "98041514.CRM"}};
+  QStringList archives;
+  for (int tag : tags) {
+    const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
+    QVERIFY(r.Handed);
+    QVERIFY(!archives.contains(r.Archive));
+    QCOMPARE(QFileInfo(r.Archive).fileName(), QStringLiteral("98041512.ZIP"));
+    archives << r.Archive;
+  }
+  for (qsizetype i = 0; i < archives.size(); ++i) QCOMPARE(ZipNames(archives[i]), entries[i]);
+  QCOMPARE(QDir(MailCacheFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), archives.size());
+  QCOMPARE(fx.ArchiveSum(), before);
+}
+
+void TstMail::cacheUnusable() {
+  tAscentFixture fx;
+  const QByteArray before = fx.ArchiveSum();
+  const QString notAFolder = fx.Env.Write(QStringLiteral("cache"), "a file where the cache folder goes");
   ClearLog();
   ScriptedSeam seam;
 
   const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
                                         {}, true);
 
-  QDir(archive).removeRecursively();
   QVERIFY(!r.Handed);
   QVERIFY(r.ZipForSendingOff);
   QVERIFY(r.DisableZipCopySend);
+  QVERIFY(r.Archive.isEmpty());
   QCOMPARE(seam.Messages(), QStringList{"98041512.ZIP:Не могу создать файл"});
   QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
-  QCOMPARE(ReadAll(LogPath()), QFile::encodeName(archive) + "\r\n");
+  QCOMPARE(ReadAll(LogPath()), QFile::encodeName(notAFolder + "/quorx-archive/98041512.ZIP") + "\r\n");
+  QCOMPARE(ReadAll(notAFolder), QByteArray("a file where the cache folder goes"));
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
@@ -243,30 +257,36 @@ void TstMail::zipNothingSent() {
   const auto asks = seam.CallsOf(QStringLiteral("ask"));
   QCOMPARE(asks.size(), size_t(raw ? 0 : 1));
   if (!raw) QCOMPARE(asks[0].Text, QStringLiteral("Не выбран ни один файл."));
-  QVERIFY(!QFileInfo::exists(MailArchivePath(fx.State.PrimaryName)));
+  QVERIFY(r.Archive.isEmpty());
+  QVERIFY(QDir(MailCacheFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());  // the send's folder went again
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
 void TstMail::mailFailures_data() {
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<bool>("zip");
-  QTest::newRow("handed over") << 0 << false;
-  QTest::newRow("mail program missing") << -1 << false;
-  QTest::newRow("no mail program configured") << 3 << true;
-  QTest::newRow("mail program failed") << 4 << false;
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("handed over") << 0 << false << "";
+  QTest::newRow("mail program missing") << -1 << false << "xdg-email: программа не найдена";
+  QTest::newRow("no mail program configured") << 3 << true << "xdg-email: код завершения 3";
+  QTest::newRow("mail program failed") << 4 << false << "xdg-email: код завершения 4";
 }
 
 void TstMail::mailFailures() {
   QFETCH(int, exitCode);
   QFETCH(bool, zip);
+  QFETCH(QString, reason);
   tAscentFixture fx;
   ScriptedSeam seam;
   seam.RunAnswers = {exitCode};
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(fx.Env.Path(QStringLiteral("nobin"))));  // no mail program to find
   const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 6, QStringLiteral("Результаты обработки.."),
                                         QStringLiteral("a@b.ru"), {}, zip);
+  qputenv("PATH", oldPath);
   QCOMPARE(r.MailResult, exitCode);
   QCOMPARE(r.Handed, exitCode == 0);
-  QCOMPARE(seam.Messages(), exitCode == 0 ? QStringList{} : QStringList{"Проблемы с отправкой файлов"});
+  QCOMPARE(seam.Messages(), exitCode == 0 ? QStringList{} : QStringList{"Проблемы с отправкой файлов\n" + reason});
   QVERIFY(!r.ZipForSendingOff);
 }
 
@@ -297,7 +317,7 @@ void TstMail::realMailProgram() {
   QVERIFY(seam.Messages().isEmpty());
   QStringList got = QString::fromUtf8(ReadAll(saved)).split(QChar(0));
   QCOMPARE(got.takeLast(), QString());  // after the last NUL
-  const QStringList attached = zip ? QStringList{"--attach", MailArchivePath(fx.State.PrimaryName)}
+  const QStringList attached = zip ? QStringList{"--attach", r.Archive}
                                    : QStringList{"--attach", fx.Res, "--attach", fx.Cmt};
   const QStringList expected = QStringList{"--utf8", "--subject", "23456:Протокол..98041512", "--body",
                                            "Данные выпуска\n" + fx.Res + "\n" + fx.Cmt} +
@@ -305,15 +325,35 @@ void TstMail::realMailProgram() {
   QCOMPARE(got, expected);
 }
 
-void TstMail::tempFolderReleased() {
+// At start the send folders older than a day go, those of a killed run too;
+// younger ones may still be read by a compose window; a link is never followed.
+void TstMail::staleFoldersRemoved() {
   tAscentFixture fx;
-  const QString folder = MailTempFolder();
   ScriptedSeam seam;
-  QVERIFY(SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
-  QVERIFY(QFileInfo::exists(MailArchivePath(fx.State.PrimaryName)));
-  ReleaseMailTempFolder();
-  QVERIFY(!QFileInfo::exists(folder));
-  QVERIFY(MailTempFolder() != folder);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const auto age = [](const QString& path, qint64 seconds) {
+    const struct timespec t[2] = {{0, UTIME_OMIT}, {QDateTime::currentSecsSinceEpoch() - seconds, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, AT_SYMLINK_NOFOLLOW) == 0);
+  };
+  const tSendResult oldSend = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
+  const tSendResult youngSend = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
+  const QString oldFolder = QFileInfo(oldSend.Archive).path();
+  age(oldFolder, 25 * 3600);
+  age(QFileInfo(youngSend.Archive).path(), 23 * 3600);
+  const QString outside = fx.Env.Write(QStringLiteral("outside/keep.txt"), "not ours");
+  const QString link = MailCacheFolder() + QStringLiteral("mail-link");
+  QVERIFY(QFile::link(QFileInfo(outside).path(), link));
+  age(link, 3 * 24 * 3600);
+  const QString other = fx.Env.Write(QStringLiteral("cache/quorx-archive/notes.txt"), "not a send folder");
+  age(other, 3 * 24 * 3600);
+
+  QCOMPARE(RemoveStaleMailFolders(now), 1);
+
+  QVERIFY(!QFileInfo::exists(oldFolder));
+  QCOMPARE(ZipNames(youngSend.Archive), (QStringList{"98041512.RES", "98041512.CMT"}));
+  QCOMPARE(ReadAll(outside), QByteArray("not ours"));
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(ReadAll(other), QByteArray("not a send folder"));
 }
 
 QTEST_MAIN(TstMail)

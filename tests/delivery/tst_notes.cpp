@@ -45,6 +45,10 @@ class TstNotes : public QObject {
   void deleteNotes_data();
   void deleteNotes();
   void deleteFailureKeepsNotes();
+  void editorChoice_data();
+  void editorChoice();
+  void builtInEditor_data();
+  void builtInEditor();
 };
 
 void TstNotes::newNotesHeader_data() {
@@ -105,8 +109,9 @@ void TstNotes::editFailures_data() {
   QTest::newRow("folder missing") << "missing" << "ed" << true << false << ":Не могу создать файл";
   QTest::newRow("folder is a file") << "file" << "ed" << true << false << ":Не могу создать файл";
   QTest::newRow("read-only folder") << "readonly" << "ed" << true << false << ":Не могу создать файл";
-  QTest::newRow("editor emptied at start") << "" << "" << true << true << "PATH:Ошибка открытия файла(ов)";
-  QTest::newRow("editor does not start") << "" << "ed" << false << true << "PATH:Ошибка открытия файла(ов)";
+  QTest::newRow("editor does not start") << "" << "ed" << false << true
+                                         << "PATH:Ошибка открытия файла(ов)\nРедактор заметок \"ed\" не запускается; "
+                                            "его задаёт параметр \"Редактор\" в разделе [Установки] файла ARCHIVE.INI";
 }
 
 void TstNotes::editFailures() {
@@ -180,6 +185,73 @@ void TstNotes::deleteFailureKeepsNotes() {
   QCOMPARE(seam.Messages(), QStringList{fx.Cmt + QStringLiteral(":Ошибка удаления файла(ов)")});
   QVERIFY(!r.Changed);  // idDelComment stays enabled and the mark stays
   QCOMPARE(ReadAll(fx.Cmt), QByteArray("notes\r\n"));
+}
+
+void TstNotes::editorChoice_data() {
+  QTest::addColumn<QString>("editor");
+  QTest::addColumn<QString>("textDefault");  // the desktop's default for text/plain
+  QTest::addColumn<bool>("builtIn");
+  QTest::addColumn<bool>("asked");           // whether the default was looked up
+  QTest::newRow("no editor") << "" << "" << true << false;
+  QTest::newRow("opener, no default") << "xdg-open" << "" << true << true;
+  QTest::newRow("opener, gedit") << "xdg-open" << "org.gnome.gedit.desktop" << true << true;
+  QTest::newRow("opener, GNOME text editor") << "xdg-open" << "org.gnome.TextEditor.desktop" << true << true;
+  QTest::newRow("opener, mousepad") << "/usr/bin/xdg-open" << "org.xfce.mousepad.desktop" << true << true;
+  QTest::newRow("opener, an editor that reads 1251") << "xdg-open" << "emacs.desktop" << false << true;
+  QTest::newRow("kate by path") << "/usr/bin/kate" << "" << true << false;
+  QTest::newRow("code") << "code" << "" << true << false;
+  QTest::newRow("another editor") << "leafpad" << "org.gnome.gedit.desktop" << false << false;
+  QTest::newRow("a name that only contains one") << "codex-notes" << "" << false << false;
+}
+
+void TstNotes::editorChoice() {
+  QFETCH(QString, editor);
+  QFETCH(QString, textDefault);
+  QFETCH(bool, builtIn);
+  QFETCH(bool, asked);
+  bool lookedUp = false;
+  QCOMPARE(NeedsBuiltInNotesEditor(editor, [&] {
+             lookedUp = true;
+             return textDefault;
+           }),
+           builtIn);
+  QCOMPARE(lookedUp, asked);
+}
+
+// Without a usable editor the notes are made as usual and left to the window's
+// own editor; nothing is started and nothing is shown. A dangling link at the
+// notes path is replaced by the new file, never written through.
+void TstNotes::builtInEditor_data() {
+  QTest::addColumn<QString>("editor");
+  QTest::addColumn<bool>("chosen");  // the window chose the built-in editor
+  QTest::addColumn<bool>("danglingLink");
+  QTest::newRow("editor emptied at start") << "" << false << false;
+  QTest::newRow("UTF-8-only editor") << "xdg-open" << true << false;
+  QTest::newRow("dangling link at the notes path") << "xdg-open" << true << true;
+}
+
+void TstNotes::builtInEditor() {
+  QFETCH(QString, editor);
+  QFETCH(bool, chosen);
+  QFETCH(bool, danglingLink);
+  tAscentFixture fx(false);
+  fx.State.StationIndex = 23456;
+  const QString notes = NotesPath(fx.State.PrimaryEdtPath);
+  const QString pointsTo = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041599.EDT"));
+  if (danglingLink) QVERIFY(QFile::link(pointsTo, notes));
+  const QByteArray before = OtherFilesSum(fx);
+  ScriptedSeam seam;
+
+  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, editor, chosen);
+
+  QCOMPARE(r.BuiltInEditorPath, notes);
+  QVERIFY(r.Changed && r.HasNotes);
+  QVERIFY(seam.Messages().isEmpty());
+  QVERIFY(seam.CallsOf(QStringLiteral("start")).empty());
+  QCOMPARE(ReadAll(notes), kStation1251 + "\t23456\r\n" + kTitle1251 + "98041512\r\n");
+  QVERIFY(!QFileInfo(notes).isSymLink());
+  QVERIFY(!QFileInfo::exists(pointsTo));
+  QCOMPARE(OtherFilesSum(fx), before);
 }
 
 QTEST_MAIN(TstNotes)

@@ -174,6 +174,8 @@ class TestChartOutput : public QObject {
   void exportReplacesFile();
   void exportBitmapFormat();
   void exportFailureRestoresTitle();
+  void exportReplacesLink_data();
+  void exportReplacesLink();
   void copyChart_data();
   void copyChart();
   void printChartThroughPreview();
@@ -409,6 +411,34 @@ void TestChartOutput::exportFailureRestoresTitle() {
     QVERIFY(!chart->GradientVisible());
     QVERIFY(chart->Clipping());
   }
+}
+
+// An export file that is a link into the archive: the link is replaced by the
+// picture, the archive file stays as it was.
+void TestChartOutput::exportReplacesLink_data() {
+  QTest::addColumn<bool>("bitmap");
+  QTest::newRow("bitmap") << true;
+  QTest::newRow("metafile") << false;
+}
+
+void TestChartOutput::exportReplacesLink() {
+  QFETCH(bool, bitmap);
+  TestEnv env;
+  const QString edt = env.Write(QStringLiteral("arc/RESULT/2612/26122200.EDT"), QByteArray(31712, 'E'));
+  const QByteArray before = TreeChecksum(env.Path(QStringLiteral("arc")));
+  QDir().mkpath(env.Path(QStringLiteral("EXPORT")));
+  const QString path = ExportFileName(env.Path(QStringLiteral("EXPORT")), QStringLiteral("26122200"),
+                                      QStringLiteral("Температура и Влажность"), bitmap);
+  QVERIFY(QFile::link(edt, path));
+  auto chart = MakeChart(ChartId::Temp);
+  QString error;
+  QVERIFY2(SaveDiagram(chart.get(), path, bitmap, OutputTitle(kCaption, 0), &error), qPrintable(error));
+  QCOMPARE(TreeChecksum(env.Path(QStringLiteral("arc"))), before);
+  const QFileInfo written(path);
+  QVERIFY(!written.isSymLink());
+  QVERIFY(written.isFile());
+  QVERIFY(written.size() > 0);
+  QCOMPARE(QDir(env.Path(QStringLiteral("EXPORT"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // ---- clipboard ----
