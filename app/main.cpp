@@ -3,6 +3,7 @@
 #include "QtSeam.h"
 #include "SingleInstance.h"
 #include "about.h"
+#include "ExportEntry.h"
 #include "errlog.h"
 #include "settings.h"
 
@@ -10,6 +11,8 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
+  // The command line (export, --help, --version) runs without a window or a display.
+  if (IsCommandLineRun(argc, argv)) return runExport(argc, argv);
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
   QGuiApplication::setDesktopFileName(QStringLiteral("quorx-archive"));

@@ -1,0 +1,51 @@
+#include "ExportEntry.h"
+
+#include "ExportRun.h"
+#include "arcdata.h"
+#include "settings.h"
+#include "rs_main.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <memory>
+
+bool IsCommandLineRun(int argc, char** argv) { return exporter::isCommandLine(argc, argv); }
+
+QString archiveRootFromSettings() {
+  tProfile ini;
+  ini.Load(FindSettingsFile(rsMainArchiveIni));
+  return ini.ReadString(rsMainSectionSetup, QStringLiteral("Архив"), QString());
+}
+
+int runExport(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (arguments.value(1) != QLatin1String("export")) return exporter::runTopLevel(arguments);
+
+  // The charts are drawn by widgets; with no display they are drawn offscreen,
+  // and nothing is ever shown.
+  std::unique_ptr<QCoreApplication> app;
+  std::unique_ptr<exporter::ChartWriter> charts;
+  if (exporter::needsCharts(arguments)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUORX_VERSION));
+
+  // The settings are read as the window reads them; the error log is not
+  // touched (no log path is set on this side).
+  ReadStationSettings();
+  tArchiveSettings windowSettings;
+  ReadArchiveSettings(windowSettings);
+  exporter::ExportSettings settings;
+  settings.byYears = ByYears;
+  settings.hourShift = HourShift;
+  settings.stationIndex = StationIndex;
+  settings.archiveRoot = archiveRootFromSettings();
+  settings.currentDir = QDir::currentPath();
+  return exporter::runExport(arguments, settings, charts.get());
+}

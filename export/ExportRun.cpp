@@ -1,0 +1,353 @@
+#include "ExportRun.h"
+
+#include "AscentSelection.h"
+#include "AtomicFile.h"
+#include "NetcdfWriter.h"
+#include "Progress.h"
+#include "TableWriters.h"
+#include "arcdata.h"
+#include "rs_data.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace exporter {
+
+namespace {
+
+const char* const usageLine =
+    "Usage: quorx-archive export [--archive DIR] [--from YYMMDDHH] [--to YYMMDDHH] [--format LIST] [--out DIR] "
+    "[--jobs N] [--size WxH] [--quiet] [FILE.EDT ...]";
+
+struct Request {
+  QStringList files;  // the ascents, in the order they are exported
+  QStringList formats;
+  QString outDir;
+  int jobs = 1;
+  QSize size{900, 700};
+  bool quiet = false;
+  ArchiveContext context;
+};
+
+struct Outcome {
+  bool ok = false;
+  QString name;
+  QString reason;
+};
+
+struct Parsed {
+  std::optional<Request> request;
+  QString error;     // a usage error
+  bool done = false;  // --help or --version was answered
+};
+
+void addOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "Exports ascents of the archive: the named .EDT files, or every ascent of the results branch whose term "
+      "lies in [--from, --to]."));
+  parser.addOptions({
+      {QStringLiteral("archive"), QStringLiteral("The archive root (holds RESULT/ and DATA/)."), QStringLiteral("DIR")},
+      {QStringLiteral("from"), QStringLiteral("First term taken, inclusive."), QStringLiteral("YYMMDDHH")},
+      {QStringLiteral("to"), QStringLiteral("Last term taken, inclusive."), QStringLiteral("YYMMDDHH")},
+      {QStringLiteral("format"), QStringLiteral("Comma list of ") + allFormats.join(QLatin1Char(',')) +
+                                     QStringLiteral(" (default csv,json)."),
+       QStringLiteral("LIST"), QStringLiteral("csv,json")},
+      {QStringLiteral("out"), QStringLiteral("Folder the files are written into (default the current folder)."),
+       QStringLiteral("DIR"), QStringLiteral(".")},
+      {QStringLiteral("jobs"), QStringLiteral("Ascents exported in parallel (default the number of cores)."),
+       QStringLiteral("N")},
+      {QStringLiteral("size"), QStringLiteral("Size of the chart pictures (default 900x700)."), QStringLiteral("WxH"),
+       QStringLiteral("900x700")},
+      {QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")},
+  });
+  parser.addPositionalArgument(QStringLiteral("FILE.EDT"), QStringLiteral("Ascents to export."),
+                               QStringLiteral("[FILE.EDT ...]"));
+}
+
+void printHelp(QCommandLineParser& parser, FILE* out) {
+  QString help = parser.helpText();
+  help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);  // our usage line replaces Qt's
+  std::fprintf(out, "%s\n%s", usageLine, qPrintable(help));
+}
+
+Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool chartsAvailable, FILE* out) {
+  Parsed p;
+  QCommandLineParser parser;
+  addOptions(parser);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  QStringList args = arguments;
+  if (args.size() > 1) args.removeAt(1);  // "export"
+  if (!parser.parse(args)) {
+    p.error = parser.errorText();
+    return p;
+  }
+  if (parser.isSet(help)) {
+    printHelp(parser, out);
+    p.done = true;
+    return p;
+  }
+  if (parser.isSet(version)) {
+    std::fprintf(out, "quorx-archive %s\n", QUORX_VERSION);
+    p.done = true;
+    return p;
+  }
+
+  Request r;
+  for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString format = f.trimmed();
+    if (!allFormats.contains(format)) {
+      p.error = QStringLiteral("unknown format: ") + format;
+      return p;
+    }
+    if (chartFormats.contains(format) && !chartsAvailable) {
+      p.error = QStringLiteral("format not available in this build: ") + format;
+      return p;
+    }
+    if (!r.formats.contains(format)) r.formats << format;
+  }
+  if (r.formats.isEmpty()) {
+    p.error = QStringLiteral("no format given");
+    return p;
+  }
+
+  r.jobs = QThread::idealThreadCount();
+  if (parser.isSet(QStringLiteral("jobs"))) {
+    bool ok = false;
+    r.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
+    if (!ok || r.jobs < 1) {
+      p.error = QStringLiteral("bad number of jobs: ") + parser.value(QStringLiteral("jobs"));
+      return p;
+    }
+  }
+  r.jobs = std::max(1, r.jobs);
+
+  static const QRegularExpression sizeForm(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+  const QRegularExpressionMatch size = sizeForm.match(parser.value(QStringLiteral("size")));
+  if (!size.hasMatch() || size.captured(1).toInt() < 16 || size.captured(2).toInt() < 16 ||
+      size.captured(1).toInt() > 20000 || size.captured(2).toInt() > 20000) {
+    p.error = QStringLiteral("bad size: ") + parser.value(QStringLiteral("size"));
+    return p;
+  }
+  r.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
+  r.quiet = parser.isSet(QStringLiteral("quiet"));
+
+  std::optional<QDateTime> from, to;
+  for (const char* bound : {"from", "to"}) {
+    const QString name = QString::fromLatin1(bound);
+    if (!parser.isSet(name)) continue;
+    const std::optional<QDateTime> t = parseTermBound(parser.value(name));
+    if (!t) {
+      p.error = QStringLiteral("bad date for --") + name + QStringLiteral(": ") + parser.value(name);
+      return p;
+    }
+    (std::strcmp(bound, "from") == 0 ? from : to) = t;
+  }
+
+  // The archive: the option, else the settings file, else the parent of the
+  // folder the program was started in.
+  QString root = parser.value(QStringLiteral("archive"));
+  if (root.isEmpty()) root = settings.archiveRoot;
+  if (root.isEmpty()) {
+    QString cur = QDir::cleanPath(QFileInfo(settings.currentDir).absoluteFilePath());
+    root = cur == QLatin1String("/") ? cur : QFileInfo(cur).path();
+  }
+  r.context.root = WithSlash(QDir::cleanPath(QFileInfo(root).absoluteFilePath()));
+  r.context.byYears = settings.byYears;
+  r.context.hourShift = settings.hourShift;
+  r.context.stationIndex = settings.stationIndex;
+
+  r.files = parser.positionalArguments();
+  const bool archiveKnown = FolderExists(r.context.root + rsResultFolder);
+  if (r.files.isEmpty()) {
+    if (!archiveKnown) {
+      p.error = QStringLiteral("no archive: ") + r.context.root + rsResultFolder + QStringLiteral(" does not exist");
+      return p;
+    }
+    r.files = selectAscents(r.context.root, r.context.byYears, from, to);
+  } else if (from || to) {
+    p.error = QStringLiteral("--from and --to choose from the archive; they cannot be used with named files");
+    return p;
+  }
+
+  // Never inside the archive: neither the one in use nor the tree a named file lies in.
+  r.outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
+  QStringList trees;
+  if (archiveKnown) trees << r.context.root;
+  for (const QString& file : std::as_const(r.files)) {
+    const QString folder = FolderOf(QFileInfo(file).absoluteFilePath());
+    const int k = LastPos(rsResultFolder, folder, Qt::CaseInsensitive);
+    trees << (k <= folder.size() ? folder.left(k - 1) : folder);
+  }
+  for (const QString& tree : std::as_const(trees)) {
+    if (isInside(r.outDir, tree)) {
+      p.error = QStringLiteral("the output folder ") + r.outDir + QStringLiteral(" lies inside the archive ") + tree;
+      return p;
+    }
+  }
+  p.request = std::move(r);
+  return p;
+}
+
+Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts) {
+  Outcome outcome;
+  outcome.name = BaseName(file).left(8);
+  ReadResult read = readAscent(file, r.context);
+  if (!read.ascent) {
+    outcome.reason = read.reason;
+    return outcome;
+  }
+  const Ascent& ascent = *read.ascent;
+  outcome.name = ascent.name;
+  const analysis::Summary summary = analysis::analyse(ascent.levels);
+  const QString base = WithSlash(r.outDir) + ascent.name;
+  QString why;
+  const auto write = [&](const QString& suffix, const QByteArray& bytes) {
+    return writeAtomically(base + suffix, bytes, &why);
+  };
+  bool ok = true;
+  if (r.formats.contains(QStringLiteral("csv"))) {
+    ok = ok && write(QStringLiteral(".levels.csv"), levelsCsv(ascent, summary));
+    if (ok && !ascent.telemetryPath.isEmpty()) ok = write(QStringLiteral(".telemetry.csv"), telemetryCsv(ascent));
+    if (ok && !ascent.coordinatesPath.isEmpty()) ok = write(QStringLiteral(".coordinates.csv"), coordinatesCsv(ascent));
+  }
+  if (ok && r.formats.contains(QStringLiteral("json")))
+    ok = write(QStringLiteral(".json"), summaryJson(ascent, summary, r.context));
+  if (ok && r.formats.contains(QStringLiteral("nc"))) {
+    ok = writeAtomically(
+        base + QStringLiteral(".nc"),
+        [&](const QString& path, QString* reason) { return writeNetcdf(path, ascent, summary, r.context, reason); },
+        &why);
+  }
+  QStringList chartList;
+  for (const QString& f : r.formats)
+    if (chartFormats.contains(f)) chartList << f;
+  if (ok && !chartList.isEmpty()) ok = charts && charts->write(ascent, summary, r.context, chartList, r.size, r.outDir, &why);
+  outcome.ok = ok;
+  if (!ok) outcome.reason = why;
+  return outcome;
+}
+
+void printUsageError(const QString& message, FILE* err) {
+  std::fprintf(err, "quorx-archive export: %s\n%s\n", qPrintable(message), usageLine);
+}
+
+}  // namespace
+
+bool needsCharts(const QStringList& arguments) {
+  QCommandLineParser parser;
+  addOptions(parser);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  QStringList args = arguments;
+  if (args.size() > 1) args.removeAt(1);
+  if (!parser.parse(args)) return false;
+  for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (chartFormats.contains(f.trimmed())) return true;
+  return false;
+}
+
+bool isCommandLine(int argc, char** argv) {
+  if (argc < 2) return false;
+  for (const char* word : {"export", "--help", "-h", "--version", "-v", "-?", "--help-all"})
+    if (std::strcmp(argv[1], word) == 0) return true;
+  return false;
+}
+
+int runTopLevel(const QStringList& arguments, FILE* out) {
+  if (arguments.value(1) == QLatin1String("--version") || arguments.value(1) == QLatin1String("-v")) {
+    std::fprintf(out, "quorx-archive %s\n", QUORX_VERSION);
+    return 0;
+  }
+  std::fprintf(out,
+               "Usage: quorx-archive\n"
+               "       quorx-archive export [options] [FILE.EDT ...]\n\n"
+               "Without arguments the viewer of the station's archive of ascents starts.\n\n"
+               "Commands:\n"
+               "  export   Export ascents to csv, json, nc and chart formats (quorx-archive export --help).\n\n"
+               "Options:\n"
+               "  -h, --help     Displays this help.\n"
+               "  -v, --version  Displays version information.\n");
+  return 0;
+}
+
+bool isInside(const QString& path, const QString& folder) {
+  const auto canonical = [](const QString& p) {
+    // The deepest part that exists is resolved (links and all); the rest is kept as written.
+    QString existing = QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    QStringList rest;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+      rest.prepend(QFileInfo(existing).fileName());
+      existing = QFileInfo(existing).path();
+    }
+    QString c = QFileInfo(existing).canonicalFilePath();
+    if (c.isEmpty()) c = existing;
+    for (const QString& part : rest) c = QDir::cleanPath(c + QLatin1Char('/') + part);
+    return c;
+  };
+  const QString p = canonical(path);
+  const QString f = canonical(folder);
+  return p == f || p.startsWith(f == QLatin1String("/") ? f : f + QLatin1Char('/'));
+}
+
+int runExport(const QStringList& arguments, const ExportSettings& settings, ChartWriter* charts, FILE* out, FILE* err) {
+  const Parsed parsed = parse(arguments, settings, charts != nullptr, out);
+  if (parsed.done) return 0;
+  if (!parsed.request) {
+    printUsageError(parsed.error, err);
+    return 2;
+  }
+  const Request& r = *parsed.request;
+  if (!QDir().mkpath(r.outDir)) {
+    printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
+    return 2;
+  }
+
+  const int count = static_cast<int>(r.files.size());
+  Progress progress(count, Progress::modeFor(r.quiet, err), err);
+  std::vector<Outcome> outcomes(static_cast<size_t>(count));
+
+  // Two ascents of one name would write the same files: the later ones fail.
+  QSet<QString> names;
+  std::vector<bool> duplicate(static_cast<size_t>(count), false);
+  for (int i = 0; i < count; ++i) {
+    const QString name = BaseName(r.files[i]).left(8).toUpper();
+    if (names.contains(name)) duplicate[static_cast<size_t>(i)] = true;
+    names.insert(name);
+  }
+
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    for (int i = next++; i < count; i = next++) {
+      Outcome o;
+      if (duplicate[static_cast<size_t>(i)]) {
+        o.name = BaseName(r.files[i]).left(8);
+        o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
+      } else {
+        o = exportOne(r.files[i], r, charts);
+      }
+      progress.finished(o.name, o.ok, o.reason);
+      outcomes[static_cast<size_t>(i)] = std::move(o);
+    }
+  };
+  const int threads = std::min(r.jobs, std::max(count, 1));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  bool allOk = true;
+  for (const Outcome& o : outcomes) allOk = allOk && o.ok;
+  return allOk ? 0 : 1;
+}
+
+}  // namespace exporter
