@@ -9,6 +9,9 @@
 #include "rs_data.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,6 +19,8 @@
 #include <QThread>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -35,6 +40,7 @@ struct Request {
   int jobs = 1;
   QSize size{900, 700};
   bool quiet = false;
+  bool worker = false;  // a child of a parallel run: paths on stdin, outcomes on stdout
   ArchiveContext context;
 };
 
@@ -69,6 +75,9 @@ void addOptions(QCommandLineParser& parser) {
        QStringLiteral("900x700")},
       {QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")},
   });
+  QCommandLineOption worker(QStringLiteral("worker"), QStringLiteral("Internal: one job of a parallel run."));
+  worker.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(worker);
   parser.addPositionalArgument(QStringLiteral("FILE.EDT"), QStringLiteral("Ascents to export."),
                                QStringLiteral("[FILE.EDT ...]"));
 }
@@ -166,6 +175,12 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   r.context.hourShift = settings.hourShift;
   r.context.stationIndex = settings.stationIndex;
 
+  r.worker = parser.isSet(QStringLiteral("worker"));
+  if (r.worker) {  // the parent has chosen the ascents and checked the output folder
+    r.outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
+    p.request = std::move(r);
+    return p;
+  }
   r.files = parser.positionalArguments();
   const bool archiveKnown = FolderExists(r.context.root + rsResultFolder);
   if (r.files.isEmpty()) {
@@ -235,6 +250,83 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts) {
   outcome.ok = ok;
   if (!ok) outcome.reason = why;
   return outcome;
+}
+
+QStringList workerArguments(const Request& r) {
+  return {QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--quiet"), QStringLiteral("--archive"),
+          r.context.root, QStringLiteral("--format"), r.formats.join(QLatin1Char(',')), QStringLiteral("--out"), r.outDir,
+          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(r.size.width()).arg(r.size.height())};
+}
+
+// One line of the parent-child exchange: percent-encoded fields separated by tabs.
+QByteArray encodeLine(const QStringList& fields) {
+  QByteArrayList parts;
+  for (const QString& f : fields) parts << f.toUtf8().toPercentEncoding();
+  return parts.join('\t') + '\n';
+}
+
+QStringList decodeLine(const QByteArray& line) {
+  QStringList fields;
+  for (const QByteArray& part : line.trimmed().split('\t')) fields << QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+  return fields;
+}
+
+// The parent's end of one job: the ascents go in one at a time, so the child
+// holds one ascent at most. A child that dies fails its ascent and is replaced.
+class WorkerProcess {
+ public:
+  explicit WorkerProcess(QStringList arguments) : arguments_(std::move(arguments)) {}
+  ~WorkerProcess() {
+    if (!process_) return;
+    process_->closeWriteChannel();
+    process_->waitForFinished(-1);
+  }
+  Outcome exportOne(const QString& file) {
+    Outcome o;
+    o.name = BaseName(file).left(8);
+    if (!process_ && !start()) {
+      o.reason = file + QStringLiteral(": the export process could not be started");
+      return o;
+    }
+    process_->write(encodeLine({QFileInfo(file).absoluteFilePath()}));
+    while (!process_->canReadLine() && process_->waitForReadyRead(-1)) {
+    }
+    if (!process_->canReadLine()) {
+      process_.reset();
+      o.reason = file + QStringLiteral(": the export process ended unexpectedly");
+      return o;
+    }
+    const QStringList fields = decodeLine(process_->readLine());
+    o.ok = fields.value(0) == QLatin1String("ok");
+    o.name = fields.value(1);
+    o.reason = fields.value(2);
+    return o;
+  }
+
+ private:
+  bool start() {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->start(QCoreApplication::applicationFilePath(), arguments_);
+    if (process_->waitForStarted(-1)) return true;
+    process_.reset();
+    return false;
+  }
+  QStringList arguments_;
+  std::unique_ptr<QProcess> process_;
+};
+
+// The child's side: one path per line in, one outcome per line out.
+int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
+  QFile in;
+  if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
+  for (QByteArray line = in.readLine(); !line.isEmpty(); line = in.readLine()) {
+    const Outcome o = exportOne(decodeLine(line).value(0), r, charts);
+    const QByteArray reply = encodeLine({o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason});
+    std::fwrite(reply.constData(), 1, static_cast<size_t>(reply.size()), out);
+    std::fflush(out);
+  }
+  return 0;
 }
 
 void printUsageError(const QString& message, FILE* err) {
@@ -307,6 +399,7 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     return 2;
   }
   const Request& r = *parsed.request;
+  if (r.worker) return runWorker(r, charts, out);
   if (!QDir().mkpath(r.outDir)) {
     printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
     return 2;
@@ -326,24 +419,32 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   }
 
   std::atomic<int> next{0};
-  const auto work = [&] {
-    for (int i = next++; i < count; i = next++) {
-      Outcome o;
-      if (duplicate[static_cast<size_t>(i)]) {
-        o.name = BaseName(r.files[i]).left(8);
-        o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
-      } else {
-        o = exportOne(r.files[i], r, charts);
-      }
-      progress.finished(o.name, o.ok, o.reason);
-      outcomes[static_cast<size_t>(i)] = std::move(o);
+  const auto take = [&](int i, const std::function<Outcome()>& exportIt) {
+    Outcome o;
+    if (duplicate[static_cast<size_t>(i)]) {
+      o.name = BaseName(r.files[i]).left(8);
+      o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
+    } else {
+      o = exportIt();
     }
+    progress.finished(o.name, o.ok, o.reason);
+    outcomes[static_cast<size_t>(i)] = std::move(o);
   };
-  const int threads = std::min(r.jobs, std::max(count, 1));
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  const int jobs = std::min(r.jobs, count);
+  if (jobs <= 1) {
+    for (int i = 0; i < count; ++i) take(i, [&] { return exportOne(r.files[i], r, charts); });
+  } else {
+    // Each job is a process of its own: the data unit, the netCDF library and the
+    // charts keep state that one process shares between threads.
+    const QStringList childArgs = workerArguments(r);
+    const auto work = [&] {
+      WorkerProcess child(childArgs);
+      for (int i = next++; i < count; i = next++) take(i, [&] { return child.exportOne(r.files[i]); });
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < jobs; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  }
 
   bool allOk = true;
   for (const Outcome& o : outcomes) allOk = allOk && o.ok;

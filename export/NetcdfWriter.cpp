@@ -87,6 +87,8 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   NetcdfFile nc(reason);
   if (!nc.create(path)) return false;
   const int id = nc.id();
+  int oldFill = 0;
+  if (!nc.ok(nc_set_fill(id, NC_NOFILL, &oldFill), "nc_set_fill")) return false;  // every value is written
   int levelDim = -1;
   if (!nc.ok(nc_def_dim(id, "level", levels.size(), &levelDim), "level")) return false;
 
@@ -108,6 +110,8 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   for (const Variable& v : variables) {
     int var = -1;
     if (!nc.ok(nc_def_var(id, v.name, NC_FLOAT, 1, &levelDim, &var), v.name)) return false;
+    // One small column each: contiguous storage, no chunk index to build.
+    if (!levels.empty() && !nc.ok(nc_def_var_chunking(id, var, NC_CONTIGUOUS, nullptr), v.name)) return false;
     const float fill = NAN;
     if (!nc.ok(nc_put_att_float(id, var, "_FillValue", NC_FLOAT, 1, &fill), v.name) || !nc.text(var, "units", v.units) ||
         !nc.text(var, "long_name", v.longName))

@@ -7,19 +7,37 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace exporter {
 
 namespace {
 
-void appendRow(QByteArray& out, std::initializer_list<float> values) {
+// One row is formatted into a local buffer and appended at once: a month of
+// ascents is millions of values, and one allocation per value would dominate.
+char* putFloat(char* at, char* end, float value) {
+  if (!std::isfinite(value)) return at;
+  const auto result = std::to_chars(at, end, value);
+  return result.ec == std::errc() ? result.ptr : at;
+}
+
+void appendRow(QByteArray& out, std::initializer_list<float> values, const uint16_t* flags = nullptr) {
+  char row[384];
+  char* at = row;
+  char* const end = row + sizeof row;
   bool first = true;
   for (float v : values) {
-    if (!first) out += ',';
+    if (!first) *at++ = ',';
     first = false;
-    out += floatText(v);
+    at = putFloat(at, end, v);
   }
+  if (flags) {
+    *at++ = ',';
+    at = std::to_chars(at, end, *flags).ptr;
+  }
+  *at++ = '\n';
+  out.append(row, static_cast<qsizetype>(at - row));
 }
 
 // A JSON number that prints as the float it came from (12.3, not 12.300000190734863).
@@ -34,43 +52,33 @@ QJsonValue pathOrNull(const QString& path) { return path.isEmpty() ? QJsonValue(
 }  // namespace
 
 QByteArray floatText(float value) {
-  if (!std::isfinite(value)) return {};
   char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  if (ec != std::errc()) return {};
-  return QByteArray(buf, static_cast<qsizetype>(end - buf));
+  return QByteArray(buf, static_cast<qsizetype>(putFloat(buf, buf + sizeof buf, value) - buf));
 }
 
 QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary) {
   QByteArray out =
       "time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,wind_speed_ms,x_m,y_m,z_m,flags\n";
-  out.reserve(out.size() + static_cast<qsizetype>(ascent.levels.size()) * 80);
+  out.reserve(out.size() + static_cast<qsizetype>(ascent.levels.size()) * 110);
   for (size_t i = 0; i < ascent.levels.size(); ++i) {
     const tEdtLevel& l = ascent.levels[i];
     const float dew = i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN;
-    appendRow(out, {l.Time, l.H, l.T, l.U, dew, l.WindDir, l.WindSpeed, l.X, l.Y, l.Z});
-    out += ',';
-    out += QByteArray::number(l.Flags);
-    out += '\n';
+    appendRow(out, {l.Time, l.H, l.T, l.U, dew, l.WindDir, l.WindSpeed, l.X, l.Y, l.Z}, &l.Flags);
   }
   return out;
 }
 
 QByteArray telemetryCsv(const Ascent& ascent) {
   QByteArray out = "time_s,period1_us,period2_us,period3_us,period4_us\n";
-  for (const tTlmRecord& r : ascent.telemetry) {
-    appendRow(out, {r.Time, r.Period1, r.Period2, r.Period3, r.Period4});
-    out += '\n';
-  }
+  out.reserve(out.size() + static_cast<qsizetype>(ascent.telemetry.size()) * 56);
+  for (const tTlmRecord& r : ascent.telemetry) appendRow(out, {r.Time, r.Period1, r.Period2, r.Period3, r.Period4});
   return out;
 }
 
 QByteArray coordinatesCsv(const Ascent& ascent) {
   QByteArray out = "time_s,distance_dam,angle1_mdu,angle2_mdu\n";
-  for (const tCrdRecord& r : ascent.coordinates) {
-    appendRow(out, {r.Time, r.Distance, r.Angle1, r.Angle2});
-    out += '\n';
-  }
+  out.reserve(out.size() + static_cast<qsizetype>(ascent.coordinates.size()) * 44);
+  for (const tCrdRecord& r : ascent.coordinates) appendRow(out, {r.Time, r.Distance, r.Angle1, r.Angle2});
   return out;
 }
 

@@ -423,13 +423,20 @@ class TestExport : public QObject {
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("RESULT/new")));
   }
 
+  void brokenFileFailsAndTheRestIsExported_data() {
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("in this process") << "1";
+    QTest::newRow("in job processes") << "3";
+  }
+
   void brokenFileFailsAndTheRestIsExported() {
+    QFETCH(QString, jobs);
     const QString broken = env.Write(QStringLiteral("loose/26030112.EDT"), QByteArray(40, '\1'));  // a part of a level
     const QString good = root + QStringLiteral("RESULT/2603/") + ascentNames().last() + QStringLiteral(".EDT");
     const QString missing = env.Path(QStringLiteral("loose/26030100.EDT"));
-    const QString dir = env.Path(QStringLiteral("broken"));
-    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--quiet"), broken,
-                              good, missing});
+    const QString dir = env.Path(QStringLiteral("broken") + jobs);
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--quiet"),
+                              QStringLiteral("--jobs"), jobs, broken, good, missing});
     QCOMPARE(r.code, 1);
     const QString err = QString::fromUtf8(r.err);
     QVERIFY2(err.contains(broken + QStringLiteral(":Ошибка чтения файла(ов)")), qPrintable(err));
