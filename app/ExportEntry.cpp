@@ -1,5 +1,6 @@
 #include "ExportEntry.h"
 
+#include "ChartExport.h"
 #include "ExportRun.h"
 #include "arcdata.h"
 #include "settings.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <cstdio>
 #include <memory>
 
 bool IsCommandLineRun(int argc, char** argv) { return exporter::isCommandLine(argc, argv); }
@@ -18,6 +20,17 @@ QString archiveRootFromSettings() {
   return ini.ReadString(rsMainSectionSetup, QStringLiteral("Архив"), QString());
 }
 
+namespace {
+
+// Qt's own notes (a missing runtime folder, font look-ups of the offscreen
+// platform) would mix into the progress lines that scripts read; only its
+// errors are passed on.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
 int runExport(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -25,6 +38,7 @@ int runExport(int argc, char** argv) {
 
   // The charts are drawn by widgets; with no display they are drawn offscreen,
   // and nothing is ever shown.
+  qInstallMessageHandler(quietQtMessages);
   std::unique_ptr<QCoreApplication> app;
   std::unique_ptr<exporter::ChartWriter> charts;
   if (exporter::needsCharts(arguments)) {
@@ -47,5 +61,8 @@ int runExport(int argc, char** argv) {
   settings.stationIndex = StationIndex;
   settings.archiveRoot = archiveRootFromSettings();
   settings.currentDir = QDir::currentPath();
+  if (app->inherits("QApplication"))
+    charts = std::make_unique<exporter::ChartExport>(
+        exporter::PrintSettings{windowSettings.PrinterFontName, windowSettings.PrinterFontSize, windowSettings.PrintMargin});
   return exporter::runExport(arguments, settings, charts.get());
 }
