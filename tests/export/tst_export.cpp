@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
 #include <cstring>
@@ -105,6 +106,37 @@ QMap<QString, QByteArray> fileHashes(const QString& root) {
     hashes.insert(path, QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256));
   }
   return hashes;
+}
+
+// What a tool prints for its arguments, and whether it ended well.
+struct ToolRun {
+  bool ok = false;
+  QString out;
+};
+ToolRun tool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(120000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+bool parsesAsXml(const QByteArray& bytes) {
+  QXmlStreamReader xml(bytes);
+  int elements = 0;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
+  return !xml.hasError() && elements > 10;
+}
+
+// The text of an SVG document's text elements in document order; a line drawn
+// in several fonts is split over several elements, so they are joined.
+QString svgText(const QByteArray& bytes) {
+  QXmlStreamReader xml(bytes);
+  QString text;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+      text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+  return text;
 }
 
 }  // namespace
@@ -324,6 +356,79 @@ class TestExport : public QObject {
     QCOMPARE(t.size(), qsizetype(levels.size()));
     for (size_t i = 0; i < levels.size(); i += 37) QCOMPARE(float(t[qsizetype(i)].toDouble()), levels[i].T + 273.15f);
     if (r.contains(QStringLiteral("xarray"))) QCOMPARE(float(r[QStringLiteral("xarray")].toDouble()), levels.back().H);
+  }
+
+
+  void chartFormatsReadBack() {
+    // An ascent with raw data, and a copy of its levels outside the archive that
+    // has none: its telemetry and coordinate charts are skipped.
+    const QString withRaw = ascentNames().last();
+    const QString withoutRaw = QStringLiteral("26010100");
+    const auto edt = [&](const QString& name) {
+      if (name == withoutRaw) return env.Path(QStringLiteral("alone/") + name + QStringLiteral(".EDT"));
+      return root + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT");
+    };
+    QDir().mkpath(env.Path(QStringLiteral("alone")));
+    QVERIFY(QFile::copy(edt(withRaw), edt(withoutRaw)));
+    QVERIFY(!QJsonDocument::fromJson(ReadAll(out(withRaw + QStringLiteral(".json"))))
+                 .object()[QStringLiteral("files")][QStringLiteral("telemetry")]
+                 .isNull());
+    const QString dir = env.Path(QStringLiteral("charts"));
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--format"),
+                              QStringLiteral("png,svg,pdf,emf,bmp,report"), QStringLiteral("--size"),
+                              QStringLiteral("640x480"), QStringLiteral("--jobs"), QStringLiteral("2"), edt(withRaw),
+                              edt(withoutRaw)});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err.count('\n'), 2);  // the two progress lines, nothing else
+
+    const QStringList charts{"temp", "wind", "xy", "z", "tlm", "crd"};
+    for (const QString& name : {withRaw, withoutRaw}) {
+      for (const QString& chart : charts) {
+        const QString stem = dir + QLatin1Char('/') + name + QLatin1Char('.') + chart + QLatin1Char('.');
+        const bool expected = name == withRaw || (chart != QLatin1String("tlm") && chart != QLatin1String("crd"));
+        for (const char* ext : {"png", "svg", "pdf", "emf", "bmp"})
+          QVERIFY2(QFileInfo::exists(stem + QLatin1String(ext)) == expected, qPrintable(stem + QLatin1String(ext)));
+      }
+    }
+
+    const QString stem = dir + QLatin1Char('/') + withRaw + QLatin1Char('.');
+    for (const QString& chart : charts) {
+      QVERIFY(tool(QStringLiteral("file"), {stem + chart + QStringLiteral(".png")}).out.contains(QLatin1String("PNG image data, 640 x 480")));
+      QVERIFY(tool(QStringLiteral("file"), {stem + chart + QStringLiteral(".bmp")}).out.contains(QLatin1String("640 x 480")));
+      QVERIFY(parsesAsXml(ReadAll(stem + chart + QStringLiteral(".svg"))));
+      const QString converted = env.Path(QStringLiteral("emf-") + chart + QStringLiteral(".svg"));
+      QVERIFY(tool(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), stem + chart + QStringLiteral(".emf"), QStringLiteral("-o"), converted}).ok);
+      QVERIFY(parsesAsXml(ReadAll(converted)));
+    }
+
+    // Vector output carries the axis titles as text.
+    const QMap<QString, QStringList> axisTexts{{"temp", {"T, °C", "U, %", "H/1000, гпм"}},
+                                               {"wind", {"f, м/с", "D, °"}},
+                                               {"xy", {"X, км", "Y, км"}},
+                                               {"z", {"Время, с", "Z/1000, м", "Va, м/с"}},
+                                               {"tlm", {"Период, мкс"}},
+                                               {"crd", {"D, дам", "A(E), мду"}}};
+    for (auto it = axisTexts.begin(); it != axisTexts.end(); ++it) {
+      const ToolRun text = tool(QStringLiteral("pdftotext"), {stem + it.key() + QStringLiteral(".pdf"), QStringLiteral("-")});
+      QVERIFY(text.ok);
+      const QString svg = svgText(ReadAll(stem + it.key() + QStringLiteral(".svg")));
+      for (const QString& axis : it.value()) {
+        QVERIFY2(text.out.contains(axis), qPrintable(it.key() + QStringLiteral(": ") + axis));
+        QVERIFY2(svg.contains(axis), qPrintable(it.key() + QStringLiteral(" svg: ") + axis));
+      }
+    }
+
+    // The report: A4, the header and the charts on page one, the protocol after.
+    const QString report = stem + QStringLiteral("report.pdf");
+    const ToolRun info = tool(QStringLiteral("pdfinfo"), {report});
+    QVERIFY(info.out.contains(QLatin1String("595 x 842 pts (A4)")));
+    const ToolRun first = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), report, QStringLiteral("-")});
+    for (const QString& expected : {withRaw, QStringLiteral("26063"), QStringLiteral("H/1000, гпм"), QStringLiteral("Период, мкс")})
+      QVERIFY2(first.out.contains(expected), qPrintable(expected));
+    QVERIFY(!first.out.contains(QStringLiteral("ТАБЛИЦА РЕЗУЛЬТАТОВ")));
+    const ToolRun rest = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), report, QStringLiteral("-")});
+    QVERIFY(rest.out.contains(QStringLiteral("ТАБЛИЦА РЕЗУЛЬТАТОВ")));
+    QVERIFY(rest.out.contains(withRaw));
   }
 
   void parallelOutputEqualsSerial() {
