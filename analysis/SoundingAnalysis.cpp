@@ -12,10 +12,8 @@ namespace {
 constexpr double MagnusA = 17.625;
 constexpr double MagnusB = 243.04;  // °C
 
-// The levels carry no pressure: 5,000 gpm stands for about 500 hPa.
-constexpr double TropopauseSearchStartGpm = 5000;
 constexpr double TropopauseLapseRate = 2.0;     // K/km
-constexpr double TropopauseDepthGpm = 2000;
+constexpr double TropopauseDepthGpm = TropopauseObservedAboveGpm;
 constexpr double SecondLayerLapseRate = 3.0;    // K/km
 constexpr double SecondLayerDepthGpm = 1000;
 // The sonde's noise of a few tenths of a kelvin between levels tens of metres apart is a lapse

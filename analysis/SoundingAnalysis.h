@@ -12,6 +12,12 @@
 
 namespace analysis {
 
+// The levels carry no pressure: the tropopause search starts at this height (about 500 hPa),
+// and a level is a tropopause only when this depth above it was observed. The summary a person
+// reads names both.
+inline constexpr double TropopauseSearchStartGpm = 5000;
+inline constexpr double TropopauseObservedAboveGpm = 2000;
+
 // Dew point (°C) over water from temperature (°C) and relative humidity (%), by
 // the Magnus form with the Alduchov & Eskridge (1996) constants; nullopt when the
 // humidity is not above 0 or either value is not a number.

@@ -52,13 +52,14 @@ int runExport(int argc, char** argv) {
 
   // The settings are read as the window reads them; the error log is not
   // touched (no log path is set on this side).
-  ReadStationSettings();
+  ArchiveState state;
+  ReadStationSettings(state.StationIndex);
   tArchiveSettings windowSettings;
-  ReadArchiveSettings(windowSettings);
+  ReadArchiveSettings(state, windowSettings);
   exporter::ExportSettings settings;
-  settings.byYears = ByYears;
-  settings.hourShift = HourShift;
-  settings.stationIndex = StationIndex;
+  settings.byYears = state.ByYears;
+  settings.hourShift = state.HourShift;
+  settings.stationIndex = state.StationIndex;
   settings.archiveRoot = archiveRootFromSettings();
   settings.currentDir = QDir::currentPath();
   if (app->inherits("QApplication"))

@@ -2,8 +2,6 @@
 
 #include "MailSend.h"
 #include "about.h"
-#include "arcchart.h"
-#include "arcdata.h"
 #include "errlog.h"
 #include "rs_main.h"
 #include "tChart.h"
@@ -148,23 +146,148 @@ class tWestTabStyle : public QProxyStyle {
   }
 };
 
-QMenu* SubMenu(QMenuBar* bar, QMenu* parent, const char* name, const QString& caption) {
-  QMenu* m = parent ? parent->addMenu(caption) : bar->addMenu(caption);
-  m->setObjectName(QString::fromLatin1(name));
-  m->menuAction()->setObjectName(QString::fromLatin1(name));
-  return m;
+// The menu bar's style: a separator in the bar right-aligns what follows it.
+class tMenuBarStyle : public QProxyStyle {
+ public:
+  explicit tMenuBarStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// One row of the menu tree: a submenu that opens (with the submenu's member),
+// its end, a separator, or an item with its caption, shortcut, tag (the copy
+// and send items' file set), check mark (checkable items start checked) and
+// handler. When an item may be chosen follows from the command state
+// (applyCommandState), not from the table.
+struct MenuRow {
+  enum Kind { Open, Close, Separator, Item } kind;
+  const char* name = nullptr;
+  const QString* caption = nullptr;
+  QKeyCombination shortcut{};
+  int tag = 0;
+  bool checked = false;
+  void (TfmMainFrm::*command)(QAction*) = nullptr;  // a command told which item ran it
+  void (TfmMainFrm::*toggle)() = nullptr;           // a switch or a plain command
+  QMenu* MainWindowUi::*menu = nullptr;
+  QAction* MainWindowUi::*action = nullptr;
+};
+
+MenuRow Open(QMenu* MainWindowUi::*menu, const char* name, const QString& caption) {
+  MenuRow r{MenuRow::Open, name, &caption};
+  r.menu = menu;
+  return r;
+}
+MenuRow Close() { return MenuRow{MenuRow::Close}; }
+MenuRow Separator() { return MenuRow{MenuRow::Separator}; }
+MenuRow Command(QAction* MainWindowUi::*action, const char* name, const QString& caption, QKeyCombination keys,
+                void (TfmMainFrm::*command)(QAction*), int tag = 0) {
+  MenuRow r{MenuRow::Item, name, &caption, keys, tag};
+  r.command = command;
+  r.action = action;
+  return r;
+}
+MenuRow Switch(QAction* MainWindowUi::*action, const char* name, const QString& caption, QKeyCombination keys,
+               void (TfmMainFrm::*toggle)(), bool checkable) {
+  MenuRow r{MenuRow::Item, name, &caption, keys, 0, checkable};
+  r.toggle = toggle;
+  r.action = action;
+  return r;
+}
+
+// The menu tree of the main window, in its order.
+const std::vector<MenuRow>& MenuTable() {
+  using W = TfmMainFrm;
+  using U = MainWindowUi;
+  const QKeyCombination none{};
+  static const std::vector<MenuRow> rows{
+      Open(&U::idAscnt, "idAscnt", rsMainMenuAscent),
+      Command(&U::idPrimary, "idPrimary", rsMainMenuPrimary, Qt::ALT | Qt::Key_P, &W::idPrimaryClick),
+      Command(&U::idPrimaryPrev, "idPrimaryPrev", rsMainMenuPrimaryPrev, Qt::ALT | Qt::Key_B, &W::idPrimaryClick),
+      Command(&U::idPrimaryNext, "idPrimaryNext", rsMainMenuPrimaryNext, Qt::ALT | Qt::Key_N, &W::idPrimaryClick),
+      Command(&U::idSecondary, "idSecondary", rsMainMenuSecondary, Qt::ALT | Qt::Key_S, &W::idSecondaryClick),
+      Command(&U::idSecondaryPrev, "idSecondaryPrev", rsMainMenuSecondaryPrev, Qt::SHIFT | Qt::ALT | Qt::Key_B,
+              &W::idSecondaryClick),
+      Command(&U::idSecondaryNext, "idSecondaryNext", rsMainMenuSecondaryNext, Qt::SHIFT | Qt::ALT | Qt::Key_N,
+              &W::idSecondaryClick),
+      Separator(),
+      Open(&U::idCopyDisk, "idCopyDisk", rsMainMenuCopyDisk),
+      Command(&U::idCopyRaw, "idCopyRaw", rsMainMenuSetRaw, none, &W::idCopyClick, 1),
+      Command(&U::idCopyRes, "idCopyRes", rsMainMenuSetRes, none, &W::idCopyClick, 2),
+      Command(&U::idCopyAll, "idCopyAll", rsMainMenuSetAll, none, &W::idCopyClick, 3),
+      Command(&U::idCopyTable, "idCopyTable", rsMainMenuSetTable, none, &W::idCopyClick, 4),
+      Close(),
+      Open(&U::idMAPI, "idMAPI", rsMainMenuMapi),
+      Command(&U::idSendRaw, "idSendRaw", rsMainMenuSetRaw, none, &W::idSendClick, 5),
+      Command(&U::idSendRes, "idSendRes", rsMainMenuSetRes, none, &W::idSendClick, 6),
+      Command(&U::idSendAll, "idSendAll", rsMainMenuSetAll, none, &W::idSendClick, 7),
+      Command(&U::idSendTable, "idSendTable", rsMainMenuSetTable, none, &W::idSendClick, 8),
+      Close(),
+      Separator(),
+      Switch(&U::idExit, "idExit", rsMainMenuExit, Qt::ALT | Qt::Key_X, &W::idExitClick, false),
+      Close(),
+
+      Open(&U::idEdit, "idEdit", rsMainMenuEdit),
+      Command(&U::idReload, "idReload", rsMainMenuReload, Qt::SHIFT | Qt::ALT | Qt::Key_P, &W::idReloadClick),
+      Command(&U::idReloadRaw, "idReloadRaw", rsMainMenuReloadRaw, Qt::SHIFT | Qt::Key_P, &W::idReloadRawClick),
+      Command(&U::idUndoZoom, "idUndoZoom", rsMainMenuUndoZoom, Qt::ALT | Qt::Key_Z, &W::idUndoZoomClick),
+      Command(&U::idClearSecondary, "idClearSecondary", rsMainMenuClearSecondary, Qt::CTRL | Qt::Key_S,
+              &W::idClearSecondaryClick),
+      Separator(),
+      Command(&U::idCopy, "idCopy", rsMainMenuCopy, Qt::CTRL | Qt::Key_Insert, &W::idCopyPrintClick),
+      Command(&U::idCopyAsIs, "idCopyAsIs", rsMainMenuCopyAsIs, Qt::SHIFT | Qt::CTRL | Qt::Key_Insert,
+              &W::idCopyAsIsClick),
+      Command(&U::idCopySelected, "idCopySelected", rsMainMenuCopySelected, Qt::CTRL | Qt::ALT | Qt::Key_Insert,
+              &W::idCopyPrintClick),
+      Separator(),
+      Open(&U::idComments, "idComments", rsMainMenuComments),
+      Command(&U::idAddComment, "idAddComment", rsMainMenuAddComment, Qt::ALT | Qt::Key_C, &W::idCommentClick),
+      Command(&U::idDelComment, "idDelComment", rsMainMenuDelComment, none, &W::idCommentClick),
+      Close(),
+      Close(),
+
+      Open(&U::idService, "idService", rsMainMenuService),
+      Command(&U::idPrint, "idPrint", rsMainMenuPrint, Qt::CTRL | Qt::Key_P, &W::idCopyPrintClick),
+      Command(&U::idPrintSelected, "idPrintSelected", rsMainMenuPrintSelected, Qt::SHIFT | Qt::CTRL | Qt::Key_P,
+              &W::idCopyPrintClick),
+      Open(&U::idExportChart, "idExportChart", rsMainMenuExportChart),
+      Command(&U::idSaveBMP, "idSaveBMP", rsMainMenuSaveBmp, none, &W::idSaveDiagram),
+      Command(&U::idSaveWMF, "idSaveWMF", rsMainMenuSaveWmf, none, &W::idSaveDiagram),
+      Close(),
+      Command(&U::idFiles, "idFiles", rsMainMenuFiles, none, &W::idFilesClick),
+      Switch(&U::idXYMarks, "idXYMarks", rsMainMenuXYMarks, Qt::CTRL | Qt::Key_M, &W::idXYMarksClick, true),
+      Close(),
+
+      Open(&U::idOptions, "idOptions", rsMainMenuOptions),
+      Switch(&U::idAutoRes, "idAutoRes", rsMainMenuAutoRes, none, &W::idAutoResClick, true),
+      Switch(&U::idAutoRaw, "idAutoRaw", rsMainMenuAutoRaw, none, &W::idAutoRawClick, true),
+      Switch(&U::idSoundingInterval, "idSoundingInterval", rsMainMenuIntervalDesign, none, &W::idSoundingIntervalClick,
+             false),
+      Switch(&U::idPrinterSetup, "idPrinterSetup", rsMainMenuPrinterSetup, none, &W::idPrinterSetupClick, false),
+      Switch(&U::idZIPCopySend, "idZIPCopySend", rsMainMenuZipCopySend, none, &W::idZIPCopySendClick, true),
+      Close(),
+
+      // The last entry of the bar, at its right end (items after a separator of the bar are).
+      Separator(),
+      Switch(&U::idAbout, "idAbout", rsMainMenuAbout, none, &W::idAboutClick, false),
+  };
+  return rows;
 }
 
 }  // namespace
 
 // ---- construction ----
 
-TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent) : QMainWindow(parent), Seam(seam), Printer(QPrinter::HighResolution) {
+TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent) : QMainWindow(parent), Seam(seam) {
   setObjectName(QStringLiteral("fmMainFrm"));
   resize(644, 600);
   setMinimumSize(644, 480);
-  BuildPages();
-  BuildMenu();
+  createPages();
+  createActions();
+  createMenus();
+  applyCommandState();
   connect(qApp, &QApplication::focusChanged, this, &TfmMainFrm::OnFocusChanged);
   FormCreate();
 }
@@ -172,18 +295,19 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent) : QMainWindow(parent), Seam
 TfmMainFrm::~TfmMainFrm() {
   // The children go after this body; their focus and page changes are no longer ours.
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-  disconnect(PageControlTU, nullptr, this, nullptr);
+  disconnect(Ui_.PageControlTU, nullptr, this, nullptr);
   if (!Closed_) FormClose();
   InfoBeep = [] {};
 }
 
-void TfmMainFrm::BuildPages() {
+void TfmMainFrm::createPages() {
+  MainWindowUi& u = Ui_;
   const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
-  PageControlTU = new QTabWidget(this);
-  PageControlTU->setObjectName(QStringLiteral("PageControlTU"));
-  PageControlTU->setTabPosition(QTabWidget::West);
-  PageControlTU->setDocumentMode(false);
-  QTabBar* tabs = PageControlTU->tabBar();
+  u.PageControlTU = new QTabWidget(this);
+  u.PageControlTU->setObjectName(QStringLiteral("PageControlTU"));
+  u.PageControlTU->setTabPosition(QTabWidget::West);
+  u.PageControlTU->setDocumentMode(false);
+  QTabBar* tabs = u.PageControlTU->tabBar();
   auto* tabStyle = new tWestTabStyle(QApplication::style()->name());
   tabStyle->setParent(tabs);
   tabs->setStyle(tabStyle);
@@ -199,237 +323,177 @@ void TfmMainFrm::BuildPages() {
   tabs->setToolTip(rsMainPageHint);
   // A click on a tab takes the focus, so the text page is left as it was.
   tabs->setFocusPolicy(Qt::StrongFocus);
-  setCentralWidget(PageControlTU);
+  setCentralWidget(u.PageControlTU);
 
-  tsPrimary = MakePage("tsPrimary");
-  lbPrim = MakeTextList(tsPrimary, "lbPrim", Qt::white, rsMainHintPrim);
-  lbPrim->addItems(rsMainInstructions);
+  u.tsPrimary = MakePage("tsPrimary");
+  u.lbPrim = MakeTextList(u.tsPrimary, "lbPrim", Qt::white, rsMainHintPrim);
+  u.lbPrim->addItems(rsMainInstructions);
 
-  tsTemp = MakePage("tsTemp");
-  tsWind = MakePage("tsWind");
-  tsXY = MakePage("tsXY");
-  tsZ = MakePage("tsZ");
-  tsTLM = MakePage("tsTLM");
-  tsCRD = MakePage("tsCRD");
+  u.tsTemp = MakePage("tsTemp");
+  u.tsWind = MakePage("tsWind");
+  u.tsXY = MakePage("tsXY");
+  u.tsZ = MakePage("tsZ");
+  u.tsTLM = MakePage("tsTLM");
+  u.tsCRD = MakePage("tsCRD");
   auto chart = [](ChartId id, QWidget* page, const char* name) {
     tChart* c = CreateChart(id, page);
     c->setObjectName(QString::fromLatin1(name));
     page->layout()->addWidget(c);
     return c;
   };
-  ChrtTemp = chart(ChartId::Temp, tsTemp, "ChrtTemp");
-  ChrtWind = chart(ChartId::Wind, tsWind, "ChrtWind");
-  ChrtXY = chart(ChartId::XY, tsXY, "ChrtXY");
-  ChrtZ = chart(ChartId::Z, tsZ, "ChrtZ");
-  ChrtTLM = chart(ChartId::TLM, tsTLM, "ChrtTLM");
-  ChrtCRD = chart(ChartId::CRD, tsCRD, "ChrtCRD");
+  Charts.ChrtTemp = chart(ChartId::Temp, u.tsTemp, "ChrtTemp");
+  Charts.ChrtWind = chart(ChartId::Wind, u.tsWind, "ChrtWind");
+  Charts.ChrtXY = chart(ChartId::XY, u.tsXY, "ChrtXY");
+  Charts.ChrtZ = chart(ChartId::Z, u.tsZ, "ChrtZ");
+  Charts.ChrtTLM = chart(ChartId::TLM, u.tsTLM, "ChrtTLM");
+  Charts.ChrtCRD = chart(ChartId::CRD, u.tsCRD, "ChrtCRD");
 
-  tsSec = MakePage("tsSec");
-  lbSec = MakeTextList(tsSec, "lbSec", QColor(0, 255, 255), rsMainHintSec);
-  lbSec->addItems(rsMainSecondaryPrompt);
+  u.tsSec = MakePage("tsSec");
+  u.lbSec = MakeTextList(u.tsSec, "lbSec", QColor(0, 255, 255), rsMainHintSec);
+  u.lbSec->addItems(rsMainSecondaryPrompt);
 
-  PageControlTU->addTab(tsPrimary, rsMainTabInstructions);
-  PageControlTU->addTab(tsTemp, rsMainTabTemp);
-  PageControlTU->addTab(tsWind, rsMainTabWind);
-  PageControlTU->addTab(tsXY, rsMainTabXY);
-  PageControlTU->addTab(tsZ, rsMainTabZ);
-  PageControlTU->addTab(tsTLM, rsMainTabTLM);
-  PageControlTU->addTab(tsCRD, rsMainTabCRD);
-  PageControlTU->addTab(tsSec, rsMainTabSecondary);
-  for (int i = pgTemp; i <= pgSec; ++i) ShowPage(PageControlTU->widget(i), false);
-  PageControlTU->setCurrentIndex(pgPrimary);
+  u.PageControlTU->addTab(u.tsPrimary, rsMainTabInstructions);
+  u.PageControlTU->addTab(u.tsTemp, rsMainTabTemp);
+  u.PageControlTU->addTab(u.tsWind, rsMainTabWind);
+  u.PageControlTU->addTab(u.tsXY, rsMainTabXY);
+  u.PageControlTU->addTab(u.tsZ, rsMainTabZ);
+  u.PageControlTU->addTab(u.tsTLM, rsMainTabTLM);
+  u.PageControlTU->addTab(u.tsCRD, rsMainTabCRD);
+  u.PageControlTU->addTab(u.tsSec, rsMainTabSecondary);
+  for (int i = pgTemp; i <= pgSec; ++i) ShowPage(u.PageControlTU->widget(i), false);
+  u.PageControlTU->setCurrentIndex(pgPrimary);
 
-  connect(PageControlTU, &QTabWidget::currentChanged, this, [this](int) {
+  connect(u.PageControlTU, &QTabWidget::currentChanged, this, [this](int) {
     if (!ProgramPageChange_) RunCommand([this] { PageControlTUChange(); });
   });
 }
 
-QAction* TfmMainFrm::Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                          void (TfmMainFrm::*handler)(QAction*)) {
-  auto* a = new QAction(caption, this);
-  a->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-  menu->addAction(a);
-  if (handler)
-    connect(a, &QAction::triggered, this, [this, a, handler] { RunCommand([this, a, handler] { (this->*handler)(a); }); });
-  return a;
+void TfmMainFrm::createActions() {
+  for (const MenuRow& row : MenuTable()) {
+    if (row.kind != MenuRow::Item) continue;
+    auto* a = new QAction(*row.caption, this);
+    a->setObjectName(QString::fromLatin1(row.name));
+    if (row.shortcut != QKeyCombination()) a->setShortcut(QKeySequence(row.shortcut));
+    if (row.tag != 0) a->setData(row.tag);
+    if (row.checked) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+    if (row.command)
+      connect(a, &QAction::triggered, this, [this, a, f = row.command] { RunCommand([this, a, f] { (this->*f)(a); }); });
+    else if (row.toggle)
+      connect(a, &QAction::triggered, this, [this, f = row.toggle] { RunCommand([this, f] { (this->*f)(); }); });
+    Ui_.*row.action = a;
+  }
+  QFont bold = Ui_.idPrimary->font();
+  bold.setBold(true);
+  Ui_.idPrimary->setFont(bold);
+  for (QAction* a : {Ui_.idExit}) {
+    a->setStatusTip(rsMainMenuExitHint);
+    a->setToolTip(rsMainMenuExitHint);
+  }
 }
 
-void TfmMainFrm::BuildMenu() {
+void TfmMainFrm::createMenus() {
   QMenuBar* bar = menuBar();
-  auto on = [this](QAction* a, void (TfmMainFrm::*handler)()) {
-    connect(a, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
-  };
-  auto tagged = [](QAction* a, int tag, bool enabled) {
-    a->setData(tag);
-    a->setEnabled(enabled);
-  };
-  auto check = [](QAction* a) {
-    a->setCheckable(true);
-    a->setChecked(true);
-  };
-
-  // &Выпуск
-  idAscnt = SubMenu(bar, nullptr, "idAscnt", rsMainMenuAscent);
-  idAscnt->menuAction()->setStatusTip(rsMainMenuAscentHint);
-  idAscnt->menuAction()->setToolTip(rsMainMenuAscentHint);
-  idPrimary = Item(idAscnt, "idPrimary", rsMainMenuPrimary, QKeySequence(Qt::ALT | Qt::Key_P), &TfmMainFrm::idPrimaryClick);
-  QFont bold = idPrimary->font();
-  bold.setBold(true);
-  idPrimary->setFont(bold);
-  idAscnt->setDefaultAction(idPrimary);
-  idPrimaryPrev = Item(idAscnt, "idPrimaryPrev", rsMainMenuPrimaryPrev, QKeySequence(Qt::ALT | Qt::Key_B),
-                       &TfmMainFrm::idPrimaryClick);
-  idPrimaryNext = Item(idAscnt, "idPrimaryNext", rsMainMenuPrimaryNext, QKeySequence(Qt::ALT | Qt::Key_N),
-                       &TfmMainFrm::idPrimaryClick);
-  idSecondary = Item(idAscnt, "idSecondary", rsMainMenuSecondary, QKeySequence(Qt::ALT | Qt::Key_S),
-                     &TfmMainFrm::idSecondaryClick);
-  idSecondaryPrev = Item(idAscnt, "idSecondaryPrev", rsMainMenuSecondaryPrev,
-                         QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_B), &TfmMainFrm::idSecondaryClick);
-  idSecondaryNext = Item(idAscnt, "idSecondaryNext", rsMainMenuSecondaryNext,
-                         QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_N), &TfmMainFrm::idSecondaryClick);
-  for (QAction* a : {idPrimaryPrev, idPrimaryNext, idSecondaryPrev, idSecondaryNext}) {
-    a->setEnabled(false);
-    a->setVisible(false);
+  std::vector<QMenu*> open;  // the submenus being filled, innermost last
+  for (const MenuRow& row : MenuTable()) {
+    switch (row.kind) {
+      case MenuRow::Open: {
+        QMenu* m = open.empty() ? bar->addMenu(*row.caption) : open.back()->addMenu(*row.caption);
+        m->setObjectName(QString::fromLatin1(row.name));
+        m->menuAction()->setObjectName(QString::fromLatin1(row.name));
+        Ui_.*row.menu = m;
+        open.push_back(m);
+        break;
+      }
+      case MenuRow::Close: open.pop_back(); break;
+      case MenuRow::Separator:
+        if (open.empty())
+          bar->addSeparator();
+        else
+          open.back()->addSeparator();
+        break;
+      case MenuRow::Item:
+        if (open.empty())
+          bar->addAction(Ui_.*row.action);
+        else
+          open.back()->addAction(Ui_.*row.action);
+        break;
+    }
   }
-  idSecondary->setEnabled(false);
-  idAscnt->addSeparator();
-  idCopyDisk = SubMenu(bar, idAscnt, "idCopyDisk", rsMainMenuCopyDisk);
-  idCopyRaw = Item(idCopyDisk, "idCopyRaw", rsMainMenuSetRaw, {}, &TfmMainFrm::idCopyClick);
-  idCopyRes = Item(idCopyDisk, "idCopyRes", rsMainMenuSetRes, {}, &TfmMainFrm::idCopyClick);
-  idCopyAll = Item(idCopyDisk, "idCopyAll", rsMainMenuSetAll, {}, &TfmMainFrm::idCopyClick);
-  idCopyTable = Item(idCopyDisk, "idCopyTable", rsMainMenuSetTable, {}, &TfmMainFrm::idCopyClick);
-  tagged(idCopyRaw, 1, false);
-  tagged(idCopyRes, 2, false);
-  tagged(idCopyAll, 3, false);
-  tagged(idCopyTable, 4, false);
-  idMAPI = SubMenu(bar, idAscnt, "idMAPI", rsMainMenuMapi);
-  idMAPI->menuAction()->setEnabled(false);
-  idSendRaw = Item(idMAPI, "idSendRaw", rsMainMenuSetRaw, {}, &TfmMainFrm::idSendClick);
-  idSendRes = Item(idMAPI, "idSendRes", rsMainMenuSetRes, {}, &TfmMainFrm::idSendClick);
-  idSendAll = Item(idMAPI, "idSendAll", rsMainMenuSetAll, {}, &TfmMainFrm::idSendClick);
-  idSendTable = Item(idMAPI, "idSendTable", rsMainMenuSetTable, {}, &TfmMainFrm::idSendClick);
-  tagged(idSendRaw, 5, false);
-  tagged(idSendRes, 6, false);
-  tagged(idSendAll, 7, false);
-  tagged(idSendTable, 8, false);
-  idAscnt->addSeparator();
-  idExit = Item(idAscnt, "idExit", rsMainMenuExit, QKeySequence(Qt::ALT | Qt::Key_X));
-  idExit->setStatusTip(rsMainMenuExitHint);
-  idExit->setToolTip(rsMainMenuExitHint);
-  on(idExit, &TfmMainFrm::idExitClick);
+  Ui_.idAscnt->menuAction()->setStatusTip(rsMainMenuAscentHint);
+  Ui_.idAscnt->menuAction()->setToolTip(rsMainMenuAscentHint);
+  Ui_.idAscnt->setDefaultAction(Ui_.idPrimary);
+  // A separator of the bar puts the entries after it at the right end when the
+  // style draws it; it stays an entry of the bar for the keyboard and screen readers.
+  auto* barStyle = new tMenuBarStyle(bar->style()->name());
+  barStyle->setParent(bar);
+  bar->setStyle(barStyle);
+}
 
-  // &Правка
-  idEdit = SubMenu(bar, nullptr, "idEdit", rsMainMenuEdit);
-  idReload = Item(idEdit, "idReload", rsMainMenuReload, QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_P),
-                  &TfmMainFrm::idReloadClick);
-  idReloadRaw = Item(idEdit, "idReloadRaw", rsMainMenuReloadRaw, QKeySequence(Qt::SHIFT | Qt::Key_P),
-                     &TfmMainFrm::idReloadRawClick);
-  idUndoZoom = Item(idEdit, "idUndoZoom", rsMainMenuUndoZoom, QKeySequence(Qt::ALT | Qt::Key_Z),
-                    &TfmMainFrm::idUndoZoomClick);
-  idClearSecondary = Item(idEdit, "idClearSecondary", rsMainMenuClearSecondary, QKeySequence(Qt::CTRL | Qt::Key_S),
-                          &TfmMainFrm::idClearSecondaryClick);
-  for (QAction* a : {idReload, idReloadRaw, idUndoZoom, idClearSecondary}) a->setEnabled(false);
-  idEdit->addSeparator();
-  idCopy = Item(idEdit, "idCopy", rsMainMenuCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfmMainFrm::idCopyPrintClick);
-  idCopyAsIs = Item(idEdit, "idCopyAsIs", rsMainMenuCopyAsIs, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Insert),
-                    &TfmMainFrm::idCopyAsIsClick);
-  idCopySelected = Item(idEdit, "idCopySelected", rsMainMenuCopySelected,
-                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert), &TfmMainFrm::idCopyPrintClick);
-  idCopySelected->setEnabled(false);
-  idEdit->addSeparator();
-  idComments = SubMenu(bar, idEdit, "idComments", rsMainMenuComments);
-  idAddComment = Item(idComments, "idAddComment", rsMainMenuAddComment, QKeySequence(Qt::ALT | Qt::Key_C),
-                      &TfmMainFrm::idCommentClick);
-  idDelComment = Item(idComments, "idDelComment", rsMainMenuDelComment, {}, &TfmMainFrm::idCommentClick);
-  idAddComment->setEnabled(false);
-  idDelComment->setEnabled(false);
-
-  // &Сервис
-  idService = SubMenu(bar, nullptr, "idService", rsMainMenuService);
-  idPrint = Item(idService, "idPrint", rsMainMenuPrint, QKeySequence(Qt::CTRL | Qt::Key_P), &TfmMainFrm::idCopyPrintClick);
-  idPrintSelected = Item(idService, "idPrintSelected", rsMainMenuPrintSelected,
-                         QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P), &TfmMainFrm::idCopyPrintClick);
-  idPrintSelected->setEnabled(false);
-  idExportChart = SubMenu(bar, idService, "idExportChart", rsMainMenuExportChart);
-  idSaveBMP = Item(idExportChart, "idSaveBMP", rsMainMenuSaveBmp, {}, &TfmMainFrm::idSaveDiagram);
-  idSaveWMF = Item(idExportChart, "idSaveWMF", rsMainMenuSaveWmf, {}, &TfmMainFrm::idSaveDiagram);
-  idSaveBMP->setEnabled(false);
-  idSaveWMF->setEnabled(false);
-  idFiles = Item(idService, "idFiles", rsMainMenuFiles, {}, &TfmMainFrm::idFilesClick);
-  idFiles->setEnabled(false);
-  idXYMarks = Item(idService, "idXYMarks", rsMainMenuXYMarks, QKeySequence(Qt::CTRL | Qt::Key_M));
-  check(idXYMarks);
-  on(idXYMarks, &TfmMainFrm::idXYMarksClick);
-
-  // &Установки
-  idOptions = SubMenu(bar, nullptr, "idOptions", rsMainMenuOptions);
-  idAutoRes = Item(idOptions, "idAutoRes", rsMainMenuAutoRes);
-  check(idAutoRes);
-  on(idAutoRes, &TfmMainFrm::idAutoResClick);
-  idAutoRaw = Item(idOptions, "idAutoRaw", rsMainMenuAutoRaw);
-  check(idAutoRaw);
-  on(idAutoRaw, &TfmMainFrm::idAutoRawClick);
-  idSoundingInterval = Item(idOptions, "idSoundingInterval", rsMainMenuIntervalDesign);
-  on(idSoundingInterval, &TfmMainFrm::idSoundingIntervalClick);
-  idPrinterSetup = Item(idOptions, "idPrinterSetup", rsMainMenuPrinterSetup);
-  on(idPrinterSetup, &TfmMainFrm::idPrinterSetupClick);
-  idZIPCopySend = Item(idOptions, "idZIPCopySend", rsMainMenuZipCopySend);
-  check(idZIPCopySend);
-  on(idZIPCopySend, &TfmMainFrm::idZIPCopySendClick);
-
-  // О программе: the last entry of the bar; the start-up moves it to the right end.
-  idAbout = new QAction(rsMainMenuAbout, this);
-  idAbout->setObjectName(QStringLiteral("idAbout"));
-  bar->addAction(idAbout);
-  on(idAbout, &TfmMainFrm::idAboutClick);
+void TfmMainFrm::applyCommandState() {
+  const MainWindowUi& u = Ui_;
+  const CommandState& c = Commands_;
+  for (QAction* a : {u.idPrimaryPrev, u.idPrimaryNext, u.idSecondaryPrev, u.idSecondaryNext}) {
+    a->setEnabled(c.inArchive);
+    a->setVisible(c.inArchive);
+  }
+  for (QAction* a : {u.idSecondary, u.idAddComment, u.idReload, u.idCopyRes, u.idSendRes, u.idFiles})
+    a->setEnabled(c.primaryOpened);
+  u.idCopyTable->setEnabled(c.protocolLoaded);
+  u.idSendTable->setEnabled(c.protocolLoaded);
+  u.idCopyRaw->setEnabled(c.rawEverLoaded);
+  u.idSendRaw->setEnabled(c.rawEverLoaded);
+  for (QAction* a : {u.idReloadRaw, u.idCopyAll, u.idSendAll}) a->setEnabled(c.rawLoaded);
+  u.idMAPI->menuAction()->setEnabled(c.mapi);
+  u.idDelComment->setEnabled(c.notesExist);
+  u.idClearSecondary->setEnabled(c.secondaryLoaded);
+  for (QAction* a : {u.idSaveBMP, u.idSaveWMF, u.idUndoZoom}) a->setEnabled(c.chartPage);
+  u.idCopySelected->setEnabled(c.textFocus);
+  u.idPrintSelected->setEnabled(c.textFocus);
+  u.idZIPCopySend->setEnabled(c.zipSwitchable);
 }
 
 // ---- start and close ----
 
 void TfmMainFrm::FormCreate() {
   // 1. Captions.
+  // The window titles are exactly the captions: no application display name
+  // is set, so the platform appends nothing to them.
   setWindowTitle(rsMainCaption);
-  QGuiApplication::setApplicationDisplayName(rsMainAppTitle);
-  // 2. "О программе" at the right end of the menu bar.
-  menuBar()->removeAction(idAbout);
-  auto* corner = new QMenuBar(menuBar());
-  corner->setObjectName(QStringLiteral("idAboutBar"));
-  corner->setNativeMenuBar(false);
-  corner->addAction(idAbout);
-  menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
-  // 3. The chart series; 4. the record arrays.
-  CreateSeries(ChrtTemp, ChrtWind, ChrtXY, ChrtZ, ChrtTLM, ChrtCRD);
-  CreateArrays();
+  // 2. "О программе" is the last entry of the menu bar (the menu table puts it there).
+  // 3. The chart series; 4. the record arrays (made with the state).
+  Charts.CreateSeries(Charts.ChrtTemp, Charts.ChrtWind, Charts.ChrtXY, Charts.ChrtZ, Charts.ChrtTLM, Charts.ChrtCRD);
   // The data unit's lesser conditions are signalled by the information beep.
   InfoBeep = [this] { Seam.Beep(); };
   // 5. Switches and the "nothing opened yet" state.
-  AutoSearchRaw = true;
-  AutoSearchAscents = true;
-  idAutoRes->setChecked(AutoSearchAscents);
-  idAutoRaw->setChecked(AutoSearchRaw);
-  AscentTime = 0;
-  PrimaryEdtPath.clear();
+  State.AutoSearchRaw = true;
+  State.AutoSearchAscents = true;
+  Ui_.idAutoRes->setChecked(State.AutoSearchAscents);
+  Ui_.idAutoRaw->setChecked(State.AutoSearchRaw);
+  State.clear();
   // 6. A fresh error log.
   ClearLog();
   // 7. Archive files are opened read-only; nothing locks them against the
   //    station's software, which may still be writing them.
   // 8. The station; 9-11. the archive viewer's settings.
-  ReadStationSettings();
-  ReadArchiveSettings(*this);
+  ReadStationSettings(State.StationIndex);
+  ReadArchiveSettings(State, *this);
   SetIntervalCaption();
-  if (UseMapi) idMAPI->menuAction()->setEnabled(true);
+  Commands_.mapi = UseMapi;
+  applyCommandState();
   // 12. The packing switch.
-  idZIPCopySend->setChecked(ZipForSending);
+  Ui_.idZIPCopySend->setChecked(ZipForSending);
   // 14. The archive's root and this month's folders.
-  InitArchiveDirs(QDir::currentPath(), Seam.Now().date());
+  InitArchiveDirs(State, QDir::currentPath(), Seam.Now().date());
 }
 
 void TfmMainFrm::FormClose() {
   if (Closed_) return;
   Closed_ = true;
-  FreeSeries();
-  FreeArrays();
+  Charts.FreeSeries();
+  State.clear();
 }
 
 void TfmMainFrm::closeEvent(QCloseEvent* event) {
@@ -455,69 +519,81 @@ void TfmMainFrm::RunCommand(const std::function<void()>& command) {
 
 // ---- states of menu items and pages ----
 
+QPrinter& TfmMainFrm::Printer() {
+  // Made on first use: setting up a printer costs more than the rest of the start.
+  if (!Printer_) Printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *Printer_;
+}
+
 void TfmMainFrm::SetPrimaryLoaded() {
-  PageControlTU->setTabText(pgPrimary, rsMainTabPrimary);
-  for (QAction* a : {idSecondary, idAddComment, idReload, idCopyRes, idSendRes, idFiles}) a->setEnabled(true);
-  for (QWidget* p : {tsTemp, tsWind, tsZ, tsXY}) ShowPage(p, true);
+  Ui_.PageControlTU->setTabText(pgPrimary, rsMainTabPrimary);
+  Commands_.primaryOpened = true;
+  applyCommandState();
+  for (QWidget* p : {Ui_.tsTemp, Ui_.tsWind, Ui_.tsZ, Ui_.tsXY}) ShowPage(p, true);
 }
 
 void TfmMainFrm::SetProtocolLoaded(bool loaded) {
-  idCopyTable->setEnabled(loaded);
-  idSendTable->setEnabled(loaded);
-  if (loaded && !PageShown(tsPrimary)) ShowPage(tsPrimary, true);
+  Commands_.protocolLoaded = loaded;
+  applyCommandState();
+  if (loaded && !PageShown(Ui_.tsPrimary)) ShowPage(Ui_.tsPrimary, true);
 }
 
 void TfmMainFrm::SetInArchive(bool inArchive) {
-  for (QAction* a : {idPrimaryPrev, idPrimaryNext, idSecondaryPrev, idSecondaryNext}) {
-    a->setEnabled(inArchive);
-    a->setVisible(inArchive);
-  }
+  Commands_.inArchive = inArchive;
+  applyCommandState();
 }
 
 void TfmMainFrm::SetRawLoaded(bool loaded) {
-  RawLoaded = loaded;
-  idReloadRaw->setEnabled(loaded);
-  idCopyAll->setEnabled(loaded);
-  idSendAll->setEnabled(loaded);
+  Commands_.rawLoaded = loaded;
+  if (loaded) Commands_.rawEverLoaded = true;
+  applyCommandState();
   if (loaded) {
-    idCopyRaw->setEnabled(true);
-    idSendRaw->setEnabled(true);
-    ShowPage(tsTLM, true);
-    ShowPage(tsCRD, true);
+    ShowPage(Ui_.tsTLM, true);
+    ShowPage(Ui_.tsCRD, true);
   }
 }
 
-void TfmMainFrm::SetNotesExist(bool exist) { idDelComment->setEnabled(exist); }
+void TfmMainFrm::SetNotesExist(bool exist) {
+  Commands_.notesExist = exist;
+  applyCommandState();
+}
 
-void TfmMainFrm::SetSecondaryLoaded(bool loaded) { idClearSecondary->setEnabled(loaded); }
+void TfmMainFrm::SetSecondaryLoaded(bool loaded) {
+  Commands_.secondaryLoaded = loaded;
+  applyCommandState();
+}
 
 void TfmMainFrm::SwitchOffZipForSending() {
   ZipForSending = false;
-  idZIPCopySend->setEnabled(false);
+  Commands_.zipSwitchable = false;
+  applyCommandState();
 }
 
 void TfmMainFrm::ShowPage(QWidget* page, bool show) {
   const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
-  const int i = PageControlTU->indexOf(page);
+  QTabWidget* tabs = Ui_.PageControlTU;
+  const int i = tabs->indexOf(page);
   if (i < 0) return;
+  // A tab state that is already so is not set again: each change repaints the bar.
+  if (tabs->isTabVisible(i) == show && tabs->isTabEnabled(i) == show) return;
   // A hidden page is also disabled, so that Ctrl+Tab, which passes over
   // disabled pages only, never lands on it.
-  if (show) PageControlTU->setTabEnabled(i, true);
-  PageControlTU->setTabVisible(i, show);
-  if (!show) PageControlTU->setTabEnabled(i, false);
+  if (show) tabs->setTabEnabled(i, true);
+  tabs->setTabVisible(i, show);
+  if (!show) tabs->setTabEnabled(i, false);
 }
 
 bool TfmMainFrm::PageShown(QWidget* page) const {
-  const int i = PageControlTU->indexOf(page);
-  return i >= 0 && PageControlTU->isTabVisible(i);
+  const int i = Ui_.PageControlTU->indexOf(page);
+  return i >= 0 && Ui_.PageControlTU->isTabVisible(i);
 }
 
 void TfmMainFrm::SetActivePage(QWidget* page) {
   const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
-  PageControlTU->setCurrentWidget(page);
+  Ui_.PageControlTU->setCurrentWidget(page);
 }
 
-QWidget* TfmMainFrm::ActivePage() const { return PageControlTU->currentWidget(); }
+QWidget* TfmMainFrm::ActivePage() const { return Ui_.PageControlTU->currentWidget(); }
 
 void TfmMainFrm::SetCommentMark(bool Mark) {
   QString caption = windowTitle();
@@ -540,8 +616,8 @@ void TfmMainFrm::OnFocusChanged(QWidget*, QWidget* now) {
   // Focus that goes to another window (a dialog, another program) does not leave
   // the page; focus lost inside the active window does.
   if (now ? now->window() != this : QApplication::activeWindow() != this) return;
-  const bool inPrimary = now && (now == tsPrimary || tsPrimary->isAncestorOf(now));
-  const bool inSec = now && (now == tsSec || tsSec->isAncestorOf(now));
+  const bool inPrimary = now && (now == Ui_.tsPrimary || Ui_.tsPrimary->isAncestorOf(now));
+  const bool inSec = now && (now == Ui_.tsSec || Ui_.tsSec->isAncestorOf(now));
   if (inPrimary && !FocusInPrimary_) {
     FocusInPrimary_ = true;
     tsResEnter();
@@ -555,21 +631,19 @@ void TfmMainFrm::OnFocusChanged(QWidget*, QWidget* now) {
 }
 
 void TfmMainFrm::tsResEnter() {
-  idCopySelected->setEnabled(true);
-  idPrintSelected->setEnabled(true);
+  Commands_.textFocus = true;
+  applyCommandState();
 }
 
 void TfmMainFrm::tsResExit() {
-  idCopySelected->setEnabled(false);
-  idPrintSelected->setEnabled(false);
+  Commands_.textFocus = false;
+  applyCommandState();
 }
 
 void TfmMainFrm::PageControlTUChange() {
-  const int i = PageControlTU->currentIndex();
-  const bool chart = i >= pgTemp && i <= pgCRD;
-  idSaveBMP->setEnabled(chart);
-  idSaveWMF->setEnabled(chart);
-  idUndoZoom->setEnabled(chart);
+  const int i = Ui_.PageControlTU->currentIndex();
+  Commands_.chartPage = i >= pgTemp && i <= pgCRD;
+  applyCommandState();
 }
 
 // ---- the window's own commands ----
@@ -577,37 +651,37 @@ void TfmMainFrm::PageControlTUChange() {
 void TfmMainFrm::idExitClick() { close(); }
 
 void TfmMainFrm::idAutoResClick() {
-  AutoSearchAscents = !AutoSearchAscents;
-  idAutoRes->setChecked(AutoSearchAscents);
+  State.AutoSearchAscents = !State.AutoSearchAscents;
+  Ui_.idAutoRes->setChecked(State.AutoSearchAscents);
 }
 
 void TfmMainFrm::idAutoRawClick() {
-  AutoSearchRaw = !AutoSearchRaw;
-  idAutoRaw->setChecked(AutoSearchRaw);
+  State.AutoSearchRaw = !State.AutoSearchRaw;
+  Ui_.idAutoRaw->setChecked(State.AutoSearchRaw);
 }
 
 void TfmMainFrm::idZIPCopySendClick() {
   ZipForSending = !ZipForSending;
-  idZIPCopySend->setChecked(ZipForSending);
+  Ui_.idZIPCopySend->setChecked(ZipForSending);
 }
 
 void TfmMainFrm::SetIntervalCaption() {
-  idSoundingInterval->setText(rsMainMenuInterval + QLatin1Char('\t') + QString::number(SoundingInterval));
+  Ui_.idSoundingInterval->setText(rsMainMenuInterval + QLatin1Char('\t') + QString::number(State.SoundingInterval));
 }
 
 void TfmMainFrm::idSoundingIntervalClick() {
   const std::optional<QString> text =
-      Seam.InputBox(this, rsMainIntervalCaption, rsMainIntervalPrompt, QString::number(SoundingInterval));
+      Seam.InputBox(this, rsMainIntervalCaption, rsMainIntervalPrompt, QString::number(State.SoundingInterval));
   if (!text) return;
   bool ok = false;
   const int value = text->trimmed().toInt(&ok, 10);
   if (!ok) return;
-  SoundingInterval = static_cast<uint8_t>(std::clamp(value, 6, 24));
+  State.SoundingInterval = static_cast<uint8_t>(std::clamp(value, 6, 24));
   SetIntervalCaption();
 }
 
 void TfmMainFrm::idPrinterSetupClick() {
-  QPrintDialog dialog(&Printer, this);
+  QPrintDialog dialog(&Printer(), this);
   Seam.RunDialog(dialog);
 }
 
@@ -618,6 +692,6 @@ void TfmMainFrm::idAboutClick() {
 
 void TfmMainFrm::idXYMarksClick() {
   XYMarksVisible = !XYMarksVisible;
-  idXYMarks->setChecked(XYMarksVisible);
-  SetXYMarksVisible(XYMarksVisible);
+  Ui_.idXYMarks->setChecked(XYMarksVisible);
+  Charts.SetXYMarksVisible(XYMarksVisible);
 }

@@ -3,12 +3,17 @@
 // with its shared handlers, and the one place that decides which menu items
 // and pages the program's state makes available.
 
+#include "AscentSearch.h"
 #include "Seam.h"
+#include "arcchart.h"
+#include "arcdata.h"
 #include "settings.h"
 
 #include <QMainWindow>
 #include <QPrinter>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QAction;
@@ -33,22 +38,10 @@ class tCommandError : public std::runtime_error {
   explicit tCommandError(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
-class TfmMainFrm : public QMainWindow, public tArchiveSettings {
-  Q_OBJECT
- public:
-  // Page indexes of PageControlTU.
-  enum tPage { pgPrimary = 0, pgTemp, pgWind, pgXY, pgZ, pgTLM, pgCRD, pgSec, pgCount };
-
-  // Builds the window and runs the start-up (FormCreate).
-  explicit TfmMainFrm(ISeam& seam, QWidget* parent = nullptr);
-  ~TfmMainFrm() override;
-
-  ISeam& Seam;
-  QPrinter Printer;        // chosen with "Настройки принтера..", used by printing
-  bool RawLoaded = false;  // raw data of the primary ascent are on the charts
-  QString ExportFolder;    // the folder of the last chart export; the next export starts there
-  bool XYMarksVisible = true;  // the trajectory's time labels
-
+// The window's widgets. The window builds them; tests and the window's own
+// files read them through ui(). The names are those of the station software's
+// forms: "ts" a page, "lb" a list box, "id" a menu item or submenu.
+struct MainWindowUi {
   // ---- pages and their controls ----
   QTabWidget* PageControlTU = nullptr;
   QWidget* tsPrimary = nullptr;
@@ -61,12 +54,6 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   QWidget* tsSec = nullptr;
   QListWidget* lbPrim = nullptr;
   QListWidget* lbSec = nullptr;
-  tChart* ChrtTemp = nullptr;
-  tChart* ChrtWind = nullptr;
-  tChart* ChrtXY = nullptr;
-  tChart* ChrtZ = nullptr;
-  tChart* ChrtTLM = nullptr;
-  tChart* ChrtCRD = nullptr;
 
   // ---- menu: submenus ----
   QMenu* idAscnt = nullptr;
@@ -114,8 +101,46 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   QAction* idPrinterSetup = nullptr;
   QAction* idZIPCopySend = nullptr;
   QAction* idAbout = nullptr;
+};
 
-  // ---- the states that enable menu items and show pages (the only place that does) ----
+// What the commands' availability follows. Every enabled flag of the menu is
+// derived from it in one place (applyCommandState).
+struct CommandState {
+  bool primaryOpened = false;    // a primary ascent has been opened in this run
+  bool protocolLoaded = false;   // the primary's protocol is on its page
+  bool inArchive = false;        // the primary lies at its place in the archive
+  bool rawLoaded = false;        // the primary's raw data are on the charts
+  bool rawEverLoaded = false;    // raw data were on the charts once in this run
+  bool notesExist = false;       // the primary has a notes file
+  bool secondaryLoaded = false;  // a secondary ascent is laid over the primary
+  bool zipSwitchable = true;     // the packing switch may still be changed
+  bool mapi = false;             // e-mail sending is offered ("MAPI")
+  bool chartPage = false;        // the active page is a chart
+  bool textFocus = false;        // the focus is on a protocol page
+};
+
+class TfmMainFrm : public QMainWindow, public tArchiveSettings {
+  Q_OBJECT
+ public:
+  // Page indexes of PageControlTU.
+  enum tPage { pgPrimary = 0, pgTemp, pgWind, pgXY, pgZ, pgTLM, pgCRD, pgSec, pgCount };
+
+  // Builds the window and runs the start-up (FormCreate).
+  explicit TfmMainFrm(ISeam& seam, QWidget* parent = nullptr);
+  ~TfmMainFrm() override;
+
+  ISeam& Seam;
+  ArchiveState State;      // the open ascents
+  ChartSet Charts;         // the six charts and their series
+  QPrinter& Printer();     // chosen with "Настройки принтера..", used by printing; made on first use
+  bool RawLoaded() const { return Commands_.rawLoaded; }
+  QString ExportFolder;    // the folder of the last chart export; the next export starts there
+  bool XYMarksVisible = true;  // the trajectory's time labels
+
+  const MainWindowUi& ui() const { return Ui_; }
+  const CommandState& commandState() const { return Commands_; }
+
+  // ---- the states that enable menu items and show pages ----
   // The first primary ascent opened: "Первичный" tab, the ascent's commands, the four level pages.
   void SetPrimaryLoaded();
   // The primary protocol is in lbPrim (true: copy/send of the protocol enabled and
@@ -181,15 +206,36 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildPages();
-  void BuildMenu();
+  // ---- building the window, in phases ----
+  void createPages();
+  void createActions();
+  void createMenus();
   void FormCreate();
   void FormClose();
   void SetIntervalCaption();
   void OnFocusChanged(QWidget* old, QWidget* now);
-  QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {},
-                void (TfmMainFrm::*handler)(QAction*) = nullptr);
+  // Every enabled flag and neighbour visibility of the menu, from Commands_.
+  void applyCommandState();
 
+  // ---- the steps of opening a primary ascent (MainFrm_Open.cpp) ----
+  SelectMode primaryMode(QAction* sender) const;
+  std::optional<QString> choosePrimaryFile(SelectMode mode);
+  bool loadPrimaryLevels(const QString& path);
+  void showNewPrimary(const QString& path, SelectMode mode);
+  void locatePrimaryInArchive();
+  void markPrimaryNotes();
+  void loadPrimaryProtocol(const QString& path);
+  QString findTelemetry();
+  QString findCoordinates();
+  bool plotPrimaryRaw();
+  // Sets up the shared open-file dialog and shows it; the chosen path, or empty on Cancel.
+  // An empty initialDir leaves the dialog's folder as the last use left it.
+  std::optional<QString> askOpenFile(const QString& title, const QString& filter, const QString& fileName,
+                                     const QString& defaultExt, const QString& initialDir = {});
+
+  MainWindowUi Ui_;
+  CommandState Commands_;
+  std::unique_ptr<QPrinter> Printer_;
   bool ProgramPageChange_ = false;  // true while the program itself switches pages
   bool FocusInPrimary_ = false;
   bool FocusInSec_ = false;

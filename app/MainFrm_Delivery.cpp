@@ -9,7 +9,7 @@ namespace {
 
 // The window's side of every delivery command: its seam, itself as owner of
 // the boxes, and the application title.
-tDeliveryContext ContextOf(TfmMainFrm& w) { return tDeliveryContext{w.Seam, &w, rsMainAppTitle}; }
+tDeliveryContext ContextOf(TfmMainFrm& w) { return tDeliveryContext{w.Seam, w.State, &w, rsMainAppTitle}; }
 
 // The item's tag and caption; the transfer title drops the caption's mnemonic.
 int TagOf(const QAction* a) { return a ? a->data().toInt() : 0; }
@@ -30,13 +30,16 @@ void TfmMainFrm::idSendClick(QAction* Sender) {
     SwitchOffZipForSending();
   } else {
     if (r.ZipForSendingOff) ZipForSending = false;
-    if (r.DisableZipCopySend) idZIPCopySend->setEnabled(false);
+    if (r.DisableZipCopySend) {
+      Commands_.zipSwitchable = false;
+      applyCommandState();
+    }
   }
 }
 
 void TfmMainFrm::idCommentClick(QAction* Sender) {
   // "Заметки/Редактировать", "Заметки/Удалить": the ascent's notes file.
-  const tNotesResult r = NotesCommand(ContextOf(*this), Sender == idDelComment, EditorName);
+  const tNotesResult r = NotesCommand(ContextOf(*this), Sender == Ui_.idDelComment, EditorName);
   if (r.Changed) {
     SetNotesExist(r.HasNotes);
     SetCommentMark(r.HasNotes);

@@ -3,11 +3,10 @@
 
 #include "Notes.h"
 #include "SelTermFrm.h"
-#include "arcchart.h"
-#include "arcdata.h"
 #include "rs_data.h"
 #include "rs_main.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,239 +72,253 @@ bool LoadTextLines(QListWidget* list, const QString& path) {
   return true;
 }
 
-void ClearRawArrays() {
-  if (TlmRecords) TlmRecords->Clear();
-  if (CrdRecords) CrdRecords->Clear();
+void ClearRawArrays(ArchiveState& state) {
+  state.TlmRecords.Clear();
+  state.CrdRecords.Clear();
 }
 
-bool RawArraysHoldData() {
-  return (TlmRecords && TlmRecords->Count() > 0) || (CrdRecords && CrdRecords->Count() > 0);
+bool RawArraysHoldData(const ArchiveState& state) {
+  return state.TlmRecords.Count() > 0 || state.CrdRecords.Count() > 0;
 }
 
 }  // namespace
 
-void TfmMainFrm::idPrimaryClick(QAction* Sender) {
-  // "Открыть", "Открыть предыдущий", "Открыть следующий": choose and load the primary ascent.
-  ISeam& seam = Seam;
-  tOpenDialog& dlg = seam.OpnDlgFlights;
+std::optional<QString> TfmMainFrm::askOpenFile(const QString& title, const QString& filter, const QString& fileName,
+                                               const QString& defaultExt, const QString& initialDir) {
+  tOpenDialog& dlg = Seam.OpnDlgFlights;
+  dlg.Title = title;
+  dlg.Filter = filter;
+  dlg.FileName = fileName;
+  dlg.DefaultExt = defaultExt;
+  if (!initialDir.isEmpty()) dlg.InitialDir = initialDir;
+  // A dialog that asks shows the normal arrow, also inside a command under the hourglass.
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const bool chosen = Seam.ExecuteOpenDialog(this);
+  QApplication::restoreOverrideCursor();
+  if (!chosen) return std::nullopt;
+  return dlg.FileName;
+}
 
-  // 1-2. Which ascent.
-  SelectMode mode = smPrimaryNext;
-  if (PrimaryEdtPath.isEmpty())
-    mode = smPrimaryFirst;
-  else if (Sender == idPrimary)
-    mode = smPrimary;
-  else if (Sender == idPrimaryPrev)
-    mode = smPrimaryPrev;
+SelectMode TfmMainFrm::primaryMode(QAction* sender) const {
+  if (State.PrimaryEdtPath.isEmpty()) return smPrimaryFirst;
+  if (sender == Ui_.idPrimary) return smPrimary;
+  if (sender == Ui_.idPrimaryPrev) return smPrimaryPrev;
+  return smPrimaryNext;
+}
+
+std::optional<QString> TfmMainFrm::choosePrimaryFile(SelectMode mode) {
   QString path;
-  if (!SelectAscent(this, seam, AutoSearchAscents, mode, path)) return;
-
-  // 3. The user picks the file.
+  if (!SelectAscent(this, Seam, State, State.AutoSearchAscents, mode, path)) return std::nullopt;
   if (path.isEmpty()) {
-    dlg.Title = rsMainSelectAscent;
-    dlg.Filter = rsFilterEdt;
-    dlg.FileName = rsMaskEdt;
-    dlg.DefaultExt = rsExtEdt;
-    dlg.InitialDir = ResultDir;
-    if (!seam.ExecuteOpenDialog(this)) return;
-    path = dlg.FileName;
+    const std::optional<QString> chosen = askOpenFile(rsMainSelectAscent, rsFilterEdt, rsMaskEdt, rsExtEdt, State.ResultDir);
+    if (!chosen) return std::nullopt;
+    path = *chosen;
   }
-  path = OnDisk(path);
-  // 4. Only a processed-levels file opens.
-  if (UpperExt(path) != rsExtEdt) return;
+  return OnDisk(path);
+}
 
-  // 5. A new primary: no secondary, no raw data yet. What the ascent shown so far
-  //    had is kept, so that a file that cannot be read leaves it whole.
+bool TfmMainFrm::loadPrimaryLevels(const QString& path) {
+  // A new primary: no secondary, no raw data yet. What the ascent shown so far
+  // had is kept, so that a file that cannot be read leaves it whole.
   struct {
     QString Name, Tlm, Crd, SecEdt, SecRes;
     bool SecLoaded;
-  } const before{PrimaryName, TlmPath, CrdPath, SecondaryEdtPath, SecondaryResPath, idClearSecondary->isEnabled()};
-  ResultDir = FolderOf(path);
-  TlmPath = NoFile;
-  CrdPath = NoFile;
-  SecondaryEdtPath = NoFile;
-  SecondaryResPath = NoFile;
+  } const before{State.PrimaryName, State.TlmPath, State.CrdPath, State.SecondaryEdtPath, State.SecondaryResPath,
+                 Commands_.secondaryLoaded};
+  State.ResultDir = FolderOf(path);
+  State.TlmPath = State.CrdPath = State.SecondaryEdtPath = State.SecondaryResPath = NoFile;
   SetSecondaryLoaded(false);
-  bool rawLoaded = false;
 
-  // 6. However the command ends: the raw pages only with raw data, the normal cursor.
-  tHourglass hourglass;
-  const auto atEnd = qScopeGuard([this, &rawLoaded] {
-    if (!rawLoaded) {
-      ShowPage(tsTLM, false);
-      ShowPage(tsCRD, false);
-    }
-    ClearRawArrays();  // what was read but not plotted is not kept
-  });
+  State.PrimaryName = NameOf(path);
+  if (LoadLevels(path, State.PrimaryLevels, State.PrimaryLastWind)) return true;
+  Seam.Message(this, State.PrimaryName + rsMainOpenError);
+  // The ascent shown before stays as it was: its name, files, secondary and pages.
+  State.PrimaryName = before.Name;
+  State.TlmPath = before.Tlm;
+  State.CrdPath = before.Crd;
+  State.SecondaryEdtPath = before.SecEdt;
+  State.SecondaryResPath = before.SecRes;
+  SetSecondaryLoaded(before.SecLoaded);
+  return false;
+}
 
-  // 7-8. The processed levels.
-  PrimaryName = NameOf(path);
-  if (!LoadLevels(path, true)) {
-    seam.Message(this, PrimaryName + rsMainOpenError);
-    // The ascent shown before stays as it was: its name, files, secondary and pages.
-    PrimaryName = before.Name;
-    TlmPath = before.Tlm;
-    CrdPath = before.Crd;
-    SecondaryEdtPath = before.SecEdt;
-    SecondaryResPath = before.SecRes;
-    SetSecondaryLoaded(before.SecLoaded);
-    rawLoaded = RawLoaded;
-    return;
-  }
-
-  // 9-11. The new primary on the window.
-  setWindowTitle(rsMainCaption + QLatin1Char('-') + PrimaryName);
-  PrimaryEdtPath = path;
+void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
+  setWindowTitle(rsMainCaption + QLatin1Char('-') + State.PrimaryName);
+  State.PrimaryEdtPath = path;
   SetRawLoaded(false);
   SetProtocolLoaded(false);
   SetNotesExist(false);
-  ShowPage(tsSec, false);
-  lbPrim->clear();
-  lbSec->clear();
-  ClearLevelCharts();
-  ClearSecondaryCharts();
-  PlotLevels();
-
-  // 12. The first ascent makes the ascent pages and commands available.
+  ShowPage(Ui_.tsSec, false);
+  Ui_.lbPrim->clear();
+  Ui_.lbSec->clear();
+  Charts.ClearLevelCharts();
+  Charts.ClearSecondaryCharts();
+  Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
+  // The first ascent makes the ascent pages and commands available.
   if (mode == smPrimaryFirst) SetPrimaryLoaded();
+}
 
-  // 13. Its place in the archive.
-  InArchive = LocateAscent();
-  if (InArchive) {
-    if (!idPrimaryPrev->isEnabled()) SetInArchive(true);
-  } else {
-    seam.Beep();
-    if (idPrimaryPrev->isEnabled()) SetInArchive(false);
-  }
+void TfmMainFrm::locatePrimaryInArchive() {
+  State.InArchive = LocateAscent(State);
+  if (!State.InArchive) Seam.Beep();
+  SetInArchive(State.InArchive);
+}
 
-  // 14. Notes.
-  if (FileExists(NotesPath())) {
-    SetNotesExist(true);
-    SetCommentMark(true);
-  }
+void TfmMainFrm::markPrimaryNotes() {
+  if (!FileExists(NotesPath(State.PrimaryEdtPath))) return;
+  SetNotesExist(true);
+  SetCommentMark(true);
+}
 
-  // 15-16. The protocol.
+void TfmMainFrm::loadPrimaryProtocol(const QString& path) {
   QString resPath = ChangeExt(path, rsExtRes);
   if (FileExists(resPath)) {
     resPath = ResolvePath(resPath);
   } else {
     setWindowTitle(windowTitle() + QLatin1Char('?'));
-    dlg.Title = rsMainFindProtocol + PrimaryName;
-    dlg.Filter = rsFilterRes;
-    dlg.FileName = FileNameOf(resPath);
-    dlg.DefaultExt = rsExtRes;
+    const std::optional<QString> chosen =
+        askOpenFile(rsMainFindProtocol + State.PrimaryName, rsFilterRes, FileNameOf(resPath), rsExtRes);
     resPath.clear();
-    if (seam.ExecuteOpenDialog(this) && UpperExt(dlg.FileName) == rsExtRes) resPath = OnDisk(dlg.FileName);
+    if (chosen && UpperExt(*chosen) == rsExtRes) resPath = OnDisk(*chosen);
   }
-  const bool primaryActive = ActivePage() == tsPrimary;
-  if (!resPath.isEmpty() && LoadTextLines(lbPrim, resPath)) {
-    PrimaryResPath = resPath;
+  const bool primaryActive = ActivePage() == Ui_.tsPrimary;
+  if (!resPath.isEmpty() && LoadTextLines(Ui_.lbPrim, resPath)) {
+    State.PrimaryResPath = resPath;
     SetProtocolLoaded(true);
   } else {
-    PrimaryResPath = NoFile;
-    ShowPage(tsPrimary, false);
-    if (primaryActive) SetActivePage(tsTemp);
+    State.PrimaryResPath = NoFile;
+    ShowPage(Ui_.tsPrimary, false);
+    if (primaryActive) SetActivePage(Ui_.tsTemp);
   }
+}
 
-  // 17-18. Telemetry.
+QString TfmMainFrm::findTelemetry() {
   QString tlm;
-  if (!FindRawData(AutoSearchRaw, InArchive, tlm)) {
-    dlg.Title = rsMainFindTelemetry + PrimaryName;
-    dlg.Filter = rsFilterTlm;
-    dlg.FileName = RawName;
-    dlg.DefaultExt = rsExtTlMask;
-    dlg.InitialDir = DataDir;
-    if (!seam.ExecuteOpenDialog(this)) return;
-    if (!UpperExt(dlg.FileName).startsWith(rsExtTl)) return;
-    tlm = dlg.FileName;
+  if (!FindRawData(State, State.AutoSearchRaw, State.InArchive, tlm)) {
+    const std::optional<QString> chosen =
+        askOpenFile(rsMainFindTelemetry + State.PrimaryName, rsFilterTlm, State.RawName, rsExtTlMask, State.DataDir);
+    if (!chosen || !UpperExt(*chosen).startsWith(rsExtTl)) return {};
+    tlm = *chosen;
   }
-  tlm = OnDisk(tlm);
-  DataDir = FolderOf(tlm);
-  LoadTelemetry(tlm);
-  RawName = NameOf(tlm);
-  TlmPath = tlm;
+  return OnDisk(tlm);
+}
 
-  // 19. Coordinates: the same name with the telemetry file's letter; for the
-  //     letter M any coordinate letter, the first file in name order.
+QString TfmMainFrm::findCoordinates() {
+  // The same name with the telemetry file's letter; for the letter M any
+  // coordinate letter, the first file in name order.
   QString crd;
   QString proposed;
-  if (TlmPath.right(1).toUpper() == QLatin1String("M")) {
-    proposed = ChangeExt(TlmPath, rsExtCrMask);
+  if (State.TlmPath.right(1).toUpper() == QLatin1String("M")) {
+    proposed = ChangeExt(State.TlmPath, rsExtCrMask);
     crd = FirstMatch(proposed);
   } else {
-    proposed = DataDir + RawName + rsExtCr + TlmPath.right(1);
+    proposed = State.DataDir + State.RawName + rsExtCr + State.TlmPath.right(1);
     if (FileExists(proposed)) crd = ResolvePath(proposed);
   }
   if (crd.isEmpty()) {
-    dlg.Title = rsMainFindCoordinates + PrimaryName;
-    dlg.Filter = rsFilterCrd;
-    dlg.FileName = FileNameOf(proposed);
-    dlg.DefaultExt = rsExtCrMask;
-    dlg.InitialDir = DataDir;
-    if (!seam.ExecuteOpenDialog(this)) return;
-    if (UpperExt(dlg.FileName).left(3) != rsExtCr) return;
-    crd = OnDisk(dlg.FileName);
+    const std::optional<QString> chosen = askOpenFile(rsMainFindCoordinates + State.PrimaryName, rsFilterCrd,
+                                                      FileNameOf(proposed), rsExtCrMask, State.DataDir);
+    if (!chosen || UpperExt(*chosen).left(3) != rsExtCr) return {};
+    crd = OnDisk(*chosen);
   }
-  DataDir = FolderOf(crd);
-  LoadCoordinates(crd);
-  CrdPath = crd;
+  return crd;
+}
 
-  // 20. Raw data on the charts.
-  if (RawArraysHoldData()) {
-    PlotRawData();
-    SetRawLoaded(true);
-    rawLoaded = true;
-    const bool apart = ChangeExt(TlmPath, QString()) != ChangeExt(CrdPath, QString());
-    setWindowTitle(windowTitle() + QLatin1Char('(') + NameOf(TlmPath) + (apart ? QStringLiteral("?") : QString()) +
-                   QLatin1Char(')'));
+bool TfmMainFrm::plotPrimaryRaw() {
+  if (!RawArraysHoldData(State)) return false;
+  Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
+  SetRawLoaded(true);
+  const bool apart = ChangeExt(State.TlmPath, QString()) != ChangeExt(State.CrdPath, QString());
+  setWindowTitle(windowTitle() + QLatin1Char('(') + NameOf(State.TlmPath) + (apart ? QStringLiteral("?") : QString()) +
+                 QLatin1Char(')'));
+  return true;
+}
+
+void TfmMainFrm::idPrimaryClick(QAction* Sender) {
+  // "Открыть", "Открыть предыдущий", "Открыть следующий": choose and load the primary ascent.
+  const SelectMode mode = primaryMode(Sender);
+  const std::optional<QString> chosen = choosePrimaryFile(mode);
+  // Only a processed-levels file opens.
+  if (!chosen || UpperExt(*chosen) != rsExtEdt) return;
+  const QString path = *chosen;
+
+  // However the command ends: the raw pages only with raw data, the normal cursor.
+  bool rawLoaded = false;
+  tHourglass hourglass;
+  const auto atEnd = qScopeGuard([this, &rawLoaded] {
+    if (!rawLoaded) {
+      ShowPage(Ui_.tsTLM, false);
+      ShowPage(Ui_.tsCRD, false);
+    }
+    ClearRawArrays(State);  // what was read but not plotted is not kept
+  });
+
+  if (!loadPrimaryLevels(path)) {
+    rawLoaded = Commands_.rawLoaded;
+    return;
   }
-  // 21. The end as step 6 set it up.
+  showNewPrimary(path, mode);
+  locatePrimaryInArchive();
+  markPrimaryNotes();
+  loadPrimaryProtocol(path);
+
+  const QString tlm = findTelemetry();
+  if (tlm.isEmpty()) return;
+  State.DataDir = FolderOf(tlm);
+  LoadTelemetry(tlm, State.TlmRecords);
+  State.RawName = NameOf(tlm);
+  State.TlmPath = tlm;
+
+  const QString crd = findCoordinates();
+  if (crd.isEmpty()) return;
+  State.DataDir = FolderOf(crd);
+  LoadCoordinates(crd, State.CrdRecords);
+  State.CrdPath = crd;
+
+  rawLoaded = plotPrimaryRaw();
 }
 
 void TfmMainFrm::idSecondaryClick(QAction* Sender) {
   // "Вторичный", "Вторичный предыдущий", "Вторичный следующий": lay a secondary ascent over the primary.
-  ISeam& seam = Seam;
-  tOpenDialog& dlg = seam.OpnDlgFlights;
-
   // 1. A new secondary always replaces the old one.
   idClearSecondaryClick(Sender);
 
   // 2-3. Which ascent.
-  const SelectMode mode = Sender == idSecondary ? smSecondary : Sender == idSecondaryPrev ? smSecondaryPrev : smSecondaryNext;
+  const SelectMode mode = Sender == Ui_.idSecondary       ? smSecondary
+                          : Sender == Ui_.idSecondaryPrev ? smSecondaryPrev
+                                                          : smSecondaryNext;
   QString path;
-  if (!SelectAscent(this, seam, AutoSearchAscents, mode, path)) return;
+  if (!SelectAscent(this, Seam, State, State.AutoSearchAscents, mode, path)) return;
   if (!path.isEmpty()) {
-    dlg.FileName = path;
+    Seam.OpnDlgFlights.FileName = path;
   } else {
-    dlg.Title = rsMainSelectSecondary;
-    dlg.Filter = rsFilterEdt;
-    dlg.FileName = rsMaskEdt;
-    dlg.DefaultExt = rsExtEdt;
-    dlg.InitialDir = ResultDir;
-    if (!seam.ExecuteOpenDialog(this)) return;
+    const std::optional<QString> chosen =
+        askOpenFile(rsMainSelectSecondary, rsFilterEdt, rsMaskEdt, rsExtEdt, State.ResultDir);
+    if (!chosen) return;
+    path = *chosen;
   }
 
   // 4-5. A processed-levels file or its backup copy.
-  path = OnDisk(dlg.FileName);
+  path = OnDisk(path);
   const QString ext = UpperExt(path);
   if (ext != rsExtEdt && ext != rsExtEdb) return;
   const bool backup = ext == rsExtEdb;
-  SecondaryName = NameOf(path);
+  State.SecondaryName = NameOf(path);
 
   // 6. The primary's own file is not laid over itself.
-  if (SecondaryName == PrimaryName && !backup && !PrimaryEdtPath.isEmpty() &&
-      SameFolder(FolderOf(path), FolderOf(PrimaryEdtPath)))
+  if (State.SecondaryName == State.PrimaryName && !backup && !State.PrimaryEdtPath.isEmpty() &&
+      SameFolder(FolderOf(path), FolderOf(State.PrimaryEdtPath)))
     return;
 
   // 7-9. The levels over the primary's charts.
   tHourglass hourglass;
-  setWindowTitle(windowTitle() + QLatin1Char('/') + SecondaryName);
-  if (!LoadLevels(path, false)) {
-    seam.Message(this, SecondaryName + rsMainOpenError);
+  setWindowTitle(windowTitle() + QLatin1Char('/') + State.SecondaryName);
+  if (!LoadLevels(path, State.SecondaryLevels, State.SecondaryLastWind)) {
+    Seam.Message(this, State.SecondaryName + rsMainOpenError);
     return;
   }
-  SecondaryEdtPath = path;
-  PlotSecondaryLevels();
+  State.SecondaryEdtPath = path;
+  Charts.PlotSecondaryLevels(State.SecondaryLevels, State.SecondaryLastWind);
   SetSecondaryLoaded(true);
 
   // 10-11. Its protocol; a backup's protocol is always asked for.
@@ -314,72 +327,71 @@ void TfmMainFrm::idSecondaryClick(QAction* Sender) {
     resPath = ResolvePath(resPath);
   } else {
     setWindowTitle(windowTitle() + QLatin1Char('?'));
-    dlg.Title = rsMainFindSecProtocol;
-    dlg.Filter = rsFilterRes;
-    dlg.FileName = resPath;
-    dlg.DefaultExt = rsExtRes;
+    const std::optional<QString> chosen = askOpenFile(rsMainFindSecProtocol, rsFilterRes, resPath, rsExtRes);
     resPath.clear();
-    if (seam.ExecuteOpenDialog(this)) {
-      const QString chosen = UpperExt(dlg.FileName);
-      if (chosen == rsExtRes || (backup && chosen == rsExtReb)) resPath = OnDisk(dlg.FileName);
+    if (chosen) {
+      const QString ext = UpperExt(*chosen);
+      if (ext == rsExtRes || (backup && ext == rsExtReb)) resPath = OnDisk(*chosen);
     }
   }
-  if (!resPath.isEmpty() && LoadTextLines(lbSec, resPath)) {
-    SecondaryResPath = resPath;
-    ShowPage(tsSec, true);
+  if (!resPath.isEmpty() && LoadTextLines(Ui_.lbSec, resPath)) {
+    State.SecondaryResPath = resPath;
+    ShowPage(Ui_.tsSec, true);
   } else {
-    ShowPage(tsSec, false);
+    ShowPage(Ui_.tsSec, false);
   }
 }
 
 void TfmMainFrm::idClearSecondaryClick(QAction* Sender) {
   // "Очистить вторичный": drop the secondary ascent.
   (void)Sender;
-  ShowPage(tsSec, false);
-  lbSec->clear();
-  ClearSecondaryCharts();
+  ShowPage(Ui_.tsSec, false);
+  Ui_.lbSec->clear();
+  Charts.ClearSecondaryCharts();
   QString caption = windowTitle();
   const qsizetype slash = caption.indexOf(QLatin1Char('/'));
   if (slash >= 0) {
     caption.truncate(slash);
     setWindowTitle(caption);
   }
-  SecondaryEdtPath = NoFile;
-  SecondaryResPath = NoFile;
+  State.SecondaryEdtPath = NoFile;
+  State.SecondaryResPath = NoFile;
   SetSecondaryLoaded(false);
 }
 
 void TfmMainFrm::idReloadClick(QAction* Sender) {
   // "Обновить": read the primary ascent's files again.
   tHourglass hourglass;
-  ClearLevelCharts();
-  if (!Exists(PrimaryEdtPath) || !LoadLevels(PrimaryEdtPath, true)) {
-    Seam.Message(this, PrimaryEdtPath + rsMainReadError);
+  Charts.ClearLevelCharts();
+  if (!Exists(State.PrimaryEdtPath) || !LoadLevels(State.PrimaryEdtPath, State.PrimaryLevels, State.PrimaryLastWind)) {
+    Seam.Message(this, State.PrimaryEdtPath + rsMainReadError);
     return;
   }
-  PlotLevels();
+  Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
 
-  lbPrim->clear();
-  if (Exists(PrimaryResPath)) {
+  Ui_.lbPrim->clear();
+  if (Exists(State.PrimaryResPath)) {
     // A protocol that is there but cannot be read ends the command.
-    if (!LoadTextLines(lbPrim, PrimaryResPath)) throw tCommandError(PrimaryResPath + rsMainReadError);
+    if (!LoadTextLines(Ui_.lbPrim, State.PrimaryResPath)) throw tCommandError(State.PrimaryResPath + rsMainReadError);
   } else {
-    Seam.Message(this, PrimaryResPath + rsMainReadError);
+    Seam.Message(this, State.PrimaryResPath + rsMainReadError);
   }
 
-  if (idReloadRaw->isEnabled()) idReloadRawClick(Sender);
+  if (Commands_.rawLoaded) idReloadRawClick(Sender);
 }
 
 void TfmMainFrm::idReloadRawClick(QAction* Sender) {
   // "Обновить "сырые"": read the primary ascent's raw files again.
   (void)Sender;
   tHourglass hourglass;
-  ClearRawArrays();
-  if (!Exists(TlmPath) || !LoadTelemetry(TlmPath)) Seam.Message(this, TlmPath + rsMainReadError);
-  if (!Exists(CrdPath) || !LoadCoordinates(CrdPath)) Seam.Message(this, CrdPath + rsMainReadError);
-  if (RawArraysHoldData()) {
-    ClearRawCharts();
-    PlotRawData();
+  ClearRawArrays(State);
+  if (!Exists(State.TlmPath) || !LoadTelemetry(State.TlmPath, State.TlmRecords))
+    Seam.Message(this, State.TlmPath + rsMainReadError);
+  if (!Exists(State.CrdPath) || !LoadCoordinates(State.CrdPath, State.CrdRecords))
+    Seam.Message(this, State.CrdPath + rsMainReadError);
+  if (RawArraysHoldData(State)) {
+    Charts.ClearRawCharts();
+    Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   }
-  ClearRawArrays();
+  ClearRawArrays(State);
 }

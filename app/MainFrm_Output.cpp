@@ -1,8 +1,6 @@
 // Printing, copying and exporting what the active page shows.
 #include "ChartOutput.h"
 #include "MainFrm.h"
-#include "arcchart.h"
-#include "arcdata.h"
 #include "rs_output.h"
 #include "tChart.h"
 
@@ -30,12 +28,12 @@ tChart* FirstChart(QWidget* page) { return qobject_cast<tChart*>(FirstTarget(pag
 
 void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   // "Копировать", "Копировать выделение", "Печать", "Печатать выделение".
-  const bool print = Sender == idPrint || Sender == idPrintSelected;
-  const bool selection = Sender == idPrintSelected || Sender == idCopySelected;
+  const bool print = Sender == Ui_.idPrint || Sender == Ui_.idPrintSelected;
+  const bool selection = Sender == Ui_.idPrintSelected || Sender == Ui_.idCopySelected;
   QWidget* target = FirstTarget(ActivePage(), true);
   if (auto* chart = qobject_cast<tChart*>(target)) {
     // A chart goes out whole; the selection plays no part.
-    OutputChart(chart, print, CopyAsMetafile, OutputTitle(windowTitle(), StationIndex), Seam, Printer, this);
+    OutputChart(chart, print, CopyAsMetafile, OutputTitle(windowTitle(), State.StationIndex), Seam, Printer(), this);
     return;
   }
   auto* list = qobject_cast<QListWidget*>(target);
@@ -52,7 +50,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   const QString text = ProtocolText(lines, selected, selection, print, PrintMargin);
   if (print) {
     tHourglass hourglass;
-    if (!PrintText(Printer, PrinterFontName, PrinterFontSize, text)) throw tCommandError(rsOutputPrintFailed);
+    if (!PrintText(Printer(), PrinterFontName, PrinterFontSize, text)) throw tCommandError(rsOutputPrintFailed);
   } else {
     QApplication::clipboard()->setText(text);
   }
@@ -66,7 +64,7 @@ void TfmMainFrm::idCopyAsIsClick(QAction* Sender) {
 
 void TfmMainFrm::idSaveDiagram(QAction* Sender) {
   // "BMP", "WMF": export the active chart into a chosen folder.
-  const bool bitmap = Sender == idSaveBMP;
+  const bool bitmap = Sender == Ui_.idSaveBMP;
   const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, ExportFolder);
   if (!folder || folder->isEmpty()) return;
   ExportFolder = *folder;
@@ -74,10 +72,10 @@ void TfmMainFrm::idSaveDiagram(QAction* Sender) {
   tChart* chart = FirstChart(page);
   if (!chart) return;
   const QString path =
-      ExportFileName(*folder, PrimaryName, PageControlTU->tabText(PageControlTU->indexOf(page)), bitmap);
+      ExportFileName(*folder, State.PrimaryName, Ui_.PageControlTU->tabText(Ui_.PageControlTU->indexOf(page)), bitmap);
   QString error;
   tHourglass hourglass;
-  if (!SaveDiagram(chart, path, bitmap, OutputTitle(windowTitle(), StationIndex), &error))
+  if (!SaveDiagram(chart, path, bitmap, OutputTitle(windowTitle(), State.StationIndex), &error))
     throw tCommandError(error);
 }
 

@@ -1,5 +1,7 @@
 #include "QtSeam.h"
 
+#include "rs_main.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QProcess>
 #include <QProgressDialog>
@@ -94,7 +97,7 @@ void KeepLinesWhole(QMessageBox& box) {
 }  // namespace
 
 void QtSeam::Message(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
+  QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? rsMainAppTitle : caption, text,
                   QMessageBox::Ok, owner);
   // Messages carry file paths and "<date time>" pieces: never take them for markup.
   box.setTextFormat(Qt::PlainText);
@@ -102,11 +105,12 @@ void QtSeam::Message(QWidget* owner, const QString& text, const QString& caption
   box.exec();
 }
 
-QMessageBox::StandardButton QtSeam::Ask(QWidget* owner, const QString& caption, const QString& text,
-                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text, buttons,
-                  owner);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+SeamAnswer::Button QtSeam::Ask(QWidget* owner, const QString& caption, const QString& text, SeamAnswer::Icon icon,
+                               SeamAnswer::Buttons buttons) {
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption.isEmpty() ? rsMainAppTitle : caption, text,
+                  QMessageBox::StandardButtons(static_cast<int>(buttons.toInt())), owner);
+  box.setTextFormat(Qt::PlainText);
+  return static_cast<SeamAnswer::Button>(box.exec());
 }
 
 std::optional<QString> QtSeam::InputBox(QWidget* owner, const QString& caption, const QString& prompt,

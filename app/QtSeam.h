@@ -8,8 +8,8 @@ class QtSeam : public ISeam {
  public:
   bool ExecuteOpenDialog(QWidget* owner) override;
   void Message(QWidget* owner, const QString& text, const QString& caption = {}) override;
-  QMessageBox::StandardButton Ask(QWidget* owner, const QString& caption, const QString& text,
-                                  QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) override;
+  SeamAnswer::Button Ask(QWidget* owner, const QString& caption, const QString& text, SeamAnswer::Icon icon,
+                         SeamAnswer::Buttons buttons) override;
   std::optional<QString> InputBox(QWidget* owner, const QString& caption, const QString& prompt,
                                   const QString& initial) override;
   std::optional<QString> SelectFolder(QWidget* owner, const QString& caption, const QString& start) override;

@@ -14,40 +14,6 @@
 #include <cstring>
 #include <vector>
 
-tChart* ChrtTemp = nullptr;
-tChart* ChrtWind = nullptr;
-tChart* ChrtXY = nullptr;
-tChart* ChrtZ = nullptr;
-tChart* ChrtTLM = nullptr;
-tChart* ChrtCRD = nullptr;
-
-TTropHelper* TropHelper = nullptr;
-
-tSeries* srLapse = nullptr;
-tSeries* srTemp = nullptr;
-tSeries* srTempPts = nullptr;
-tSeries* srHum = nullptr;
-tSeries* srHumPts = nullptr;
-tSeries* srTempSec = nullptr;
-tSeries* srHumSec = nullptr;
-tSeries* srWindDir = nullptr;
-tSeries* srWindDirPts = nullptr;
-tSeries* srWindSpeed = nullptr;
-tSeries* srWindSpeedPts = nullptr;
-tSeries* srWindDirSec = nullptr;
-tSeries* srWindSpeedSec = nullptr;
-tSeries* srZ = nullptr;
-tSeries* srVa = nullptr;
-tSeries* srZSec = nullptr;
-tSeries* srVaSec = nullptr;
-tSeries* srXY = nullptr;
-tSeries* srXYMarks = nullptr;
-tSeries* srXYSec = nullptr;
-tSeries* srTlm[5] = {};
-tSeries* srCrdDist = nullptr;
-tSeries* srCrdAngle2 = nullptr;
-tSeries* srCrdAngle1 = nullptr;
-
 namespace {
 
 // ---------------------------------------------------------------- module start-up
@@ -172,33 +138,22 @@ void StyleAxis(QCPAxis* axis, const tAxisLook* look) {
 
 // ---------------------------------------------------------------- series
 
-struct tSeriesSet {
-  std::vector<QPointer<tSeries>> All;  // every series, in the order of creation
-  std::vector<QPointer<QCPItemText>> Labels;  // the marks of srXYMarks
-  QMetaObject::Connection Click;
-  bool MarksVisible = true;
-};
-tSeriesSet& Set() {
-  static tSeriesSet set;
-  return set;
-}
-
 QCPAxis* AxisOf(tChart* chart, QCPAxis::AxisType type) { return chart->axisRect()->axis(type); }
 
-tSeries* NewSeries(tChart* chart, QCPAxis::AxisType horizontal, QCPAxis::AxisType vertical,
-                   const char* name) {
+tSeries* NewSeries(std::vector<QPointer<tSeries>>& all, tChart* chart, QCPAxis::AxisType horizontal,
+                   QCPAxis::AxisType vertical, const char* name) {
   auto* s = new tSeries(AxisOf(chart, horizontal), AxisOf(chart, vertical));
   s->setObjectName(QString::fromLatin1(name));
   s->setName(QString());  // no title
   s->removeFromLegend();
-  Set().All.emplace_back(s);
+  all.emplace_back(s);
   return s;
 }
 
 // A fast line: a plain polyline in the series colour.
-tSeries* NewLine(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const QColor& colour,
-                 const char* name) {
-  tSeries* s = NewSeries(chart, h, v, name);
+tSeries* NewLine(std::vector<QPointer<tSeries>>& all, tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v,
+                 const QColor& colour, const char* name) {
+  tSeries* s = NewSeries(all, chart, h, v, name);
   s->setLineStyle(QCPCurve::lsLine);
   s->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
   s->setPen(QPen(colour, 1));
@@ -207,9 +162,9 @@ tSeries* NewLine(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const 
 
 // A point series: square symbols without outline. A symbol of size n is a square of
 // 2n pixels (size 1: the small dots of the secondary ascent and the raw data).
-tSeries* NewPoints(tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v, const QColor& fill,
-                   int size, const char* name) {
-  tSeries* s = NewSeries(chart, h, v, name);
+tSeries* NewPoints(std::vector<QPointer<tSeries>>& all, tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v,
+                   const QColor& fill, int size, const char* name) {
+  tSeries* s = NewSeries(all, chart, h, v, name);
   s->setLineStyle(QCPCurve::lsNone);
   s->setPen(QPen(fill));
   s->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::NoPen), QBrush(fill), 2 * size));
@@ -228,20 +183,8 @@ void PrepareLayers(tChart* chart) {
   if (!chart->layer(kMarksLayer)) chart->addLayer(kMarksLayer, chart->layer(kSeriesLayer), QCustomPlot::limAbove);
 }
 
-void Refresh(tChart* chart) {
-  if (!chart) return;
-  if (!chart->IsZoomed()) chart->AutoScale();
-  chart->replot(QCustomPlot::rpQueuedReplot);
-}
-
 void ClearSeries(tSeries* s) {
   if (s) s->Clear();
-}
-
-void RemoveLabels() {
-  for (const QPointer<QCPItemText>& label : Set().Labels)
-    if (label) label->parentPlot()->removeItem(label.data());
-  Set().Labels.clear();
 }
 
 QFont MarkFont() { return QFont(kFontFamily, kFontPoints - 1); }
@@ -252,27 +195,6 @@ void PadForMarks(tChart* chart) {
   const int halfWidth = fm.horizontalAdvance(QStringLiteral("00000")) / 2 + 3;
   chart->SetAxisPadding(chart->xAxis, halfWidth, halfWidth);
   chart->SetAxisPadding(chart->yAxis, 0, fm.height() + 3);
-}
-
-void AddLabel(double x, double y, const QString& text) {
-  if (!srXYMarks) return;
-  auto* chart = static_cast<tChart*>(srXYMarks->parentPlot());
-  auto* label = new QCPItemText(chart);
-  label->setLayer(kMarksLayer);
-  label->setSelectable(false);
-  label->position->setType(QCPItemPosition::ptPlotCoords);
-  label->position->setAxes(srXYMarks->keyAxis(), srXYMarks->valueAxis());
-  label->position->setCoords(x, y);
-  label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // right above its point
-  label->setText(text);
-  label->setFont(MarkFont());
-  label->setColor(Qt::black);
-  label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
-  label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xE1)));
-  label->setPadding(QMargins(2, 0, 2, 0));
-  label->setClipToAxisRect(chart->Clipping());
-  label->setVisible(Set().MarksVisible);
-  Set().Labels.emplace_back(label);
 }
 
 // Points gathered for one series during one plotting run, appended at the end in one go.
@@ -297,15 +219,174 @@ struct tPoints {
   }
 };
 
+}  // namespace
+
+// ======================================================================== charts
+
+tChart* CreateChart(ChartId id, QWidget* parent) {
+  const tChartLook& look = LookOf(id);
+  auto* chart = new tChart(parent);
+  chart->setFont(QFont(kFontFamily, kFontPoints));
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(locale);
+  chart->setToolTip(*look.Hint);
+  chart->legend->setVisible(false);
+  chart->plotLayout()->setMargins(QMargins(0, 0, 0, 0));
+  // Outer margins are 0; the plot area keeps just enough room on the sides without an
+  // axis that the end labels of the other axes are drawn whole.
+  chart->axisRect()->setMinimumMargins(QMargins(16, 8, 16, 8));
+  chart->axisRect()->setBackground(look.WhitePlotArea ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+  chart->SetGradient(look.GradBottom, look.GradTop);
+  chart->SetGradientVisible(true);
+  chart->SetClipping(false);
+  for (QCPAxis* axis : chart->axisRect()->axes()) {
+    const tAxisLook* axisLook = nullptr;
+    for (const tAxisLook& a : look.Axes)
+      if (a.Type == axis->axisType()) axisLook = &a;
+    StyleAxis(axis, axisLook);
+  }
+  if (id == ChartId::Z) chart->SetFixedRange(chart->yAxis2, QCPRange(0, 15));
+  PrepareLayers(chart);
+  return chart;
+}
+
+// ======================================================================== series
+
+ChartSet::~ChartSet() { FreeSeries(); }
+
+void ChartSet::CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm, tChart* crd) {
+  FreeSeries();
+  ChrtTemp = temp;
+  ChrtWind = wind;
+  ChrtXY = xy;
+  ChrtZ = z;
+  ChrtTLM = tlm;
+  ChrtCRD = crd;
+  for (tChart* c : {temp, wind, xy, z, tlm, crd}) PrepareLayers(c);
+
+  TropHelper = new TTropHelper(*this);
+  std::vector<QPointer<tSeries>>& all = All_;
+
+  using A = QCPAxis;
+  const A::AxisType B = A::atBottom, T = A::atTop, L = A::atLeft, R = A::atRight;
+
+  // the primary series of the four level charts
+  srLapse = NewLine(all, temp, B, L, kBlack, "srLapse");
+  srLapse->setPen(QPen(kBlack, 1, Qt::DotLine));
+  srTemp = NewLine(all, temp, B, L, kRed, "srTemp");
+  temp->SetClickSeries(srTemp);
+  Click_ = QObject::connect(temp, &tChart::SeriesClicked, temp,
+      [this](QCPAbstractPlottable* s, int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        if (TropHelper) TropHelper->TempLineClick(s, index, button, shift, x, y);
+      });
+  srTempPts = NewPoints(all, temp, B, L, kRed, 2, "srTempPts");
+  srHumPts = NewPoints(all, temp, T, L, kGreen, 2, "srHumPts");
+  srHum = NewLine(all, temp, T, L, kGreen, "srHum");
+  srWindDir = NewLine(all, wind, T, L, kNavy, "srWindDir");
+  srWindSpeed = NewLine(all, wind, B, L, kBlue, "srWindSpeed");
+  srWindSpeedPts = NewPoints(all, wind, B, L, kBlue, 2, "srWindSpeedPts");
+  srWindDirPts = NewPoints(all, wind, T, L, kNavy, 2, "srWindDirPts");
+  srZ = NewLine(all, z, B, L, kNavy, "srZ");
+  srVa = NewLine(all, z, B, R, kBlue, "srVa");
+  srXY = NewLine(all, xy, B, L, kBlue, "srXY");
+  srXYMarks = NewSeries(all, xy, B, L, "srXYMarks");
+  srXYMarks->setLineStyle(QCPCurve::lsNone);
+  srXYMarks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  PadForMarks(xy);
+  for (tSeries* s : {srLapse, srTemp, srTempPts, srHum, srHumPts, srWindDir, srWindDirPts, srWindSpeed,
+                     srWindSpeedPts, srZ, srVa, srXY, srXYMarks})
+    AddToChart(s);
+
+  // raw data
+  static const QColor tlmFill[5] = {QColor(), kMaroon, kRed, kGreen, kOlive};
+  static const char* tlmName[5] = {"", "srTlm1", "srTlm2", "srTlm3", "srTlm4"};
+  for (int i = 1; i <= 4; ++i) srTlm[i] = NewPoints(all, tlm, B, L, tlmFill[i], 1, tlmName[i]);
+  srCrdDist = NewPoints(all, crd, B, L, kNavy, 1, "srCrdDist");
+  srCrdAngle2 = NewPoints(all, crd, B, R, kBlue, 1, "srCrdAngle2");
+  srCrdAngle1 = NewPoints(all, crd, B, R, kGreen, 1, "srCrdAngle1");
+  for (int i = 1; i <= 4; ++i) AddToChart(srTlm[i]);
+  for (tSeries* s : {srCrdDist, srCrdAngle2, srCrdAngle1}) AddToChart(s);
+
+  // the secondary ascent, after the primary series
+  srTempSec = NewPoints(all, temp, B, L, kRed, 1, "srTempSec");
+  AddToChart(srTempSec);
+  srHumSec = NewPoints(all, temp, T, L, kGreen, 1, "srHumSec");
+  AddToChart(srHumSec);
+  srWindDirSec = NewPoints(all, wind, T, L, kNavy, 1, "srWindDirSec");
+  AddToChart(srWindDirSec);
+  srWindSpeedSec = NewPoints(all, wind, B, L, kBlue, 1, "srWindSpeedSec");
+  AddToChart(srWindSpeedSec);
+  srZSec = NewPoints(all, z, B, L, kNavy, 1, "srZSec");
+  AddToChart(srZSec);
+  srVaSec = NewPoints(all, z, B, R, kBlue, 1, "srVaSec");
+  AddToChart(srVaSec);
+  srXYSec = NewPoints(all, xy, B, L, kBlue, 1, "srXYSec");
+  AddToChart(srXYSec);
+
+  MarksVisible_ = true;
+}
+
+void ChartSet::FreeSeries() {
+  delete TropHelper;
+  TropHelper = nullptr;
+  QObject::disconnect(Click_);
+  RemoveLabels();
+  for (const QPointer<tSeries>& s : All_)
+    if (s) s->parentPlot()->removePlottable(s.data());
+  All_.clear();
+  for (tSeries** p : {&srLapse, &srTemp, &srTempPts, &srHum, &srHumPts, &srTempSec, &srHumSec, &srWindDir,
+                      &srWindDirPts, &srWindSpeed, &srWindSpeedPts, &srWindDirSec, &srWindSpeedSec, &srZ, &srVa,
+                      &srZSec, &srVaSec, &srXY, &srXYMarks, &srXYSec, &srCrdDist, &srCrdAngle2, &srCrdAngle1})
+    *p = nullptr;
+  for (tSeries*& s : srTlm) s = nullptr;
+  for (tChart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
+}
+
+// ======================================================================== plotting
+
+void ChartSet::RemoveLabels() {
+  for (const QPointer<QCPItemText>& label : Labels_)
+    if (label) label->parentPlot()->removeItem(label.data());
+  Labels_.clear();
+}
+
+void ChartSet::Refresh(tChart* chart) {
+  if (!chart) return;
+  if (!chart->IsZoomed()) chart->AutoScale();
+  chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartSet::AddLabel(double x, double y, const QString& text) {
+  if (!srXYMarks) return;
+  auto* chart = static_cast<tChart*>(srXYMarks->parentPlot());
+  auto* label = new QCPItemText(chart);
+  label->setLayer(kMarksLayer);
+  label->setSelectable(false);
+  label->position->setType(QCPItemPosition::ptPlotCoords);
+  label->position->setAxes(srXYMarks->keyAxis(), srXYMarks->valueAxis());
+  label->position->setCoords(x, y);
+  label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // right above its point
+  label->setText(text);
+  label->setFont(MarkFont());
+  label->setColor(Qt::black);
+  label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+  label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xE1)));
+  label->setPadding(QMargins(2, 0, 2, 0));
+  label->setClipToAxisRect(chart->Clipping());
+  label->setVisible(MarksVisible_);
+  Labels_.emplace_back(label);
+}
+
 // The series one run of the level plot writes to; the marked points and labels are the
 // primary ascent's only.
-struct tLevelTargets {
+struct ChartSet::LevelTargets {
   tSeries *Temp, *TempPts, *HumPts, *Hum, *WindDir, *WindSpeed, *WindDirPts, *WindSpeedPts, *Z, *Va,
       *XY, *XYMarks;
 };
 
-void PlotLevelArray(tBaseArray* levels, int lastWind, const tLevelTargets& to) {
-  const int n = levels->Count();
+void ChartSet::PlotLevelArray(tBaseArray& levels, int lastWind, const LevelTargets& to) {
+  const int n = levels.Count();
   tPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
   for (tPoints* p : {&temp, &hum, &z, &xy}) p->Reserve(n);
   const int windCount = std::min(n, lastWind + 1);
@@ -319,7 +400,7 @@ void PlotLevelArray(tBaseArray* levels, int lastWind, const tLevelTargets& to) {
   const bool marked = to.TempPts != nullptr;
   for (int i = 0; i < n; ++i) {
     tEdtLevel L;
-    std::memcpy(&L, levels->Item(i), sizeof L);
+    std::memcpy(&L, levels.Item(i), sizeof L);
     const double h = double(L.H) / 1000;
     temp.Add(L.T, h);
     if (marked && (L.Flags & efTempHum)) {
@@ -365,159 +446,34 @@ void PlotLevelArray(tBaseArray* levels, int lastWind, const tLevelTargets& to) {
   }
 }
 
-void RefreshLevelCharts() {
+void ChartSet::RefreshLevelCharts() {
   for (tChart* c : {ChrtTemp, ChrtWind, ChrtZ, ChrtXY}) Refresh(c);
 }
 
-void UndoLevelZoom() {
+void ChartSet::UndoLevelZoom() {
   for (tChart* c : {ChrtTemp, ChrtWind, ChrtZ, ChrtXY}) UndoZoom(c);
 }
 
-}  // namespace
 
-// ======================================================================== charts
-
-tChart* CreateChart(ChartId id, QWidget* parent) {
-  const tChartLook& look = LookOf(id);
-  auto* chart = new tChart(parent);
-  chart->setFont(QFont(kFontFamily, kFontPoints));
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  chart->setLocale(locale);
-  chart->setToolTip(*look.Hint);
-  chart->legend->setVisible(false);
-  chart->plotLayout()->setMargins(QMargins(0, 0, 0, 0));
-  // Outer margins are 0; the plot area keeps just enough room on the sides without an
-  // axis that the end labels of the other axes are drawn whole.
-  chart->axisRect()->setMinimumMargins(QMargins(16, 8, 16, 8));
-  chart->axisRect()->setBackground(look.WhitePlotArea ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
-  chart->SetGradient(look.GradBottom, look.GradTop);
-  chart->SetGradientVisible(true);
-  chart->SetClipping(false);
-  for (QCPAxis* axis : chart->axisRect()->axes()) {
-    const tAxisLook* axisLook = nullptr;
-    for (const tAxisLook& a : look.Axes)
-      if (a.Type == axis->axisType()) axisLook = &a;
-    StyleAxis(axis, axisLook);
-  }
-  if (id == ChartId::Z) chart->SetFixedRange(chart->yAxis2, QCPRange(0, 15));
-  PrepareLayers(chart);
-  return chart;
-}
-
-// ======================================================================== series
-
-void CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm, tChart* crd) {
-  FreeSeries();
-  ChrtTemp = temp;
-  ChrtWind = wind;
-  ChrtXY = xy;
-  ChrtZ = z;
-  ChrtTLM = tlm;
-  ChrtCRD = crd;
-  for (tChart* c : {temp, wind, xy, z, tlm, crd}) PrepareLayers(c);
-
-  TropHelper = new TTropHelper;
-
-  using A = QCPAxis;
-  const A::AxisType B = A::atBottom, T = A::atTop, L = A::atLeft, R = A::atRight;
-
-  // the primary series of the four level charts
-  srLapse = NewLine(temp, B, L, kBlack, "srLapse");
-  srLapse->setPen(QPen(kBlack, 1, Qt::DotLine));
-  srTemp = NewLine(temp, B, L, kRed, "srTemp");
-  temp->SetClickSeries(srTemp);
-  Set().Click = QObject::connect(temp, &tChart::SeriesClicked, temp,
-      [](QCPAbstractPlottable* s, int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        if (TropHelper) TropHelper->TempLineClick(s, index, button, shift, x, y);
-      });
-  srTempPts = NewPoints(temp, B, L, kRed, 2, "srTempPts");
-  srHumPts = NewPoints(temp, T, L, kGreen, 2, "srHumPts");
-  srHum = NewLine(temp, T, L, kGreen, "srHum");
-  srWindDir = NewLine(wind, T, L, kNavy, "srWindDir");
-  srWindSpeed = NewLine(wind, B, L, kBlue, "srWindSpeed");
-  srWindSpeedPts = NewPoints(wind, B, L, kBlue, 2, "srWindSpeedPts");
-  srWindDirPts = NewPoints(wind, T, L, kNavy, 2, "srWindDirPts");
-  srZ = NewLine(z, B, L, kNavy, "srZ");
-  srVa = NewLine(z, B, R, kBlue, "srVa");
-  srXY = NewLine(xy, B, L, kBlue, "srXY");
-  srXYMarks = NewSeries(xy, B, L, "srXYMarks");
-  srXYMarks->setLineStyle(QCPCurve::lsNone);
-  srXYMarks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-  PadForMarks(xy);
-  for (tSeries* s : {srLapse, srTemp, srTempPts, srHum, srHumPts, srWindDir, srWindDirPts, srWindSpeed,
-                     srWindSpeedPts, srZ, srVa, srXY, srXYMarks})
-    AddToChart(s);
-
-  // raw data
-  static const QColor tlmFill[5] = {QColor(), kMaroon, kRed, kGreen, kOlive};
-  static const char* tlmName[5] = {"", "srTlm1", "srTlm2", "srTlm3", "srTlm4"};
-  for (int i = 1; i <= 4; ++i) srTlm[i] = NewPoints(tlm, B, L, tlmFill[i], 1, tlmName[i]);
-  srCrdDist = NewPoints(crd, B, L, kNavy, 1, "srCrdDist");
-  srCrdAngle2 = NewPoints(crd, B, R, kBlue, 1, "srCrdAngle2");
-  srCrdAngle1 = NewPoints(crd, B, R, kGreen, 1, "srCrdAngle1");
-  for (int i = 1; i <= 4; ++i) AddToChart(srTlm[i]);
-  for (tSeries* s : {srCrdDist, srCrdAngle2, srCrdAngle1}) AddToChart(s);
-
-  // the secondary ascent, after the primary series
-  srTempSec = NewPoints(temp, B, L, kRed, 1, "srTempSec");
-  AddToChart(srTempSec);
-  srHumSec = NewPoints(temp, T, L, kGreen, 1, "srHumSec");
-  AddToChart(srHumSec);
-  srWindDirSec = NewPoints(wind, T, L, kNavy, 1, "srWindDirSec");
-  AddToChart(srWindDirSec);
-  srWindSpeedSec = NewPoints(wind, B, L, kBlue, 1, "srWindSpeedSec");
-  AddToChart(srWindSpeedSec);
-  srZSec = NewPoints(z, B, L, kNavy, 1, "srZSec");
-  AddToChart(srZSec);
-  srVaSec = NewPoints(z, B, R, kBlue, 1, "srVaSec");
-  AddToChart(srVaSec);
-  srXYSec = NewPoints(xy, B, L, kBlue, 1, "srXYSec");
-  AddToChart(srXYSec);
-
-  Set().MarksVisible = true;
-}
-
-void FreeSeries() {
-  tSeriesSet& set = Set();
-  delete TropHelper;
-  TropHelper = nullptr;
-  QObject::disconnect(set.Click);
-  RemoveLabels();
-  for (const QPointer<tSeries>& s : set.All)
-    if (s) s->parentPlot()->removePlottable(s.data());
-  set.All.clear();
-  for (tSeries** p : {&srLapse, &srTemp, &srTempPts, &srHum, &srHumPts, &srTempSec, &srHumSec, &srWindDir,
-                      &srWindDirPts, &srWindSpeed, &srWindSpeedPts, &srWindDirSec, &srWindSpeedSec, &srZ, &srVa,
-                      &srZSec, &srVaSec, &srXY, &srXYMarks, &srXYSec, &srCrdDist, &srCrdAngle2, &srCrdAngle1})
-    *p = nullptr;
-  for (tSeries*& s : srTlm) s = nullptr;
-  for (tChart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
-}
-
-// ======================================================================== plotting
-
-void PlotLevels() {
-  if (!PrimaryLevels) return;
+void ChartSet::PlotLevels(tBaseArray& levels, int lastWind) {
   if (srTemp)
-    PlotLevelArray(PrimaryLevels, PrimaryLastWind,
+    PlotLevelArray(levels, lastWind,
                    {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindDirPts, srWindSpeedPts, srZ,
                     srVa, srXY, srXYMarks});
-  PrimaryLevels->Clear();
+  levels.Clear();
   RefreshLevelCharts();
 }
 
-void PlotSecondaryLevels() {
-  if (!SecondaryLevels) return;
+void ChartSet::PlotSecondaryLevels(tBaseArray& levels, int lastWind) {
   if (srTempSec)
-    PlotLevelArray(SecondaryLevels, SecondaryLastWind,
+    PlotLevelArray(levels, lastWind,
                    {srTempSec, nullptr, nullptr, srHumSec, srWindDirSec, srWindSpeedSec, nullptr, nullptr, srZSec,
                     srVaSec, srXYSec, nullptr});
-  SecondaryLevels->Clear();
+  levels.Clear();
   RefreshLevelCharts();
 }
 
-void ClearLevelCharts() {
+void ChartSet::ClearLevelCharts() {
   UndoLevelZoom();
   if (srLapse && srLapse->Count() > 0) srLapse->Clear();
   for (tSeries* s : {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindSpeedPts, srWindDirPts, srZ,
@@ -528,21 +484,21 @@ void ClearLevelCharts() {
   ClearRawCharts();
 }
 
-void ClearSecondaryCharts() {
+void ChartSet::ClearSecondaryCharts() {
   UndoLevelZoom();
   for (tSeries* s : {srTempSec, srHumSec, srWindDirSec, srWindSpeedSec, srZSec, srVaSec, srXYSec}) ClearSeries(s);
   RefreshLevelCharts();
 }
 
-void PlotRawData() {
-  if (TlmRecords) {
-    const int n = TlmRecords->Count();
+void ChartSet::PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates) {
+  {
+    const int n = telemetry.Count();
     if (n > 1 && srTlm1) {
       tPoints p[5];
       for (int k = 1; k <= 4; ++k) p[k].Reserve(n - 1);
       for (int i = 1; i < n; ++i) {
         tTlmRecord r;
-        std::memcpy(&r, TlmRecords->Item(i), sizeof r);
+        std::memcpy(&r, telemetry.Item(i), sizeof r);
         p[1].Add(r.Time, r.Period1);
         p[2].Add(r.Time, r.Period2);
         p[3].Add(r.Time, r.Period3);
@@ -550,16 +506,16 @@ void PlotRawData() {
       }
       for (int k = 1; k <= 4; ++k) p[k].FlushTo(srTlm[k]);
     }
-    TlmRecords->Clear();
+    telemetry.Clear();
   }
-  if (CrdRecords) {
-    const int n = CrdRecords->Count();
+  {
+    const int n = coordinates.Count();
     if (n > 1 && srCrdDist) {
       tPoints dist, angle2, angle1;
       for (tPoints* p : {&dist, &angle2, &angle1}) p->Reserve(n - 1);
       for (int i = 1; i < n; ++i) {
         tCrdRecord r;
-        std::memcpy(&r, CrdRecords->Item(i), sizeof r);
+        std::memcpy(&r, coordinates.Item(i), sizeof r);
         dist.Add(r.Time, r.Distance);
         angle2.Add(r.Time, r.Angle2);
         angle1.Add(r.Time, r.Angle1);
@@ -568,13 +524,13 @@ void PlotRawData() {
       angle2.FlushTo(srCrdAngle2);
       angle1.FlushTo(srCrdAngle1);
     }
-    CrdRecords->Clear();
+    coordinates.Clear();
   }
   Refresh(ChrtTLM);
   Refresh(ChrtCRD);
 }
 
-void ClearRawCharts() {
+void ChartSet::ClearRawCharts() {
   UndoZoom(ChrtTLM);
   UndoZoom(ChrtCRD);
   for (tSeries* s : {srTlm1, srTlm2, srTlm3, srTlm4, srCrdDist, srCrdAngle2, srCrdAngle1}) ClearSeries(s);
@@ -587,6 +543,8 @@ void ClearRawCharts() {
 void TTropHelper::TempLineClick(QCPAbstractPlottable*, int index, Qt::MouseButton button,
                                 Qt::KeyboardModifiers shift, int, int) {
   if (button != Qt::LeftButton) return;
+  tSeries* srTemp = Charts_.srTemp;
+  tSeries* srLapse = Charts_.srLapse;
   if (!srTemp || !srLapse || index < 0 || index > srTemp->Count() - 1) return;
   srLapse->Clear();
   const double x0 = srTemp->XValue(index);
@@ -605,24 +563,22 @@ void TTropHelper::TempLineClick(QCPAbstractPlottable*, int index, Qt::MouseButto
     pen.setColor(colour);
     srLapse->setPen(pen);
   }
-  Refresh(ChrtTemp);
+  ChartSet::Refresh(Charts_.ChrtTemp);
 }
 
 // ======================================================================== marks, zoom, text
 
-void SetXYMarksVisible(bool visible) {
-  Set().MarksVisible = visible;
+void ChartSet::SetXYMarksVisible(bool visible) {
+  MarksVisible_ = visible;
   if (srXYMarks) srXYMarks->setVisible(visible);
-  for (const QPointer<QCPItemText>& label : Set().Labels)
+  for (const QPointer<QCPItemText>& label : Labels_)
     if (label) label->setVisible(visible);
   if (ChrtXY) ChrtXY->replot(QCustomPlot::rpQueuedReplot);
 }
 
-bool XYMarksShown() { return Set().MarksVisible; }
-
-QList<QCPItemText*> XYMarkLabels() {
+QList<QCPItemText*> ChartSet::XYMarkLabels() const {
   QList<QCPItemText*> list;
-  for (const QPointer<QCPItemText>& label : Set().Labels)
+  for (const QPointer<QCPItemText>& label : Labels_)
     if (label) list.append(label.data());
   return list;
 }

@@ -2,9 +2,14 @@
 // The six charts and their 27 series: set-up, plotting of the processed levels
 // (with the secondary overlay and the lapse-rate guide) and of the raw data.
 
+#include "tBaseArray.h"
+
 #include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <qnamespace.h>
+#include <vector>
 
 class QWidget;
 class QCPAbstractPlottable;
@@ -17,74 +22,113 @@ enum class ChartId { Temp, Wind, XY, Z, TLM, CRD };
 // Makes one chart with its axes, titles, colours, grids, gradient and margins.
 tChart* CreateChart(ChartId id, QWidget* parent);
 
-// The six charts of the main window, known to the series after CreateSeries.
-extern tChart* ChrtTemp;
-extern tChart* ChrtWind;
-extern tChart* ChrtXY;
-extern tChart* ChrtZ;
-extern tChart* ChrtTLM;
-extern tChart* ChrtCRD;
+class ChartSet;
 
 // Carries the click event of srTemp: the lapse-rate guide.
 class TTropHelper {
  public:
+  explicit TTropHelper(ChartSet& charts) : Charts_(charts) {}
   virtual ~TTropHelper() = default;
   // index: the clicked point of srTemp; button and shift as the mouse reported them;
   // the series and the pixel position are not used.
   virtual void TempLineClick(QCPAbstractPlottable* series, int index, Qt::MouseButton button,
                              Qt::KeyboardModifiers shift, int x, int y);
+
+ private:
+  ChartSet& Charts_;
 };
-extern TTropHelper* TropHelper;  // exists between CreateSeries and FreeSeries
 
-// ---- the series (null before CreateSeries and after FreeSeries) ----
-// temperature and humidity
-extern tSeries* srLapse;
-extern tSeries* srTemp;
-extern tSeries* srTempPts;
-extern tSeries* srHum;
-extern tSeries* srHumPts;
-extern tSeries* srTempSec;
-extern tSeries* srHumSec;
-// wind
-extern tSeries* srWindDir;
-extern tSeries* srWindDirPts;
-extern tSeries* srWindSpeed;
-extern tSeries* srWindSpeedPts;
-extern tSeries* srWindDirSec;
-extern tSeries* srWindSpeedSec;
-// ascent curve
-extern tSeries* srZ;
-extern tSeries* srVa;
-extern tSeries* srZSec;
-extern tSeries* srVaSec;
-// trajectory
-extern tSeries* srXY;
-extern tSeries* srXYMarks;
-extern tSeries* srXYSec;
-// telemetry periods, a table indexed 1 to 4
-extern tSeries* srTlm[5];
-inline tSeries*& srTlm1 = srTlm[1];
-inline tSeries*& srTlm2 = srTlm[2];
-inline tSeries*& srTlm3 = srTlm[3];
-inline tSeries*& srTlm4 = srTlm[4];
-// coordinates
-extern tSeries* srCrdDist;
-extern tSeries* srCrdAngle2;
-extern tSeries* srCrdAngle1;
+// The six charts of the main window and their 27 series, with the plotting that
+// fills them. The window owns one; the charts themselves are widgets of its pages.
+// The series exist between CreateSeries and FreeSeries (null otherwise); their
+// names are the chart module's own ("sr" + what they show).
+class ChartSet {
+ public:
+  ChartSet() = default;
+  ~ChartSet();
+  ChartSet(const ChartSet&) = delete;
+  ChartSet& operator=(const ChartSet&) = delete;
 
-void CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm, tChart* crd);
-void FreeSeries();
+  // ---- the six charts ----
+  tChart* ChrtTemp = nullptr;
+  tChart* ChrtWind = nullptr;
+  tChart* ChrtXY = nullptr;
+  tChart* ChrtZ = nullptr;
+  tChart* ChrtTLM = nullptr;
+  tChart* ChrtCRD = nullptr;
+  QList<tChart*> all() const { return {ChrtTemp, ChrtWind, ChrtXY, ChrtZ, ChrtTLM, ChrtCRD}; }
 
-void PlotLevels();
-void PlotSecondaryLevels();
-void ClearLevelCharts();
-void ClearSecondaryCharts();
-void PlotRawData();
-void ClearRawCharts();
+  TTropHelper* TropHelper = nullptr;  // exists between CreateSeries and FreeSeries
 
-void SetXYMarksVisible(bool visible);  // the switch "Метки на траектории"
-bool XYMarksShown();
-QList<QCPItemText*> XYMarkLabels();   // the time labels of srXYMarks, one per point, in order
+  // ---- the series ----
+  // temperature and humidity
+  tSeries* srLapse = nullptr;
+  tSeries* srTemp = nullptr;
+  tSeries* srTempPts = nullptr;
+  tSeries* srHum = nullptr;
+  tSeries* srHumPts = nullptr;
+  tSeries* srTempSec = nullptr;
+  tSeries* srHumSec = nullptr;
+  // wind
+  tSeries* srWindDir = nullptr;
+  tSeries* srWindDirPts = nullptr;
+  tSeries* srWindSpeed = nullptr;
+  tSeries* srWindSpeedPts = nullptr;
+  tSeries* srWindDirSec = nullptr;
+  tSeries* srWindSpeedSec = nullptr;
+  // ascent curve
+  tSeries* srZ = nullptr;
+  tSeries* srVa = nullptr;
+  tSeries* srZSec = nullptr;
+  tSeries* srVaSec = nullptr;
+  // trajectory
+  tSeries* srXY = nullptr;
+  tSeries* srXYMarks = nullptr;
+  tSeries* srXYSec = nullptr;
+  // telemetry periods, a table indexed 1 to 4
+  tSeries* srTlm[5] = {};
+  tSeries*& srTlm1 = srTlm[1];
+  tSeries*& srTlm2 = srTlm[2];
+  tSeries*& srTlm3 = srTlm[3];
+  tSeries*& srTlm4 = srTlm[4];
+  // coordinates
+  tSeries* srCrdDist = nullptr;
+  tSeries* srCrdAngle2 = nullptr;
+  tSeries* srCrdAngle1 = nullptr;
+
+  void CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, tChart* tlm, tChart* crd);
+  void FreeSeries();
+
+  // The levels go onto the charts and are then cleared from the array.
+  void PlotLevels(tBaseArray& levels, int lastWind);
+  void PlotSecondaryLevels(tBaseArray& levels, int lastWind);
+  void ClearLevelCharts();
+  void ClearSecondaryCharts();
+  // The raw records go onto the charts and are then cleared from the arrays.
+  void PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates);
+  void ClearRawCharts();
+
+  void SetXYMarksVisible(bool visible);  // the switch "Метки на траектории"
+  bool XYMarksShown() const { return MarksVisible_; }
+  QList<QCPItemText*> XYMarkLabels() const;  // the time labels of srXYMarks, one per point, in order
+
+  // Redraws a chart, rescaled to its data unless the user zoomed it.
+  static void Refresh(tChart* chart);
+
+ private:
+  struct LevelTargets;
+  void PlotLevelArray(tBaseArray& levels, int lastWind, const LevelTargets& to);
+  void AddLabel(double x, double y, const QString& text);
+  void RemoveLabels();
+  void RefreshLevelCharts();
+  void UndoLevelZoom();
+
+  std::vector<QPointer<tSeries>> All_;  // every series, in the order of creation
+  std::vector<QPointer<QCPItemText>> Labels_;  // the marks of srXYMarks
+  QMetaObject::Connection Click_;
+  bool MarksVisible_ = true;
+};
+
 void UndoZoom(tChart* chart);
 
 // Fixed-point text of value, right-aligned in at least `width` characters.

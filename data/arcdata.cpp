@@ -10,57 +10,20 @@
 #include <climits>
 #include <cmath>
 
-// ---- settings (the main window reads the settings files into these at start) ----
-uint32_t StationIndex = 0;
-int8_t HourShift = 2;
-uint8_t SoundingInterval = 12;
-bool ByYears = false;
-bool AutoSearchAscents = true;
-bool AutoSearchRaw = true;
-bool InArchive = false;
-
-// ---- folders ----
-QString ArcRoot;
-QString ResultDir;
-QString DataDir;
-
-// ---- names and paths of the open ascents ----
 const QString NoFile = QStringLiteral(":::");
-QString PrimaryName;
-QString SecondaryName;
-QString RawName;
-double AscentTime = 0;
-QString PrimaryEdtPath;
-QString PrimaryResPath = QStringLiteral(":::");
-QString SecondaryEdtPath = QStringLiteral(":::");
-QString SecondaryResPath = QStringLiteral(":::");
-QString TlmPath = QStringLiteral(":::");
-QString CrdPath = QStringLiteral(":::");
-
-// ---- record arrays ----
-tBaseArray* PrimaryLevels = nullptr;
-tBaseArray* SecondaryLevels = nullptr;
-tBaseArray* TlmRecords = nullptr;
-tBaseArray* CrdRecords = nullptr;
-int PrimaryLastWind = -1;
-int SecondaryLastWind = -1;
 
 std::function<void()> InfoBeep = [] {};
 
-void CreateArrays() {
-  FreeArrays();
-  PrimaryLevels = new tBaseArray(720, sizeof(tEdtLevel));
-  SecondaryLevels = new tBaseArray(720, sizeof(tEdtLevel));
-  TlmRecords = new tBaseArray(1800, sizeof(tTlmRecord));
-  CrdRecords = new tBaseArray(7200, sizeof(tCrdRecord));
-}
-
-void FreeArrays() {
-  delete PrimaryLevels;
-  delete SecondaryLevels;
-  delete TlmRecords;
-  delete CrdRecords;
-  PrimaryLevels = SecondaryLevels = TlmRecords = CrdRecords = nullptr;
+void ArchiveState::clear() {
+  PrimaryName.clear();
+  SecondaryName.clear();
+  RawName.clear();
+  AscentTime = 0;
+  InArchive = false;
+  PrimaryEdtPath.clear();
+  PrimaryResPath = SecondaryEdtPath = SecondaryResPath = TlmPath = CrdPath = NoFile;
+  for (tBaseArray* a : {&PrimaryLevels, &SecondaryLevels, &TlmRecords, &CrdRecords}) a->Clear();
+  PrimaryLastWind = SecondaryLastWind = -1;
 }
 
 // ---- day counts ----
@@ -121,13 +84,13 @@ QString FormatDays(double days, const QString& pattern) {
   return out;
 }
 
-QString MonthFolders(double when) {
+}  // namespace
+
+QString MonthFolders(double when, bool byYears) {
   QString s;
-  if (ByYears) s += FormatDays(when, rsYearFolderPattern);
+  if (byYears) s += FormatDays(when, rsYearFolderPattern);
   return s + FormatDays(when, rsMonthFolderPattern);
 }
-
-}  // namespace
 
 QString WithSlash(QString path) {
   if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
@@ -152,8 +115,8 @@ double HoursToDays(double hours) { return hours / 24.0; }
 
 QString AscentName(double when) { return FormatDays(when, rsAscentNamePattern); }
 
-QString AscentRelPath(bool inResults, double when) {
-  return (inResults ? rsResultFolder : rsDataFolder) + MonthFolders(when) + AscentName(when);
+QString AscentRelPath(bool inResults, double when, bool byYears) {
+  return (inResults ? rsResultFolder : rsDataFolder) + MonthFolders(when, byYears) + AscentName(when);
 }
 
 double AscentNameToTime(const QString& name) {
@@ -190,7 +153,8 @@ int LastCharPos(QChar c, const QString& s) {
   return k < 0 ? s.size() + 1 : static_cast<int>(k) + 1;
 }
 
-bool InitArchiveDirs(const QString& currentDir, const QDate& today) {
+bool InitArchiveDirs(ArchiveState& state, const QString& currentDir, const QDate& today) {
+  QString& ArcRoot = state.ArcRoot;
   // The archive root is the parent of the folder the program started in.
   QString cur = QDir::fromNativeSeparators(currentDir);
   if (QDir::isRelativePath(cur)) cur = QFileInfo(cur).absoluteFilePath();
@@ -199,7 +163,7 @@ bool InitArchiveDirs(const QString& currentDir, const QDate& today) {
   ArcRoot = k >= 0 ? cur.left(k + 1) : QStringLiteral("/");
 
   const double day = static_cast<double>(kDayZero.daysTo(today));
-  const QString month = MonthFolders(day);
+  const QString month = MonthFolders(day, state.ByYears);
 
   bool resultFound = false;
   const auto pick = [&](const QString& branch, bool* found) {
@@ -209,8 +173,8 @@ bool InitArchiveDirs(const QString& currentDir, const QDate& today) {
     if (FolderExists(dir + month)) return WithSlash(ResolvePath(dir + month));
     return WithSlash(ResolvePath(dir));
   };
-  ResultDir = pick(rsResultFolder, &resultFound);
-  DataDir = pick(rsDataFolder, nullptr);
+  state.ResultDir = pick(rsResultFolder, &resultFound);
+  state.DataDir = pick(rsDataFolder, nullptr);
   return resultFound && FolderExists(ArcRoot + rsDataFolder);
 }
 
@@ -339,21 +303,27 @@ QString FromWindows1251(const QByteArray& bytes) {
 
 // ---- navigation and raw-data search ----
 
-bool LocateAscent() {
+bool LocateAscent(ArchiveState& state) {
+  const QString& ResultDir = state.ResultDir;
+  QString& ArcRoot = state.ArcRoot;
+  bool& InArchive = state.InArchive;
+  double& AscentTime = state.AscentTime;
   const int k = LastPos(rsResultFolder, ResultDir, Qt::CaseInsensitive);
   ArcRoot = k > ResultDir.size() ? ResultDir : ResultDir.left(k - 1);
   InArchive = false;
-  AscentTime = AscentNameToTime(PrimaryName);
+  AscentTime = AscentNameToTime(state.PrimaryName);
   if (AscentTime < 0) return false;
-  const QString rel = rsResultFolder + MonthFolders(AscentTime);
+  const QString rel = rsResultFolder + MonthFolders(AscentTime, state.ByYears);
   InArchive = ResultDir.endsWith(rel, Qt::CaseInsensitive);
   if (InArchive) ArcRoot = ResultDir.left(ResultDir.size() - rel.size());
   return InArchive;
 }
 
-void FindDataDir() { FindDataDir(AutoSearchRaw, InArchive); }
-
-void FindDataDir(bool autoSearchRaw, bool inArchive) {
+void FindDataDir(ArchiveState& state, bool autoSearchRaw, bool inArchive) {
+  const QString& ArcRoot = state.ArcRoot;
+  const QString& ResultDir = state.ResultDir;
+  QString& DataDir = state.DataDir;
+  const double AscentTime = state.AscentTime;
   if (!autoSearchRaw && !inArchive && ArcRoot == ResultDir) {
     DataDir = ResultDir;
     return;
@@ -374,7 +344,7 @@ void FindDataDir(bool autoSearchRaw, bool inArchive) {
     }
   }
   if (AscentTime <= 0) return;
-  if (ByYears) {
+  if (state.ByYears) {
     p += FormatDays(AscentTime, rsYearFolderPattern);
     if (FolderExists(p)) DataDir = WithSlash(ResolvePath(p));
   }
@@ -395,23 +365,27 @@ bool ResolveRawExt(QString& path) {
   return false;
 }
 
-bool FindRawData(bool autoSearchRaw, bool inArchive, QString& tlmFile) {
-  FindDataDir(autoSearchRaw, inArchive);
+bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile) {
+  FindDataDir(state, autoSearchRaw, inArchive);
+  const QString& ArcRoot = state.ArcRoot;
+  const double AscentTime = state.AscentTime;
+  const int HourShift = state.HourShift;
+  QString& RawName = state.RawName;
   // The name the raw files carry by the rule: the term plus the hour shift.
-  RawName = AscentTime > 0 ? AscentName(AscentTime + HoursToDays(HourShift)) : PrimaryName;
+  RawName = AscentTime > 0 ? AscentName(AscentTime + HoursToDays(HourShift)) : state.PrimaryName;
 
   if (autoSearchRaw && AscentTime > 0 && inArchive) {
-    QString s = ArcRoot + AscentRelPath(false, AscentTime) + rsExtStg;
+    QString s = ArcRoot + AscentRelPath(false, AscentTime, state.ByYears) + rsExtStg;
     if (!FileExists(s)) return false;
     const QString stb = ChangeExt(s, rsExtStb);
     if (FileExists(stb)) s = stb;
     const QDateTime age = FileTime(s);
     for (int d = HourShift - 1; d <= HourShift + 1; ++d) {
-      QString t = ArcRoot + AscentRelPath(false, AscentTime + HoursToDays(d)) + rsExtTlMask;
+      QString t = ArcRoot + AscentRelPath(false, AscentTime + HoursToDays(d), state.ByYears) + rsExtTlMask;
       if (FirstMatch(t).isEmpty() || !ResolveRawExt(t)) continue;
       if (FileTime(t) < age) continue;  // left from an earlier ascent
       tlmFile = ResolvePath(t);
-      DataDir = FolderOf(tlmFile);
+      state.DataDir = FolderOf(tlmFile);
       RawName = BaseName(tlmFile);
       return true;
     }
@@ -419,7 +393,7 @@ bool FindRawData(bool autoSearchRaw, bool inArchive, QString& tlmFile) {
   }
 
   if (autoSearchRaw) {
-    QString t = DataDir + RawName + rsExtTlMask;
+    QString t = state.DataDir + RawName + rsExtTlMask;
     if (!FirstMatch(t).isEmpty() && ResolveRawExt(t)) {
       tlmFile = ResolvePath(t);
       return true;

@@ -11,42 +11,61 @@
 #include <cstdint>
 #include <functional>
 
-// ---- settings kept by the data unit (read at start by the main window) ----
-extern uint32_t StationIndex;     // 0: no index set
-extern int8_t HourShift;          // term + HourShift = hour in the raw files' names
-extern uint8_t SoundingInterval;  // hours between standard terms, 6..24
-extern bool ByYears;              // the archive has a year folder level
-extern bool AutoSearchAscents;    // look for neighbouring terms without asking
-extern bool AutoSearchRaw;        // look for the raw files without asking
-extern bool InArchive;            // the primary lies at its place in the archive
+// Files of a kind the open ascents do not hold are named ":::".
+extern const QString NoFile;
 
-// ---- folders ----
-extern QString ArcRoot;
-extern QString ResultDir;
-extern QString DataDir;
+// The open ascents: the archive's folders, the names and paths of the primary and
+// secondary ascents and of the primary's raw files, the switches that steer the
+// searches, and the record arrays the readers fill. One object, owned by the main
+// window (or by a tool that works without a window) and passed by reference.
+// The cryptic names are the station software's own:
+//   ArcRoot      the archive's root folder (holds RESULT/ and DATA/)
+//   ResultDir    the folder of the primary's processed-levels file
+//   DataDir      the folder of the primary's raw files
+//   RawName      the raw files' name: the term plus the hour shift
+//   AscentTime   the primary's term as days since 1899-12-30; 0 or -1: no date
+//   InArchive    the primary lies at its place in the archive
+//   Tlm / Crd    the raw telemetry (.TL?) and radar coordinate (.CR?) files
+//   LastWind     index of the last level with wind, -1 when none
+struct ArchiveState {
+  // ---- settings (read at start) and switches ----
+  uint32_t StationIndex = 0;     // 0: no index set
+  int8_t HourShift = 2;          // term + HourShift = hour in the raw files' names
+  uint8_t SoundingInterval = 12; // hours between standard terms, 6..24
+  bool ByYears = false;          // the archive has a year folder level
+  bool AutoSearchAscents = true; // look for neighbouring terms without asking
+  bool AutoSearchRaw = true;     // look for the raw files without asking
+  bool InArchive = false;
 
-// ---- names and paths of the open ascents (":::" = no file of this kind) ----
-extern const QString NoFile;  // ":::"
-extern QString PrimaryName;
-extern QString SecondaryName;
-extern QString RawName;
-extern double AscentTime;  // days since 1899-12-30 with the time of day as fraction; 0 or -1: no date
-extern QString PrimaryEdtPath;  // empty until the first primary has been opened
-extern QString PrimaryResPath;
-extern QString SecondaryEdtPath;
-extern QString SecondaryResPath;
-extern QString TlmPath;
-extern QString CrdPath;
+  // ---- folders ----
+  QString ArcRoot;
+  QString ResultDir;
+  QString DataDir;
 
-// ---- the four record arrays (created by the main window, owned for the run) ----
-extern tBaseArray* PrimaryLevels;    // 720 x 44
-extern tBaseArray* SecondaryLevels;  // 720 x 44
-extern tBaseArray* TlmRecords;       // 1800 x 22
-extern tBaseArray* CrdRecords;       // 7200 x 18
-extern int PrimaryLastWind;
-extern int SecondaryLastWind;
-void CreateArrays();  // creates the four arrays with their capacities
-void FreeArrays();
+  // ---- names and paths of the open ascents (NoFile = no file of this kind) ----
+  QString PrimaryName;
+  QString SecondaryName;
+  QString RawName;
+  double AscentTime = 0;
+  QString PrimaryEdtPath;  // empty until the first primary has been opened
+  QString PrimaryResPath = NoFile;
+  QString SecondaryEdtPath = NoFile;
+  QString SecondaryResPath = NoFile;
+  QString TlmPath = NoFile;
+  QString CrdPath = NoFile;
+
+  // ---- the four record arrays, with their capacities ----
+  tBaseArray PrimaryLevels{720, sizeof(tEdtLevel)};
+  tBaseArray SecondaryLevels{720, sizeof(tEdtLevel)};
+  tBaseArray TlmRecords{1800, sizeof(tTlmRecord)};
+  tBaseArray CrdRecords{7200, sizeof(tCrdRecord)};
+  int PrimaryLastWind = -1;
+  int SecondaryLastWind = -1;
+
+  // Forgets the open ascents (names, paths, term, records); the settings,
+  // switches and folders stay.
+  void clear();
+};
 
 // ---- date-times as day counts (0 = 1899-12-30 00:00) ----
 double DateTimeToDays(const QDateTime& dt);
@@ -55,13 +74,15 @@ double HoursToDays(double hours);  // hours / 24
 
 // ---- naming ----
 QString AscentName(double when);                 // "yymmddhh"
-QString AscentRelPath(bool inResults, double when);  // "RESULT/[yyyy/]yymm/yymmddhh"
+QString AscentRelPath(bool inResults, double when, bool byYears);  // "RESULT/[yyyy/]yymm/yymmddhh"
+QString MonthFolders(double when, bool byYears);  // "[yyyy/]yymm/"
 double AscentNameToTime(const QString& name);    // -1 when not a date
 QString BaseName(const QString& path);           // file name without folder and extension
 int LastPos(const QString& sub, const QString& s);  // 1-based; Length(S)+1 when absent
 int LastPos(const QString& sub, const QString& s, Qt::CaseSensitivity cs);
 int LastCharPos(QChar c, const QString& s);
-bool InitArchiveDirs(const QString& currentDir, const QDate& today);  // sets ArcRoot, ResultDir, DataDir
+// Sets ArcRoot, ResultDir and DataDir from the folder the program started in.
+bool InitArchiveDirs(ArchiveState& state, const QString& currentDir, const QDate& today);
 
 // ---- the archive on disk; every component of a path is matched case-insensitively ----
 // The disk spelling of every leading component that exists (exact match first),
@@ -85,13 +106,40 @@ QString FromWindows1251(const QByteArray& bytes);
 // The information beep for lesser conditions (a missing month folder of the raw
 // data); the main window sets it to the seam's beep. Does nothing by default.
 extern std::function<void()> InfoBeep;
-bool LocateAscent();
-void FindDataDir();  // with the switches AutoSearchRaw and InArchive
-void FindDataDir(bool autoSearchRaw, bool inArchive);
-bool FindRawData(bool autoSearchRaw, bool inArchive, QString& tlmFile);
+// Sets ArcRoot, InArchive and AscentTime from ResultDir and PrimaryName.
+bool LocateAscent(ArchiveState& state);
+// Sets DataDir for the primary.
+void FindDataDir(ArchiveState& state, bool autoSearchRaw, bool inArchive);
+// Sets DataDir and RawName; true with the telemetry file found by the rule.
+bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile);
 bool ResolveRawExt(QString& path);
 
 // ---- readers ----
-bool LoadLevels(const QString& fileName, bool primary);
-bool LoadTelemetry(const QString& fileName);
-bool LoadCoordinates(const QString& fileName);
+// Why a read failed. A reader that fails keeps the whole records it read.
+enum class ReadError {
+  None,
+  CannotOpen,     // missing, a folder, or no permission
+  HeaderShort,    // shorter than its header
+  RecordTooShort, // the file's records are shorter than the reader's record
+  PartialRecord,  // the file ends part-way through a record
+  FileShrank,     // the file got shorter while it was read
+  TooLarge,       // larger than any real ascent's file
+  OutOfMemory
+};
+
+struct ReadResult {
+  ReadError error = ReadError::None;
+  qint64 records = 0;  // records stored
+  bool ok() const { return error == ReadError::None; }
+  explicit operator bool() const { return ok(); }
+  QString reason() const;  // for the log and the status line; empty when ok
+};
+
+// The processed levels (32-byte header, 44-byte levels) into `levels`, with the
+// index of the last level that has wind.
+ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind);
+// The raw telemetry records (record file) into `records`.
+ReadResult LoadTelemetry(const QString& fileName, tBaseArray& records);
+// The raw coordinate records into `records`; of a 21-byte file only those with
+// status 0 or 1.
+ReadResult LoadCoordinates(const QString& fileName, tBaseArray& records);

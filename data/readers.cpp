@@ -1,10 +1,12 @@
 // Readers of the processed-levels file and of the raw telemetry and coordinate
-// files. They catch every failure (out of memory included) and return false.
+// files. They catch every failure (out of memory included) and return its reason.
 
 #include "DAT_FILE.h"
 #include "arcdata.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <new>
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -17,22 +19,28 @@ namespace {
 
 bool HasValue(float v) { return v != 0.0f && !std::isnan(v); }
 
+ReadResult Failed(ReadError error, const tBaseArray& array) { return ReadResult{error, array.Count()}; }
+
 // Reads the record file into `array`: every record (only those with status 0 or 1
 // when `statusFilter` and the records are 21 bytes long), its first ItemSize bytes.
-bool LoadRecordFile(const QString& fileName, tBaseArray* array, bool statusFilter) {
-  if (!array) return false;
+ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool statusFilter) {
+  tBaseArray* array = &records;
   try {
     array->Clear();
     const std::unique_ptr<t_Dat_File> file = t_Dat_File::Create(fileName);
-    if (!file) return false;
+    if (!file) {
+      const QFileInfo fi(ResolvePath(fileName));
+      return Failed(fi.isFile() && fi.isReadable() ? ReadError::HeaderShort : ReadError::CannotOpen, *array);
+    }
     const int recSize = file->GetRecSize();
-    if (recSize < array->ItemSize()) return false;  // shorter than our record: nothing to take
+    // shorter than our record: nothing to take
+    if (recSize < array->ItemSize()) return Failed(ReadError::RecordTooShort, *array);
     const bool filtering = statusFilter && recSize == static_cast<int>(sizeof(tCrdRecordEx));
     constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
 
     // The count is taken once, from the size the file has when the load starts.
     const int64_t n = file->GetRecCount();
-    if (n > INT_MAX) return false;
+    if (n > INT_MAX) return Failed(ReadError::TooLarge, *array);
     array->Reserve(static_cast<int>(n));
     const int64_t chunk = std::max<int64_t>(1, (64 * 1024) / recSize);
     std::vector<unsigned char> buf(static_cast<size_t>(std::min(chunk, std::max<int64_t>(n, 1)) * recSize));
@@ -40,7 +48,7 @@ bool LoadRecordFile(const QString& fileName, tBaseArray* array, bool statusFilte
     for (int64_t i = 0; i < n;) {
       const int64_t want = std::min(bufRecs, n - i);
       const int64_t got = file->ReadRecs(i, want, buf.data());
-      if (got <= 0) return false;  // the file shrank meanwhile
+      if (got <= 0) return Failed(ReadError::FileShrank, *array);
       // Pack the records to keep (their first ItemSize bytes) at the buffer's start.
       const size_t item = static_cast<size_t>(array->ItemSize());
       int kept = 0;
@@ -53,25 +61,40 @@ bool LoadRecordFile(const QString& fileName, tBaseArray* array, bool statusFilte
       }
       array->AppendItems(buf.data(), kept);
       i += got;
-      if (got < want) return false;
+      if (got < want) return Failed(ReadError::FileShrank, *array);
     }
-    return true;
+    return ReadResult{ReadError::None, array->Count()};
+  } catch (const std::bad_alloc&) {
+    return Failed(ReadError::OutOfMemory, *array);
   } catch (...) {
-    return false;
+    return Failed(ReadError::CannotOpen, *array);
   }
 }
 
 }  // namespace
 
-bool LoadLevels(const QString& fileName, bool primary) {
-  tBaseArray* array = primary ? PrimaryLevels : SecondaryLevels;
-  if (!array) return false;
+QString ReadResult::reason() const {
+  switch (error) {
+    case ReadError::None: return {};
+    case ReadError::CannotOpen: return QStringLiteral("cannot open");
+    case ReadError::HeaderShort: return QStringLiteral("header short");
+    case ReadError::RecordTooShort: return QStringLiteral("records shorter than expected");
+    case ReadError::PartialRecord: return QStringLiteral("partial record at the end");
+    case ReadError::FileShrank: return QStringLiteral("file shrank while read");
+    case ReadError::TooLarge: return QStringLiteral("file too large");
+    case ReadError::OutOfMemory: return QStringLiteral("out of memory");
+  }
+  return {};
+}
+
+ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWindOut) {
+  tBaseArray* array = &levels;
   try {
     array->Clear();
     QFile f(ResolvePath(fileName));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return Failed(ReadError::CannotOpen, *array);
     char header[EdtHeaderSize];
-    if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return false;
+    if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return Failed(ReadError::HeaderShort, *array);
     const qint64 expected = (f.size() - EdtHeaderSize) / static_cast<qint64>(sizeof(tEdtLevel));
     if (expected > 0 && expected < INT_MAX) array->Reserve(static_cast<int>(expected));
 
@@ -82,7 +105,7 @@ bool LoadLevels(const QString& fileName, bool primary) {
     int lastWind = -1;
     for (;;) {
       const qint64 got = f.read(buf.data() + have, static_cast<qint64>(buf.size() - have));
-      if (got < 0) return false;
+      if (got < 0) return Failed(ReadError::CannotOpen, *array);
       if (got == 0) break;  // the end of the file as it is now
       have += static_cast<size_t>(got);
       const size_t whole = have / recSize;
@@ -98,14 +121,22 @@ bool LoadLevels(const QString& fileName, bool primary) {
       if (used != 0 && have > used) std::memmove(buf.data(), buf.data() + used, have - used);
       have -= used;
     }
-    if (have != 0) return false;  // a trailing part shorter than one level
-    (primary ? PrimaryLastWind : SecondaryLastWind) = lastWind;
-    return true;
+    if (have != 0) return Failed(ReadError::PartialRecord, *array);  // a trailing part shorter than one level
+    // The last-wind index changes only with a whole read, so a failed read leaves
+    // the one of the levels shown before.
+    lastWindOut = lastWind;
+    return ReadResult{ReadError::None, array->Count()};
+  } catch (const std::bad_alloc&) {
+    return Failed(ReadError::OutOfMemory, *array);
   } catch (...) {
-    return false;
+    return Failed(ReadError::CannotOpen, *array);
   }
 }
 
-bool LoadTelemetry(const QString& fileName) { return LoadRecordFile(fileName, TlmRecords, false); }
+ReadResult LoadTelemetry(const QString& fileName, tBaseArray& records) {
+  return LoadRecordFile(fileName, records, false);
+}
 
-bool LoadCoordinates(const QString& fileName) { return LoadRecordFile(fileName, CrdRecords, true); }
+ReadResult LoadCoordinates(const QString& fileName, tBaseArray& records) {
+  return LoadRecordFile(fileName, records, true);
+}

@@ -2,9 +2,9 @@
 
 #include "arcdata.h"
 #include "rs_data.h"
+#include "rs_main.h"
 
 #include <QDir>
-#include <QGuiApplication>
 
 std::optional<tFileSetKind> FileSetKindOfTag(int tag) {
   if (tag >= 5 && tag <= 8) tag -= 4;
@@ -27,20 +27,22 @@ bool Held(const QString& path) { return !path.isEmpty() && path != NoFile && Fil
 
 }  // namespace
 
-QString PrimaryStgPath() { return Beside(TlmPath, BaseName(PrimaryEdtPath), rsExtStg); }
+QString PrimaryStgPath(const ArchiveState& state) {
+  return Beside(state.TlmPath, BaseName(state.PrimaryEdtPath), rsExtStg);
+}
 
-QStringList AscentFileSet(tFileSetKind kind) {
+QStringList AscentFileSet(const ArchiveState& state, tFileSetKind kind) {
   const bool raw = kind == tFileSetKind::Raw || kind == tFileSetKind::All;
   const bool levels = kind == tFileSetKind::Results || kind == tFileSetKind::All;
   const bool protocol = kind != tFileSetKind::Raw;
 
   const QString candidates[6] = {
-      levels ? PrimaryEdtPath : QString(),
-      protocol ? PrimaryResPath : QString(),
-      protocol ? Beside(PrimaryResPath, BaseName(PrimaryResPath), rsExtCmt) : QString(),
-      raw ? PrimaryStgPath() : QString(),
-      raw ? TlmPath : QString(),
-      raw ? CrdPath : QString(),
+      levels ? state.PrimaryEdtPath : QString(),
+      protocol ? state.PrimaryResPath : QString(),
+      protocol ? Beside(state.PrimaryResPath, BaseName(state.PrimaryResPath), rsExtCmt) : QString(),
+      raw ? PrimaryStgPath(state) : QString(),
+      raw ? state.TlmPath : QString(),
+      raw ? state.CrdPath : QString(),
   };
   QStringList set;
   for (const QString& c : candidates)
@@ -48,18 +50,18 @@ QStringList AscentFileSet(tFileSetKind kind) {
   return set;
 }
 
-QString TransferTitle(const QString& caption) {
+QString TransferTitle(const ArchiveState& state, const QString& caption) {
   QString title;
-  if (StationIndex != 0) title = QString::number(StationIndex) + QLatin1Char(':');
+  if (state.StationIndex != 0) title = QString::number(state.StationIndex) + QLatin1Char(':');
   QString plain;
   for (int i = 0; i < caption.size(); ++i) {
     if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
     plain += caption[i];
   }
-  return title + plain + PrimaryName;
+  return title + plain + state.PrimaryName;
 }
 
 QString ContextTitle(const tDeliveryContext& ctx) {
   if (!ctx.AppTitle.isEmpty()) return ctx.AppTitle;
-  return QGuiApplication::applicationDisplayName();
+  return rsMainAppTitle;
 }

@@ -3,6 +3,7 @@
 // open primary ascent and the title that names a transfer.
 
 #include "Seam.h"
+#include "arcdata.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ class QWidget;
 // window and of the inventory; empty = the seam's application title).
 struct tDeliveryContext {
   ISeam& Seam;
+  const ArchiveState& State;  // the open primary's names and paths
   QWidget* Owner = nullptr;
   QString AppTitle;
 };
@@ -27,15 +29,15 @@ std::optional<tFileSetKind> FileSetKindOfTag(int tag);
 // The existing files of the set, in set order, by their spelling on disk:
 // levels, protocol, notes beside the protocol, the term file (.STG) in the raw
 // folder, telemetry, coordinates. Read from the shared paths of the data unit.
-QStringList AscentFileSet(tFileSetKind kind);
+QStringList AscentFileSet(const ArchiveState& state, tFileSetKind kind);
 
 // The term file of the primary: the raw folder + the levels' base name + ".STG";
 // empty when no raw file is held (then there is no raw folder to look in).
-QString PrimaryStgPath();
+QString PrimaryStgPath(const ArchiveState& state);
 
 // "<index>:" (only when StationIndex is set) + caption + PrimaryName. A menu
 // mnemonic in the caption ("&" before a letter) is dropped, "&&" stays one "&".
-QString TransferTitle(const QString& caption);
+QString TransferTitle(const ArchiveState& state, const QString& caption);
 
-// The context's application title, or the application's display name.
+// The context's application title, or the program's title.
 QString ContextTitle(const tDeliveryContext& ctx);

@@ -21,14 +21,15 @@ void AppendGroup(QString& text, const QStringList& candidates) {
 
 }  // namespace
 
-QString FileInventoryText() {
+QString FileInventoryText(const ArchiveState& state) {
   QString text;
-  AppendGroup(text, {PrimaryEdtPath, PrimaryResPath, PrimaryEdtPath.isEmpty() ? QString() : NotesPath()});
+  AppendGroup(text, {state.PrimaryEdtPath, state.PrimaryResPath,
+                     state.PrimaryEdtPath.isEmpty() ? QString() : NotesPath(state.PrimaryEdtPath)});
   text += rsDlvInventorySeparator;
-  AppendGroup(text, {PrimaryStgPath(), TlmPath, CrdPath});
+  AppendGroup(text, {PrimaryStgPath(state), state.TlmPath, state.CrdPath});
   text += rsDlvInventorySeparator;
-  AppendGroup(text, {SecondaryEdtPath, SecondaryResPath});
+  AppendGroup(text, {state.SecondaryEdtPath, state.SecondaryResPath});
   return text;
 }
 
-void ShowFileInventory(const tDeliveryContext& ctx) { ctx.Seam.Message(ctx.Owner, FileInventoryText(), ContextTitle(ctx)); }
+void ShowFileInventory(const tDeliveryContext& ctx) { ctx.Seam.Message(ctx.Owner, FileInventoryText(ctx.State), ContextTitle(ctx)); }

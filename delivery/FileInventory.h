@@ -9,7 +9,7 @@
 // protocol. A line is the held path, " <dd-mm-yy hh:nn:ss> ", one more space and
 // the size, and ends in CR except for the last candidate of its group, listed
 // or not. The separator is CR, fourteen "-", CR.
-QString FileInventoryText();
+QString FileInventoryText(const ArchiveState& state);
 
 // idFilesClick: shows the text with the application title as caption.
 void ShowFileInventory(const tDeliveryContext& ctx);

@@ -99,13 +99,13 @@ bool CopyFilesTo(const tDeliveryContext& ctx, const QStringList& files, const QS
       const QFileInfo target(to);
       if (target.canonicalFilePath() == src.canonicalFilePath()) return false;  // a file never replaces itself
       const auto answer = ctx.Seam.Ask(ctx.Owner, title, rsDlvReplaceQuestion.arg(target.fileName(), dest),
-                                       QMessageBox::Question,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      if (answer == QMessageBox::No) {
+                                       SeamAnswer::Question,
+                                       SeamAnswer::Yes | SeamAnswer::No | SeamAnswer::Cancel);
+      if (answer == SeamAnswer::No) {
         done += src.size();
         continue;
       }
-      if (answer != QMessageBox::Yes) return false;
+      if (answer != SeamAnswer::Yes) return false;
     }
     if (!CopyOne(from, to, *window, done, total)) return false;
     if (wroteAny) *wroteAny = true;
@@ -118,19 +118,19 @@ tCopyResult CopyAscentFiles(const tDeliveryContext& ctx, int tag, const QString&
   tCopyResult result;
   const auto kind = FileSetKindOfTag(tag);
   if (!kind) return result;
-  const QStringList files = AscentFileSet(*kind);
-  const QString title = TransferTitle(caption);
+  const QStringList files = AscentFileSet(ctx.State, *kind);
+  const QString title = TransferTitle(ctx.State, caption);
 
   if (removable && removable(floppyPath)) {
-    const auto answer = ctx.Seam.Ask(ctx.Owner, title, rsDlvInsertDisk + floppyPath, QMessageBox::Warning,
-                                     QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok) return result;
+    const auto answer = ctx.Seam.Ask(ctx.Owner, title, rsDlvInsertDisk + floppyPath, SeamAnswer::Warning,
+                                     SeamAnswer::Ok | SeamAnswer::Cancel);
+    if (answer != SeamAnswer::Ok) return result;
   }
 
   if (zipForSending) {
     TZip zip(ctx);
     const QString folder = QDir::isAbsolutePath(floppyPath) ? floppyPath : QDir(floppyPath).absolutePath() + QLatin1Char('/');
-    if (!zip.SetArchiveFile(folder + PrimaryName + rsExtZip)) {
+    if (!zip.SetArchiveFile(folder + ctx.State.PrimaryName + rsExtZip)) {
       ctx.Seam.Message(ctx.Owner, zip.ErrorText(), ctx.AppTitle);
       return result;
     }

@@ -45,10 +45,10 @@ QString MailTempFolder() {
   return dir->path() + QLatin1Char('/');
 }
 
-QString MailArchivePath() {
+QString MailArchivePath(const QString& primaryName) {
   const QString folder = MailTempFolder();
   if (folder.isEmpty()) return {};
-  return folder + PrimaryName + rsExtZip;
+  return folder + primaryName + rsExtZip;
 }
 
 void ReleaseMailTempFolder() {
@@ -64,18 +64,18 @@ tSendResult SendAscentFiles(const tDeliveryContext& ctx, int tag, const QString&
 
   const QStringList to{mailTo};
   QString body = mailBody;
-  QStringList attachments = AscentFileSet(*kind);
+  QStringList attachments = AscentFileSet(ctx.State, *kind);
   for (const QString& path : attachments) body += QStringLiteral("\r\n") + path;
-  const QString subject = TransferTitle(caption);
+  const QString subject = TransferTitle(ctx.State, caption);
 
   if (zipForSending) {
-    const QString archive = MailArchivePath();
+    const QString archive = MailArchivePath(ctx.State.PrimaryName);
     // the archive of an earlier send of another ascent goes first
     if (!LastArchive().isEmpty() && LastArchive() != archive && !RemoveEntry(LastArchive()))
       AppendToLog(LastArchive());
     LastArchive().clear();
     if (archive.isEmpty() || !RemoveEntry(archive)) {
-      const QString shown = archive.isEmpty() ? PrimaryName + rsExtZip : archive;
+      const QString shown = archive.isEmpty() ? ctx.State.PrimaryName + rsExtZip : archive;
       AppendToLog(shown);
       result.ZipForSendingOff = true;
       result.DisableZipCopySend = true;

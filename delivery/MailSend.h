@@ -25,7 +25,7 @@ tSendResult SendAscentFiles(const tDeliveryContext& ctx, int tag, const QString&
 // first call; empty when it cannot be made.
 QString MailTempFolder();
 // The temporary archive's path for the open primary ascent; empty without a folder.
-QString MailArchivePath();
+QString MailArchivePath(const QString& primaryName);
 // Removes the private folder with what is in it (at the end of the run; also
 // done when the program exits).
 void ReleaseMailTempFolder();

@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-QString NotesPath() { return ChangeExt(PrimaryEdtPath, rsExtCmt); }
+QString NotesPath(const QString& primaryEdtPath) { return ChangeExt(primaryEdtPath, rsExtCmt); }
 
 QByteArray NotesHeader(uint32_t stationIndex, const QString& ascentName) {
   QString text;
@@ -28,8 +28,8 @@ QString CreationPath(const QString& path) {
 
 // Creates the notes file with its header; a file that could not be written
 // whole is removed again, so that the next attempt starts with a fresh header.
-bool CreateNotes(const QString& path) {
-  const QByteArray header = NotesHeader(StationIndex, PrimaryName);
+bool CreateNotes(const ArchiveState& state, const QString& path) {
+  const QByteArray header = NotesHeader(state.StationIndex, state.PrimaryName);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
   const bool ok = f.write(header) == header.size() && f.flush();
@@ -45,8 +45,8 @@ bool CreateNotes(const QString& path) {
 
 tNotesResult NotesCommand(const tDeliveryContext& ctx, bool deleting, const QString& editorName) {
   tNotesResult result;
-  if (PrimaryEdtPath.isEmpty()) return result;  // no ascent open: the items are disabled then
-  const QString built = NotesPath();
+  if (ctx.State.PrimaryEdtPath.isEmpty()) return result;  // no ascent open: the items are disabled then
+  const QString built = NotesPath(ctx.State.PrimaryEdtPath);
   QString path = built;
 
   if (FileExists(built)) {
@@ -62,7 +62,7 @@ tNotesResult NotesCommand(const tDeliveryContext& ctx, bool deleting, const QStr
   } else {
     if (deleting) return result;
     path = CreationPath(built);
-    if (!CreateNotes(path)) {
+    if (!CreateNotes(ctx.State, path)) {
       ctx.Seam.Beep();
       ctx.Seam.Message(ctx.Owner, rsDlvCannotCreate, ctx.AppTitle);
       return result;

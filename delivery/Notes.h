@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // PrimaryEdtPath with its extension replaced by ".CMT".
-QString NotesPath();
+QString NotesPath(const QString& primaryEdtPath);
 
 // The header written into a new notes file: "Станция" TAB index (only when the
 // index is not 0), then "Заметки к выпуску:" + the ascent name; every line ends

@@ -89,7 +89,7 @@ int TZip::Add() {
   }
   Error.clear();
   if (Files.isEmpty()) {
-    Ctx.Seam.Ask(Ctx.Owner, ContextTitle(Ctx), rsDlvZipNoFiles, QMessageBox::Information, QMessageBox::Ok);
+    Ctx.Seam.Ask(Ctx.Owner, ContextTitle(Ctx), rsDlvZipNoFiles, SeamAnswer::Information, SeamAnswer::Ok);
     return 0;
   }
 

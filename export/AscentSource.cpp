@@ -6,21 +6,11 @@
 #include "rs_selection.h"
 #include "tBaseArray.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QScopeGuard>
 #include <utility>
 
 namespace exporter {
 
 namespace {
-
-// The data unit's readers and search work on its shared state; one ascent at a
-// time goes through them, the rest of an export runs in parallel.
-QMutex& dataUnitLock() {
-  static QMutex lock;
-  return lock;
-}
 
 template <typename Record>
 std::vector<Record> takeRecords(const tBaseArray& array) {
@@ -41,8 +31,8 @@ QString coordinatesBeside(const QString& telemetryPath) {
 
 }  // namespace
 
-ReadResult readAscent(const QString& edtPath, const ArchiveContext& context) {
-  ReadResult result;
+AscentRead readAscent(const QString& edtPath, const ArchiveContext& context) {
+  AscentRead result;
   const QString path = ResolvePath(edtPath);
   if (!FileExists(path)) {
     result.reason = edtPath + rsSelFileNotFound;
@@ -55,53 +45,41 @@ ReadResult readAscent(const QString& edtPath, const ArchiveContext& context) {
   ascent.protocolPath = existingOrEmpty(ChangeExt(path, rsExtRes));
   ascent.notesPath = existingOrEmpty(ChangeExt(path, rsExtCmt));
 
-  tBaseArray levels(720, sizeof(tEdtLevel));
-  tBaseArray telemetry(1800, sizeof(tTlmRecord));
-  tBaseArray coordinates(7200, sizeof(tCrdRecord));
-  {
-    QMutexLocker locker(&dataUnitLock());
-    // The shared state is borrowed for this ascent and given back as it was.
-    const auto saved = std::make_tuple(PrimaryLevels, TlmRecords, CrdRecords, PrimaryLastWind, ByYears, HourShift,
-                                       ResultDir, DataDir, ArcRoot, PrimaryName, RawName, AscentTime, InfoBeep);
-    const auto restore = qScopeGuard([&] {
-      std::tie(PrimaryLevels, TlmRecords, CrdRecords, PrimaryLastWind, ByYears, HourShift, ResultDir, DataDir,
-               ArcRoot, PrimaryName, RawName, AscentTime, InfoBeep) = saved;
-    });
-    PrimaryLevels = &levels;
-    TlmRecords = &telemetry;
-    CrdRecords = &coordinates;
-    ByYears = context.byYears;
-    HourShift = static_cast<int8_t>(context.hourShift);
-    InfoBeep = nullptr;
+  // A state of its own for every ascent: jobs share nothing.
+  ArchiveState state;
+  state.ByYears = context.byYears;
+  state.HourShift = static_cast<int8_t>(context.hourShift);
+  state.StationIndex = context.stationIndex;
+  const auto readFailed = [&](const QString& file, const ::ReadResult& read) {
+    result.reason = file + rsMainReadError + QStringLiteral(" (") + read.reason() + QLatin1Char(')');
+    return result;
+  };
 
-    if (!LoadLevels(path, true)) {
-      result.reason = path + rsMainReadError;
-      return result;
-    }
-    ascent.lastWind = PrimaryLastWind;
+  if (const ::ReadResult read = LoadLevels(path, state.PrimaryLevels, state.PrimaryLastWind); !read)
+    return readFailed(path, read);
+  ascent.lastWind = state.PrimaryLastWind;
 
-    ResultDir = FolderOf(path);
-    PrimaryName = ascent.name;
-    const bool inArchive = LocateAscent();
-    if (inArchive) ascent.term = DaysToDateTime(AscentTime);
+  state.ResultDir = FolderOf(path);
+  state.PrimaryName = ascent.name;
+  const bool inArchive = LocateAscent(state);
+  if (inArchive) ascent.term = DaysToDateTime(state.AscentTime);
 
-    QString tlm;
-    if (FindRawData(true, inArchive, tlm)) {
-      ascent.telemetryPath = ResolvePath(tlm);
-      ascent.coordinatesPath = coordinatesBeside(ascent.telemetryPath);
-    }
-    if (!ascent.telemetryPath.isEmpty() && !LoadTelemetry(ascent.telemetryPath)) {
-      result.reason = ascent.telemetryPath + rsMainReadError;
-      return result;
-    }
-    if (!ascent.coordinatesPath.isEmpty() && !LoadCoordinates(ascent.coordinatesPath)) {
-      result.reason = ascent.coordinatesPath + rsMainReadError;
-      return result;
-    }
+  QString tlm;
+  if (FindRawData(state, true, inArchive, tlm)) {
+    ascent.telemetryPath = ResolvePath(tlm);
+    ascent.coordinatesPath = coordinatesBeside(ascent.telemetryPath);
   }
-  ascent.levels = takeRecords<tEdtLevel>(levels);
-  ascent.telemetry = takeRecords<tTlmRecord>(telemetry);
-  ascent.coordinates = takeRecords<tCrdRecord>(coordinates);
+  if (!ascent.telemetryPath.isEmpty()) {
+    if (const ::ReadResult read = LoadTelemetry(ascent.telemetryPath, state.TlmRecords); !read)
+      return readFailed(ascent.telemetryPath, read);
+  }
+  if (!ascent.coordinatesPath.isEmpty()) {
+    if (const ::ReadResult read = LoadCoordinates(ascent.coordinatesPath, state.CrdRecords); !read)
+      return readFailed(ascent.coordinatesPath, read);
+  }
+  ascent.levels = takeRecords<tEdtLevel>(state.PrimaryLevels);
+  ascent.telemetry = takeRecords<tTlmRecord>(state.TlmRecords);
+  ascent.coordinates = takeRecords<tCrdRecord>(state.CrdRecords);
   result.ascent = std::move(ascent);
   return result;
 }

@@ -37,13 +37,12 @@ struct Ascent {
 };
 
 // The result of reading an ascent: the ascent, or the reason it could not be read.
-struct ReadResult {
+struct AscentRead {
   std::optional<Ascent> ascent;
   QString reason;
 };
 
-// Reads an ascent's levels and finds and reads its raw data. Safe to call from
-// several threads at once.
-ReadResult readAscent(const QString& edtPath, const ArchiveContext& context);
+// Reads an ascent's levels and finds and reads its raw data.
+AscentRead readAscent(const QString& edtPath, const ArchiveContext& context);
 
 }  // namespace exporter

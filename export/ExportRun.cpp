@@ -216,7 +216,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
 Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts) {
   Outcome outcome;
   outcome.name = BaseName(file).left(8);
-  ReadResult read = readAscent(file, r.context);
+  AscentRead read = readAscent(file, r.context);
   if (!read.ascent) {
     outcome.reason = read.reason;
     return outcome;

@@ -26,17 +26,17 @@ namespace {
 constexpr int kPdfDpi = 96;
 
 // A chart is drawn only when its series hold data.
-bool hasData(ChartId id) {
+bool hasData(const ChartSet& set, ChartId id) {
   const auto any = [](std::initializer_list<tSeries*> series) {
     return std::any_of(series.begin(), series.end(), [](tSeries* s) { return s && s->Count() > 0; });
   };
   switch (id) {
-    case ChartId::Temp: return any({srTemp, srHum});
-    case ChartId::Wind: return any({srWindDir, srWindSpeed});
-    case ChartId::XY: return any({srXY});
-    case ChartId::Z: return any({srZ, srVa});
-    case ChartId::TLM: return any({srTlm1, srTlm2, srTlm3, srTlm4});
-    case ChartId::CRD: return any({srCrdDist, srCrdAngle1, srCrdAngle2});
+    case ChartId::Temp: return any({set.srTemp, set.srHum});
+    case ChartId::Wind: return any({set.srWindDir, set.srWindSpeed});
+    case ChartId::XY: return any({set.srXY});
+    case ChartId::Z: return any({set.srZ, set.srVa});
+    case ChartId::TLM: return any({set.srTlm1, set.srTlm2, set.srTlm3, set.srTlm4});
+    case ChartId::CRD: return any({set.srCrdDist, set.srCrdAngle1, set.srCrdAngle2});
   }
   return false;
 }
@@ -79,21 +79,23 @@ QString number(double value, int decimals) { return QString::number(value, 'f', 
 
 }  // namespace
 
+// The window's six charts, never shown; made once and reused for every ascent.
 struct ChartExport::Charts {
   std::array<tChart*, 6> charts{};
   std::array<ChartId, 6> ids{ChartId::Temp, ChartId::Wind, ChartId::XY, ChartId::Z, ChartId::TLM, ChartId::CRD};
+  ChartSet set;
   Charts() {
     for (size_t i = 0; i < ids.size(); ++i) charts[i] = CreateChart(ids[i], nullptr);
-    ChrtTemp = charts[0];
-    ChrtWind = charts[1];
-    ChrtXY = charts[2];
-    ChrtZ = charts[3];
-    ChrtTLM = charts[4];
-    ChrtCRD = charts[5];
-    CreateSeries(charts[0], charts[1], charts[2], charts[3], charts[4], charts[5]);
+    set.ChrtTemp = charts[0];
+    set.ChrtWind = charts[1];
+    set.ChrtXY = charts[2];
+    set.ChrtZ = charts[3];
+    set.ChrtTLM = charts[4];
+    set.ChrtCRD = charts[5];
+    set.CreateSeries(charts[0], charts[1], charts[2], charts[3], charts[4], charts[5]);
   }
   ~Charts() {
-    FreeSeries();
+    set.FreeSeries();
     for (tChart* c : charts) delete c;
   }
 };
@@ -118,21 +120,16 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
   levels.AppendItems(ascent.levels.data(), static_cast<int>(ascent.levels.size()));
   telemetry.AppendItems(ascent.telemetry.data(), static_cast<int>(ascent.telemetry.size()));
   coordinates.AppendItems(ascent.coordinates.data(), static_cast<int>(ascent.coordinates.size()));
-  const auto saved = std::make_tuple(PrimaryLevels, TlmRecords, CrdRecords, PrimaryLastWind);
-  const auto restore = qScopeGuard([&] { std::tie(PrimaryLevels, TlmRecords, CrdRecords, PrimaryLastWind) = saved; });
-  PrimaryLevels = &levels;
-  TlmRecords = &telemetry;
-  CrdRecords = &coordinates;
-  PrimaryLastWind = ascent.lastWind;
-  ClearSecondaryCharts();
-  ClearLevelCharts();
-  PlotLevels();
-  if (telemetry.Count() > 0 || coordinates.Count() > 0) PlotRawData();
+  ChartSet& set = charts_->set;
+  set.ClearSecondaryCharts();
+  set.ClearLevelCharts();
+  set.PlotLevels(levels, ascent.lastWind);
+  if (telemetry.Count() > 0 || coordinates.Count() > 0) set.PlotRawData(telemetry, coordinates);
 
   const QString title = OutputTitle(rsMainCaption + QLatin1Char('-') + ascent.name, context.stationIndex);
   const QString base = WithSlash(outDir) + ascent.name + QLatin1Char('.');
   for (size_t i = 0; i < charts_->charts.size(); ++i) {
-    if (!hasData(charts_->ids[i])) continue;
+    if (!hasData(charts_->set, charts_->ids[i])) continue;
     tChart* chart = charts_->charts[i];
     chart->resize(size);
     chart->SetOutputTitle(title);
@@ -228,7 +225,7 @@ bool ChartExport::writeReport(const QString& path, const Ascent& ascent, const a
   const QSize chartSize(900, static_cast<int>(900 * cellH / cellW));
   for (size_t i = 0; i < charts_->charts.size(); ++i) {
     tChart* chart = charts_->charts[i];
-    if (!hasData(charts_->ids[i])) continue;
+    if (!hasData(charts_->set, charts_->ids[i])) continue;
     chart->resize(chartSize);
     chart->replot();
     painter.save();

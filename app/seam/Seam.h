@@ -4,7 +4,7 @@
 // tests give a scripted one that answers from queues and records every call.
 
 #include <QDateTime>
-#include <QMessageBox>
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -23,6 +23,22 @@ struct tOpenDialog {
   QString DefaultExt = QStringLiteral("EDT");
   QString InitialDir;
 };
+
+// The buttons and icons of a question box. The values are those of QMessageBox,
+// so the real seam passes them on unchanged; the logic behind the seam needs no
+// widget header to ask.
+struct SeamAnswer {
+  enum Button : unsigned {
+    NoButton = 0x00000000,
+    Ok = 0x00000400,
+    Yes = 0x00004000,
+    No = 0x00010000,
+    Cancel = 0x00400000,
+  };
+  Q_DECLARE_FLAGS(Buttons, Button)
+  enum Icon { NoIcon = 0, Information = 1, Warning = 2, Critical = 3, Question = 4 };
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(SeamAnswer::Buttons)
 
 // A progress window for long work (ZIP packing, file copies).
 class IProgress {
@@ -48,8 +64,8 @@ class ISeam {
   virtual void Message(QWidget* owner, const QString& text, const QString& caption = {}) = 0;
 
   // A message box with the given icon and buttons; returns the button pressed.
-  virtual QMessageBox::StandardButton Ask(QWidget* owner, const QString& caption, const QString& text,
-                                          QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) = 0;
+  virtual SeamAnswer::Button Ask(QWidget* owner, const QString& caption, const QString& text,
+                                 SeamAnswer::Icon icon, SeamAnswer::Buttons buttons) = 0;
 
   // One-line input box; nullopt on Cancel.
   virtual std::optional<QString> InputBox(QWidget* owner, const QString& caption, const QString& prompt,

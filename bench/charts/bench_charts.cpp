@@ -13,50 +13,52 @@ namespace {
 
 constexpr int kWidth = 900, kHeight = 700;
 
+ArchiveState Archive;  // the record arrays the demo ascents are put into
+ChartSet Plots;        // the series on the six charts
 tChart* Charts[6] = {};
 demo::tDemoAscent Primary, Secondary;
 
 void FillPrimary() {
-  demo::LoadIntoArrays(Primary, true, true);
+  demo::LoadIntoArrays(Primary, Archive, true, true);
 }
 
 // The levels and raw data of one ascent into the series (the arrays filled beforehand).
 void BM_PlotAscent(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    ClearSecondaryCharts();
-    ClearLevelCharts();
+    Plots.ClearSecondaryCharts();
+    Plots.ClearLevelCharts();
     FillPrimary();
     state.ResumeTiming();
-    PlotLevels();
-    PlotRawData();
+    Plots.PlotLevels(Archive.PrimaryLevels, Archive.PrimaryLastWind);
+    Plots.PlotRawData(Archive.TlmRecords, Archive.CrdRecords);
   }
-  state.counters["points"] = double(srTemp->Count() * 4 + srZ->Count() * 2 + srVa->Count() +
-                                    srTempPts->Count() * 2 + srWindDir->Count() * 2 + srXYMarks->Count() +
-                                    srTlm1->Count() * 4 + srCrdDist->Count() * 3);
+  state.counters["points"] = double(Plots.srTemp->Count() * 4 + Plots.srZ->Count() * 2 + Plots.srVa->Count() +
+                                    Plots.srTempPts->Count() * 2 + Plots.srWindDir->Count() * 2 +
+                                    Plots.srXYMarks->Count() + Plots.srTlm1->Count() * 4 + Plots.srCrdDist->Count() * 3);
 }
 BENCHMARK(BM_PlotAscent)->Unit(benchmark::kMicrosecond);
 
 // The same with the filling of the arrays and the clearing of the charts.
 void BM_ClearFillPlotAscent(benchmark::State& state) {
   for (auto _ : state) {
-    ClearSecondaryCharts();
-    ClearLevelCharts();
+    Plots.ClearSecondaryCharts();
+    Plots.ClearLevelCharts();
     FillPrimary();
-    PlotLevels();
-    PlotRawData();
+    Plots.PlotLevels(Archive.PrimaryLevels, Archive.PrimaryLastWind);
+    Plots.PlotRawData(Archive.TlmRecords, Archive.CrdRecords);
   }
 }
 BENCHMARK(BM_ClearFillPlotAscent)->Unit(benchmark::kMicrosecond);
 
 void PlotEverything() {
-  ClearSecondaryCharts();
-  ClearLevelCharts();
+  Plots.ClearSecondaryCharts();
+  Plots.ClearLevelCharts();
   FillPrimary();
-  PlotLevels();
-  PlotRawData();
-  demo::LoadIntoArrays(Secondary, false, false);
-  PlotSecondaryLevels();
+  Plots.PlotLevels(Archive.PrimaryLevels, Archive.PrimaryLastWind);
+  Plots.PlotRawData(Archive.TlmRecords, Archive.CrdRecords);
+  demo::LoadIntoArrays(Secondary, Archive, false, false);
+  Plots.PlotSecondaryLevels(Archive.SecondaryLevels, Archive.SecondaryLastWind);
 }
 
 // A full redraw of the six shown charts (primary, secondary and raw data), as on the screen.
@@ -84,13 +86,12 @@ int main(int argc, char** argv) {
   const QDateTime term(QDate(2024, 5, 15), QTime(12, 0));
   Primary = demo::MakeAscent(term, 7, 720);
   Secondary = demo::MakeAscent(term.addSecs(-12 * 3600), 11, 720);
-  CreateArrays();
   for (int id = 0; id < 6; ++id) {
     Charts[id] = CreateChart(ChartId(id), nullptr);
     Charts[id]->resize(kWidth, kHeight);
     Charts[id]->show();
   }
-  CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+  Plots.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
   QApplication::processEvents();
 
   benchmark::Initialize(&argc, argv);
@@ -98,8 +99,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  FreeSeries();
+  Plots.FreeSeries();
   for (tChart* c : Charts) delete c;
-  FreeArrays();
   return 0;
 }

@@ -31,6 +31,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 struct Ascent {
   QTemporaryDir dir;
   QString edt, tlm, crd, bigCrd;
+  ArchiveState archive;  // the record arrays the readers fill
 
   Ascent() {
     edt = dir.filePath(QStringLiteral("05031512.EDT"));
@@ -71,9 +72,7 @@ struct Ascent {
       b += Bytes(r);
     }
     WriteFile(bigCrd, b);
-    CreateArrays();
   }
-  ~Ascent() { FreeArrays(); }
 };
 
 Ascent& Files() {
@@ -84,9 +83,10 @@ Ascent& Files() {
 void BM_LoadAscent(benchmark::State& state) {
   Ascent& a = Files();
   for (auto _ : state) {
-    const bool ok = LoadLevels(a.edt, true) && LoadTelemetry(a.tlm) && LoadCoordinates(a.crd);
-    if (!ok || CrdRecords->Count() != 7200) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(PrimaryLevels->Item(0));
+    const bool ok = LoadLevels(a.edt, a.archive.PrimaryLevels, a.archive.PrimaryLastWind) &&
+                    LoadTelemetry(a.tlm, a.archive.TlmRecords) && LoadCoordinates(a.crd, a.archive.CrdRecords);
+    if (!ok || a.archive.CrdRecords.Count() != 7200) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(a.archive.PrimaryLevels.Item(0));
   }
 }
 BENCHMARK(BM_LoadAscent)->Unit(benchmark::kMicrosecond);
@@ -94,28 +94,29 @@ BENCHMARK(BM_LoadAscent)->Unit(benchmark::kMicrosecond);
 void BM_LoadLevels(benchmark::State& state) {
   Ascent& a = Files();
   for (auto _ : state)
-    if (!LoadLevels(a.edt, true)) state.SkipWithError("load failed");
+    if (!LoadLevels(a.edt, a.archive.PrimaryLevels, a.archive.PrimaryLastWind)) state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadLevels)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadTelemetry(benchmark::State& state) {
   Ascent& a = Files();
   for (auto _ : state)
-    if (!LoadTelemetry(a.tlm)) state.SkipWithError("load failed");
+    if (!LoadTelemetry(a.tlm, a.archive.TlmRecords)) state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadTelemetry)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCoordinates(benchmark::State& state) {
   Ascent& a = Files();
   for (auto _ : state)
-    if (!LoadCoordinates(a.crd)) state.SkipWithError("load failed");
+    if (!LoadCoordinates(a.crd, a.archive.CrdRecords)) state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadCoordinates)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCoordinates65535(benchmark::State& state) {
   Ascent& a = Files();
   for (auto _ : state)
-    if (!LoadCoordinates(a.bigCrd) || CrdRecords->Count() != 65535 - 1311) state.SkipWithError("load failed");
+    if (!LoadCoordinates(a.bigCrd, a.archive.CrdRecords) ||
+        a.archive.CrdRecords.Count() != 65535 - 1311) state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadCoordinates65535)->Unit(benchmark::kMicrosecond);
 

@@ -28,9 +28,9 @@ class tOkSeam : public ISeam {
   void Message(QWidget*, const QString& text, const QString&) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
-  QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                  QMessageBox::StandardButtons) override {
-    return QMessageBox::Cancel;
+  SeamAnswer::Button Ask(QWidget*, const QString&, const QString&, SeamAnswer::Icon,
+                                  SeamAnswer::Buttons) override {
+    return SeamAnswer::Cancel;
   }
   std::optional<QString> InputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   std::optional<QString> SelectFolder(QWidget*, const QString&, const QString&) override { return {}; }
@@ -54,14 +54,16 @@ TfmMainFrm* Window = nullptr;
 
 void BM_OpenAscent(benchmark::State& state) {
   for (auto _ : state) {
-    Window->idPrimaryClick(Window->idPrimary);
-    Window->ChrtTemp->replot(QCustomPlot::rpImmediateRefresh);
+    Window->idPrimaryClick(Window->ui().idPrimary);
+    Window->Charts.ChrtTemp->replot(QCustomPlot::rpImmediateRefresh);
   }
-  if (srTemp->Count() != 720 || srTlm1->Count() == 0 || srCrdDist->Count() == 0 || Window->PageShown(Window->tsTLM) == false)
+  const ChartSet& charts = Window->Charts;
+  if (charts.srTemp->Count() != 720 || charts.srTlm1->Count() == 0 || charts.srCrdDist->Count() == 0 ||
+      Window->PageShown(Window->ui().tsTLM) == false)
     state.SkipWithError("the ascent did not open completely");
-  state.counters["levels"] = srTemp->Count();
-  state.counters["tlm"] = srTlm1->Count();
-  state.counters["crd"] = srCrdDist->Count();
+  state.counters["levels"] = charts.srTemp->Count();
+  state.counters["tlm"] = charts.srTlm1->Count();
+  state.counters["crd"] = charts.srCrdDist->Count();
 }
 BENCHMARK(BM_OpenAscent)->Unit(benchmark::kMillisecond);
 
@@ -88,8 +90,8 @@ int main(int argc, char** argv) {
   window->resize(900, 700);
   window->show();
   // The chart page is the one on view.
-  window->idPrimaryClick(window->idPrimary);
-  window->SetActivePage(window->tsTemp);
+  window->idPrimaryClick(window->ui().idPrimary);
+  window->SetActivePage(window->ui().tsTemp);
   QApplication::processEvents();
 
   benchmark::Initialize(&argc, argv);

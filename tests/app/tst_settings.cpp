@@ -36,11 +36,11 @@ void MakeExecutable(const QString& path) {
   f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
 }
 
-QVariant Field(const tArchiveSettings& s, const QString& name) {
-  if (name == "StationIndex") return QVariant::fromValue<uint>(StationIndex);
-  if (name == "HourShift") return int(HourShift);
-  if (name == "SoundingInterval") return int(SoundingInterval);
-  if (name == "ByYears") return ByYears;
+QVariant Field(const ArchiveState& state, const tArchiveSettings& s, const QString& name) {
+  if (name == "StationIndex") return QVariant::fromValue<uint>(state.StationIndex);
+  if (name == "HourShift") return int(state.HourShift);
+  if (name == "SoundingInterval") return int(state.SoundingInterval);
+  if (name == "ByYears") return state.ByYears;
   if (name == "MailTo") return s.MailTo;
   if (name == "MailBody") return s.MailBody;
   if (name == "UseMapi") return s.UseMapi;
@@ -64,16 +64,17 @@ class TestSettings : public QObject {
  private:
   QString OldPath;
   QTemporaryDir Bin;
+  ArchiveState State;  // what the start-up reads the settings into
 
   // Reads both files the way the start-up does, into s, with a fresh log.
   void ReadAll(const TestEnv& env, tArchiveSettings& s) {
     SetLogPath(env.Path(QStringLiteral("test.LOG")));
     ClearLog();
-    StationIndex = 12345;
-    HourShift = 99;
-    SoundingInterval = 99;
-    ReadStationSettings();
-    ReadArchiveSettings(s);
+    State.StationIndex = 12345;
+    State.HourShift = 99;
+    State.SoundingInterval = 99;
+    ReadStationSettings(State.StationIndex);
+    ReadArchiveSettings(State, s);
   }
 
  private slots:
@@ -90,10 +91,10 @@ class TestSettings : public QObject {
     TestEnv env;
     tArchiveSettings s;
     ReadAll(env, s);
-    QCOMPARE(StationIndex, 0u);
-    QCOMPARE(HourShift, int8_t(2));
-    QCOMPARE(SoundingInterval, uint8_t(12));
-    QCOMPARE(ByYears, false);
+    QCOMPARE(State.StationIndex, 0u);
+    QCOMPARE(State.HourShift, int8_t(2));
+    QCOMPARE(State.SoundingInterval, uint8_t(12));
+    QCOMPARE(State.ByYears, false);
     QCOMPARE(s.MailTo, QStringLiteral(QUORX_DEFAULT_MAIL_TO));
     QCOMPARE(s.MailBody, QString());
     QCOMPARE(s.UseMapi, true);
@@ -195,7 +196,7 @@ class TestSettings : public QObject {
 
     tArchiveSettings s;
     ReadAll(env, s);
-    QCOMPARE(Field(s, field), expected);
+    QCOMPARE(Field(State, s, field), expected);
     QCOMPARE(LogLines(env.Path("test.LOG")), log);
   }
 
@@ -234,7 +235,7 @@ class TestSettings : public QObject {
     if (!dirs.isEmpty()) env.Write("etc-b/quorx-archive/" + dirs, bytes(9));
     tArchiveSettings s;
     ReadAll(env, s);
-    QCOMPARE(int(SoundingInterval), expected);
+    QCOMPARE(int(State.SoundingInterval), expected);
   }
 
   void decode_data() {
@@ -278,10 +279,10 @@ class TestSettings : public QObject {
     SetLogPath(env.Path("no/such/folder/x.LOG"));
     ClearLog();
     tArchiveSettings s;
-    ReadStationSettings();
-    ReadArchiveSettings(s);
-    QCOMPARE(int(SoundingInterval), 8);
-    QCOMPARE(StationIndex, 0u);
+    ReadStationSettings(State.StationIndex);
+    ReadArchiveSettings(State, s);
+    QCOMPARE(int(State.SoundingInterval), 8);
+    QCOMPARE(State.StationIndex, 0u);
     QVERIFY(!QFile::exists(env.Path("no/such/folder/x.LOG")));
   }
 };

@@ -7,6 +7,7 @@
 #include "arcdata.h"
 #include "errlog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -76,28 +77,29 @@ class TestWindow : public QObject {
     // A protocol's first line is short; a later one is far wider than the page.
     TfmMainFrm& w = MakeShown();
     const QString longLine = QString(180, QLatin1Char('#'));
-    w.lbPrim->clear();
-    w.lbPrim->addItems({QStringLiteral("short"), longLine, QStringLiteral("x")});
+    w.ui().lbPrim->clear();
+    w.ui().lbPrim->addItems({QStringLiteral("short"), longLine, QStringLiteral("x")});
     QCoreApplication::processEvents();
-    const QFontMetrics fm(w.lbPrim->font());
-    const int needed = fm.horizontalAdvance(longLine) - w.lbPrim->viewport()->width();
+    const QFontMetrics fm(w.ui().lbPrim->font());
+    const int needed = fm.horizontalAdvance(longLine) - w.ui().lbPrim->viewport()->width();
     QVERIFY(needed > 0);
-    QVERIFY2(w.lbPrim->horizontalScrollBar()->maximum() >= needed,
-             qPrintable(QString::number(w.lbPrim->horizontalScrollBar()->maximum())));
+    QVERIFY2(w.ui().lbPrim->horizontalScrollBar()->maximum() >= needed,
+             qPrintable(QString::number(w.ui().lbPrim->horizontalScrollBar()->maximum())));
   }
 
   void startCaptionsAndLog() {
     TfmMainFrm& w = Make();
     QCOMPARE(w.windowTitle(), QStringLiteral("Архив Сомбрейн"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)"));
+    // No display name is set, so the platform appends nothing to window titles.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     QCOMPARE(w.size(), QSize(644, 600));
     QCOMPARE(w.minimumSize(), QSize(644, 480));
     // No AE_STN.INI: the log holds the index line alone.
     QCOMPARE(ReadAll(Env->Path("window.LOG")), QByteArray("INDEX\t0\r\n"));
-    QCOMPARE(PrimaryEdtPath, QString());
-    QCOMPARE(AscentTime, 0.0);
-    QVERIFY(AutoSearchAscents);
-    QVERIFY(AutoSearchRaw);
+    QCOMPARE(W->State.PrimaryEdtPath, QString());
+    QCOMPARE(W->State.AscentTime, 0.0);
+    QVERIFY(W->State.AutoSearchAscents);
+    QVERIFY(W->State.AutoSearchRaw);
   }
 
   void startPages_data() {
@@ -151,14 +153,14 @@ class TestWindow : public QObject {
     TfmMainFrm& w = MakeShown();
     w.resize(size);
     if (primaryOpened) w.SetPrimaryLoaded();
-    for (int i = 0; i < w.PageControlTU->count(); ++i) w.ShowPage(w.PageControlTU->widget(i), true);
-    QTabBar* bar = w.PageControlTU->tabBar();
+    for (int i = 0; i < w.ui().PageControlTU->count(); ++i) w.ShowPage(w.ui().PageControlTU->widget(i), true);
+    QTabBar* bar = w.ui().PageControlTU->tabBar();
     QTRY_COMPARE(w.size(), size);
     QTest::qWait(20);
     for (QWidget* b : bar->findChildren<QWidget*>())
       QVERIFY2(!b->isVisible(), "the tab bar scrolls");
     QCOMPARE(bar->elideMode(), Qt::ElideNone);
-    QVERIFY(bar->geometry().bottom() < w.PageControlTU->height());
+    QVERIFY(bar->geometry().bottom() < w.ui().PageControlTU->height());
     const QFontMetrics fm(bar->font());
     for (int i = 0; i < bar->count(); ++i) {
       const QRect r = bar->tabRect(i);
@@ -176,7 +178,7 @@ class TestWindow : public QObject {
         QVERIFY2(fm.horizontalAdvance(word) <= area.width(), qPrintable(word));
     }
     // The charts keep most of the window's width.
-    QVERIFY(w.PageControlTU->currentWidget()->width() > size.width() * 3 / 4);
+    QVERIFY(w.ui().PageControlTU->currentWidget()->width() > size.width() * 3 / 4);
     w.grab().save(TestOutputDir() + QStringLiteral("/main-window-tabs-%1x%2%3.png")
                                         .arg(size.width())
                                         .arg(size.height())
@@ -271,7 +273,7 @@ class TestWindow : public QObject {
     row("idSoundingInterval", "idOptions", "&Интервал зондирования\t12", "", -1, "e");
     row("idPrinterSetup", "idOptions", "Настройки принтера..", "", -1, "e");
     row("idZIPCopySend", "idOptions", "Архивировать для отправки", "", -1, "ec");
-    row("idAbout", "idAboutBar", "О программе", "", -1, "e");
+    row("idAbout", "bar", "О программе", "", -1, "e");
   }
   void startMenu() {
     QFETCH(QString, name);
@@ -298,23 +300,29 @@ class TestWindow : public QObject {
     TfmMainFrm& w = Make();
     QStringList bar;
     for (QAction* a : w.menuBar()->actions()) bar << a->objectName();
-    QCOMPARE(bar, QStringList({"idAscnt", "idEdit", "idService", "idOptions"}));
-    QCOMPARE(w.idAscnt->defaultAction(), w.idPrimary);
-    QVERIFY(w.idPrimary->font().bold());
-    QCOMPARE(w.idAscnt->menuAction()->statusTip(), QStringLiteral("Загрузка данных"));
-    QCOMPARE(w.idExit->statusTip(), QStringLiteral("Выход из программы"));
+    QCOMPARE(bar, QStringList({"idAscnt", "idEdit", "idService", "idOptions", "", "idAbout"}));
+    QCOMPARE(w.ui().idAscnt->defaultAction(), w.ui().idPrimary);
+    QVERIFY(w.ui().idPrimary->font().bold());
+    QCOMPARE(w.ui().idAscnt->menuAction()->statusTip(), QStringLiteral("Загрузка данных"));
+    QCOMPARE(w.ui().idExit->statusTip(), QStringLiteral("Выход из программы"));
   }
 
   void aboutAtRightEnd() {
+    // "О программе" is a real entry of the menu bar (reached by the keyboard and
+    // seen by screen readers), drawn at the bar's right end.
     TfmMainFrm& w = MakeShown();
-    QWidget* corner = w.menuBar()->cornerWidget(Qt::TopRightCorner);
-    QVERIFY(corner);
-    QVERIFY(corner->actions().contains(w.idAbout));
-    QVERIFY(!w.menuBar()->actions().contains(w.idAbout));
-    QTRY_VERIFY(corner->isVisible());
-    const QRect last = w.menuBar()->actionGeometry(w.idOptions->menuAction());
-    QVERIFY(corner->geometry().left() > last.right());
-    QVERIFY(w.menuBar()->width() - corner->geometry().right() < 8);
+    QVERIFY(w.menuBar()->actions().contains(w.ui().idAbout));
+    QTRY_VERIFY(w.menuBar()->isVisible());
+    const QRect last = w.menuBar()->actionGeometry(w.ui().idOptions->menuAction());
+    const QRect about = w.menuBar()->actionGeometry(w.ui().idAbout);
+    QVERIFY(about.left() > last.right() + 20);
+    QVERIFY(w.menuBar()->width() - about.right() < 8);
+    // The keyboard walks from the last menu to it: Alt, then Left from the first entry.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.menuBar());
+    QVERIFY(bar);
+    QStringList names;
+    for (int i = 0; i < bar->childCount(); ++i) names << bar->child(i)->text(QAccessible::Name);
+    QVERIFY2(names.contains(QStringLiteral("О программе")), qPrintable(names.join(u'|')));
     w.grab().save(TestOutputDir() + "/main-window-start.png");
   }
 
@@ -330,16 +338,16 @@ class TestWindow : public QObject {
     QFETCH(bool, enabled);
     if (!archive.isNull()) Env->WriteConfig("ARCHIVE.INI", Cp1251(archive));
     TfmMainFrm& w = Make();
-    QCOMPARE(w.idMAPI->menuAction()->isEnabled(), enabled);
+    QCOMPARE(w.ui().idMAPI->menuAction()->isEnabled(), enabled);
     QCOMPARE(w.UseMapi, enabled);
     // The items inside stay disabled until an ascent opens.
-    QVERIFY(!w.idSendRes->isEnabled());
+    QVERIFY(!w.ui().idSendRes->isEnabled());
   }
 
   void intervalFromFile() {
     Env->WriteConfig("ARCHIVE.INI", Cp1251("[Установки]\nИнтервал=8\n"));
     TfmMainFrm& w = Make();
-    QCOMPARE(w.idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t8"));
+    QCOMPARE(w.ui().idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t8"));
   }
 
   void intervalInput_data() {
@@ -359,17 +367,17 @@ class TestWindow : public QObject {
     QFETCH(int, interval);
     TfmMainFrm& w = Make();
     Seam.InputAnswers.push_back(answer);
-    w.idSoundingInterval->trigger();
+    w.ui().idSoundingInterval->trigger();
     const auto calls = Seam.CallsOf("input");
     QCOMPARE(calls.size(), size_t(1));
     QCOMPARE(calls[0].Caption, QStringLiteral("Введите интервал зондирования"));
     QCOMPARE(calls[0].Text, QStringLiteral("Интервал (6-24ч):"));
     QCOMPARE(calls[0].Args, QStringList{"12"});
-    QCOMPARE(int(SoundingInterval), interval);
-    QCOMPARE(w.idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t%1").arg(interval));
+    QCOMPARE(int(W->State.SoundingInterval), interval);
+    QCOMPARE(w.ui().idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t%1").arg(interval));
     // The next input starts from the value in force.
     Seam.InputAnswers.push_back(std::nullopt);
-    w.idSoundingInterval->trigger();
+    w.ui().idSoundingInterval->trigger();
     QCOMPARE(Seam.CallsOf("input").back().Args, QStringList{QString::number(interval)});
   }
 
@@ -384,8 +392,8 @@ class TestWindow : public QObject {
     QFETCH(QString, name);
     TfmMainFrm& w = Make();
     auto flag = [&]() -> bool {
-      if (name == "idAutoRes") return AutoSearchAscents;
-      if (name == "idAutoRaw") return AutoSearchRaw;
+      if (name == "idAutoRes") return W->State.AutoSearchAscents;
+      if (name == "idAutoRaw") return W->State.AutoSearchRaw;
       if (name == "idZIPCopySend") return w.ZipForSending;
       return w.XYMarksVisible;
     };
@@ -403,8 +411,8 @@ class TestWindow : public QObject {
     TfmMainFrm& w = Make();
     w.SwitchOffZipForSending();
     QVERIFY(!w.ZipForSending);
-    QVERIFY(!w.idZIPCopySend->isEnabled());
-    QVERIFY(w.idZIPCopySend->isChecked());  // the check mark is left as it was
+    QVERIFY(!w.ui().idZIPCopySend->isEnabled());
+    QVERIFY(w.ui().idZIPCopySend->isChecked());  // the check mark is left as it was
   }
 
   // The rules of the state table, step by step as the commands apply them.
@@ -416,8 +424,8 @@ class TestWindow : public QObject {
                                "idSendRaw", "idDelComment", "idClearSecondary"};
     auto shown = [&] {
       QStringList out;
-      for (int i = 0; i < w.PageControlTU->count(); ++i)
-        if (w.PageControlTU->isTabVisible(i)) out << w.PageControlTU->widget(i)->objectName();
+      for (int i = 0; i < w.ui().PageControlTU->count(); ++i)
+        if (w.ui().PageControlTU->isTabVisible(i)) out << w.ui().PageControlTU->widget(i)->objectName();
       return out;
     };
     QCOMPARE(Enabled(w, items), QStringList());
@@ -425,17 +433,17 @@ class TestWindow : public QObject {
     w.SetPrimaryLoaded();
     QCOMPARE(Enabled(w, items), QStringList({"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes", "idFiles"}));
     QCOMPARE(shown(), QStringList({"tsPrimary", "tsTemp", "tsWind", "tsXY", "tsZ"}));
-    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Первичный"));
+    QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Первичный"));
 
-    w.ShowPage(w.tsPrimary, false);
+    w.ShowPage(w.ui().tsPrimary, false);
     w.SetProtocolLoaded(true);
     w.SetInArchive(true);
     w.SetRawLoaded(true);
     w.SetNotesExist(true);
     w.SetSecondaryLoaded(true);
     QCOMPARE(Enabled(w, items), items);
-    QVERIFY(w.idPrimaryPrev->isVisible() && w.idSecondaryNext->isVisible());
-    QVERIFY(w.RawLoaded);
+    QVERIFY(w.ui().idPrimaryPrev->isVisible() && w.ui().idSecondaryNext->isVisible());
+    QVERIFY(w.RawLoaded());
     QCOMPARE(shown(), QStringList({"tsPrimary", "tsTemp", "tsWind", "tsXY", "tsZ", "tsTLM", "tsCRD"}));
 
     // The next open: what depends on the particular ascent goes; raw copy/send stay.
@@ -446,9 +454,9 @@ class TestWindow : public QObject {
     w.SetSecondaryLoaded(false);
     QCOMPARE(Enabled(w, items), QStringList({"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes",
                                              "idFiles", "idCopyRaw", "idSendRaw"}));
-    QVERIFY(!w.idPrimaryPrev->isVisible() && !w.idSecondaryNext->isVisible());
-    QVERIFY(!w.RawLoaded);
-    QVERIFY(w.PageShown(w.tsTLM));  // the pages are hidden by the command's own end
+    QVERIFY(!w.ui().idPrimaryPrev->isVisible() && !w.ui().idSecondaryNext->isVisible());
+    QVERIFY(!w.RawLoaded());
+    QVERIFY(w.PageShown(w.ui().tsTLM));  // the pages are hidden by the command's own end
   }
 
   // Only a tab chosen by the user decides the chart-output items.
@@ -465,25 +473,25 @@ class TestWindow : public QObject {
     TfmMainFrm& w = MakeShown();
     w.SetPrimaryLoaded();
     w.SetRawLoaded(true);
-    w.ShowPage(w.tsSec, true);
-    QTabBar* bar = w.PageControlTU->tabBar();
+    w.ShowPage(w.ui().tsSec, true);
+    QTabBar* bar = w.ui().PageControlTU->tabBar();
     // Start from the opposite state by a user's click elsewhere.
     const int other = chartItems ? (page == 0 ? 7 : 0) : 1;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
-    QCOMPARE(w.PageControlTU->currentIndex(), other);
-    QCOMPARE(w.idSaveBMP->isEnabled(), !chartItems);
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), other);
+    QCOMPARE(w.ui().idSaveBMP->isEnabled(), !chartItems);
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    QCOMPARE(w.PageControlTU->currentIndex(), page);
-    for (QAction* a : {w.idSaveBMP, w.idSaveWMF, w.idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), page);
+    for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
 
     // The program's own switch back leaves them as they are.
-    w.SetActivePage(w.PageControlTU->widget(other));
-    QCOMPARE(w.PageControlTU->currentIndex(), other);
-    for (QAction* a : {w.idSaveBMP, w.idSaveWMF, w.idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
-    w.ShowPage(w.tsTemp, false);
-    w.ShowPage(w.tsTemp, true);
-    QCOMPARE(w.idSaveBMP->isEnabled(), chartItems);
+    w.SetActivePage(w.ui().PageControlTU->widget(other));
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), other);
+    for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
+    w.ShowPage(w.ui().tsTemp, false);
+    w.ShowPage(w.ui().tsTemp, true);
+    QCOMPARE(w.ui().idSaveBMP->isEnabled(), chartItems);
   }
 
   // Ctrl+Tab steps through the shown pages as a user's choice, wherever the focus is.
@@ -496,49 +504,49 @@ class TestWindow : public QObject {
     QFETCH(QString, focus);
     TfmMainFrm& w = MakeShown();
     w.SetPrimaryLoaded();
-    QWidget* target = focus == "lbPrim" ? static_cast<QWidget*>(w.lbPrim) : w.PageControlTU->tabBar();
+    QWidget* target = focus == "lbPrim" ? static_cast<QWidget*>(w.ui().lbPrim) : w.ui().PageControlTU->tabBar();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgTemp));
-    QVERIFY(w.idSaveBMP->isEnabled());
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), int(TfmMainFrm::pgTemp));
+    QVERIFY(w.ui().idSaveBMP->isEnabled());
     // The hidden pages are passed over.
     for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgZ));
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), int(TfmMainFrm::pgZ));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgPrimary));
-    QVERIFY(!w.idSaveBMP->isEnabled());
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), int(TfmMainFrm::pgPrimary));
+    QVERIFY(!w.ui().idSaveBMP->isEnabled());
   }
 
   void focusRule() {
     TfmMainFrm& w = MakeShown();
     w.SetPrimaryLoaded();
-    w.ShowPage(w.tsSec, true);
-    QTabBar* bar = w.PageControlTU->tabBar();
+    w.ShowPage(w.ui().tsSec, true);
+    QTabBar* bar = w.ui().PageControlTU->tabBar();
     auto selectionItems = [&] {
-      return QList<bool>{w.idCopySelected->isEnabled(), w.idPrintSelected->isEnabled()};
+      return QList<bool>{w.ui().idCopySelected->isEnabled(), w.ui().idPrintSelected->isEnabled()};
     };
     const QList<bool> on{true, true}, off{false, false};
     QCOMPARE(selectionItems(), off);
 
-    w.lbPrim->setFocus();
+    w.ui().lbPrim->setFocus();
     QTRY_COMPARE(selectionItems(), on);
     bar->setFocus();
     QTRY_COMPARE(selectionItems(), off);
 
     // The secondary text page turns them on but has no exit of its own.
-    w.SetActivePage(w.tsSec);
-    w.lbSec->setFocus();
+    w.SetActivePage(w.ui().tsSec);
+    w.ui().lbSec->setFocus();
     QTRY_COMPARE(selectionItems(), on);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgTemp).center());
-    QCOMPARE(w.PageControlTU->currentIndex(), int(TfmMainFrm::pgTemp));
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), int(TfmMainFrm::pgTemp));
     QTest::qWait(20);
     QCOMPARE(selectionItems(), on);
 
     // Entering and leaving the primary text page again turns them off.
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgPrimary).center());
-    w.lbPrim->setFocus();
-    QTRY_VERIFY(w.lbPrim->hasFocus());
+    w.ui().lbPrim->setFocus();
+    QTRY_VERIFY(w.ui().lbPrim->hasFocus());
     QCOMPARE(selectionItems(), on);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgWind).center());
     QTRY_COMPARE(selectionItems(), off);
@@ -611,7 +619,7 @@ class TestWindow : public QObject {
       d.reject();
       return 0;
     });
-    w.idAbout->trigger();
+    w.ui().idAbout->trigger();
     const auto dialogs = Seam.CallsOf("dialog");
     QCOMPARE(dialogs.size(), size_t(1));
     QCOMPARE(dialogs[0].Caption, QStringLiteral("Архив Сомбрейн"));
@@ -650,9 +658,9 @@ class TestWindow : public QObject {
       if (auto* p = qobject_cast<QPrintDialog*>(&d)) seen = p->printer();
       return int(QDialog::Rejected);
     });
-    w.idPrinterSetup->trigger();
+    w.ui().idPrinterSetup->trigger();
     QCOMPARE(Seam.CallsOf("dialog").size(), size_t(1));
-    QCOMPARE(seen, &w.Printer);
+    QCOMPARE(seen, &w.Printer());
   }
 
   void commandErrorShownAsMessage() {
@@ -664,7 +672,7 @@ class TestWindow : public QObject {
   void exitCloses() {
     TfmMainFrm& w = MakeShown();
     QVERIFY(w.isVisible());
-    w.idExit->trigger();
+    w.ui().idExit->trigger();
     QVERIFY(!w.isVisible());
   }
 
@@ -672,7 +680,7 @@ class TestWindow : public QObject {
     Env->WriteConfig("ARCHIVE.INI", Cp1251("[Установки]\nИнтервал=8\n"));
     SetLogPath(Env->Path("no/such/folder/quorx-archive.LOG"));
     TfmMainFrm& w = Make();
-    QCOMPARE(w.idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t8"));
+    QCOMPARE(w.ui().idSoundingInterval->text(), QStringLiteral("&Интервал зондирования\t8"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Архив Сомбрейн"));
     QVERIFY(!QFile::exists(Env->Path("no/such/folder/quorx-archive.LOG")));
   }

@@ -30,13 +30,13 @@ tEdtLevel Level(int i, uint16_t flags = 0) {
   return L;
 }
 
-void FillLevels(tBaseArray* array, int n, const QList<int>& tempHum = {}, const QList<int>& wind = {}) {
+void FillLevels(tBaseArray& array, int n, const QList<int>& tempHum = {}, const QList<int>& wind = {}) {
   for (int i = 0; i < n; ++i) {
     uint16_t flags = 0;
     if (tempHum.contains(i)) flags |= efTempHum;
     if (wind.contains(i)) flags |= efWind;
     const tEdtLevel L = Level(i, flags);
-    array->AppendItem(&L);
+    array.AppendItem(&L);
   }
 }
 
@@ -64,11 +64,11 @@ int L() { return QCPAxis::atLeft; }
 int T() { return QCPAxis::atTop; }
 int R() { return QCPAxis::atRight; }
 
-QList<tSeries*> PrimarySeries() {
-  return {srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindSpeedPts, srWindDirPts, srZ, srVa, srXY, srXYMarks};
+QList<tSeries*> PrimarySeries(const ChartSet& charts) {
+  return {charts.srTemp, charts.srTempPts, charts.srHumPts, charts.srHum, charts.srWindDir, charts.srWindSpeed, charts.srWindSpeedPts, charts.srWindDirPts, charts.srZ, charts.srVa, charts.srXY, charts.srXYMarks};
 }
-QList<tSeries*> SecondarySeries() { return {srTempSec, srHumSec, srWindDirSec, srWindSpeedSec, srZSec, srVaSec, srXYSec}; }
-QList<tSeries*> RawSeries() { return {srTlm1, srTlm2, srTlm3, srTlm4, srCrdDist, srCrdAngle2, srCrdAngle1}; }
+QList<tSeries*> SecondarySeries(const ChartSet& charts) { return {charts.srTempSec, charts.srHumSec, charts.srWindDirSec, charts.srWindSpeedSec, charts.srZSec, charts.srVaSec, charts.srXYSec}; }
+QList<tSeries*> RawSeries(const ChartSet& charts) { return {charts.srTlm1, charts.srTlm2, charts.srTlm3, charts.srTlm4, charts.srCrdDist, charts.srCrdAngle2, charts.srCrdAngle1}; }
 
 int TotalPoints(const QList<tSeries*>& list) {
   int n = 0;
@@ -87,48 +87,67 @@ QPoint PixelOf(tSeries* s, int i) {
 class tst_arcchart : public QObject {
   Q_OBJECT
 
+  ArchiveState state;
+  ChartSet charts;
   tChart* Charts[6] = {};
 
  private slots:
   void initTestCase() {
-    CreateArrays();
     for (int id = 0; id < 6; ++id) {
       Charts[id] = CreateChart(ChartId(id), nullptr);
       Charts[id]->resize(640, 480);
       Charts[id]->show();
     }
-    CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+    charts.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
     for (tChart* c : Charts) QVERIFY(QTest::qWaitForWindowExposed(c));
   }
 
   void init() {
-    SetXYMarksVisible(true);
-    ClearSecondaryCharts();
-    ClearLevelCharts();
-    PrimaryLastWind = SecondaryLastWind = -1;
+    charts.SetXYMarksVisible(true);
+    charts.ClearSecondaryCharts();
+    charts.ClearLevelCharts();
+    state.PrimaryLastWind = state.SecondaryLastWind = -1;
   }
 
   void cleanupTestCase() {
-    FreeSeries();
-    QVERIFY(srTemp == nullptr && srTlm4 == nullptr && TropHelper == nullptr);
-    FreeSeries();  // a second call finds nothing to free
+    charts.FreeSeries();
+    QVERIFY(charts.srTemp == nullptr && charts.srTlm4 == nullptr && charts.TropHelper == nullptr);
+    charts.FreeSeries();  // a second call finds nothing to free
     for (tChart* c : Charts) {
       QCOMPARE(c->plottableCount(), 0);
       QCOMPARE(c->itemCount(), 0);
       delete c;
     }
-    FreeArrays();
   }
 
+  // The drawing order on each chart: the order the series were added in, the
+  // secondary ascent last so that it shows above the primary.
+  void seriesStartEmptyInDrawingOrder_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<QList<QString>>("order");
+    QTest::newRow("temp") << 0
+                          << QList<QString>{"srLapse", "srTemp", "srTempPts", "srHum", "srHumPts", "srTempSec", "srHumSec"};
+    QTest::newRow("wind") << 1
+                          << QList<QString>{"srWindDir", "srWindDirPts", "srWindSpeed", "srWindSpeedPts", "srWindDirSec",
+                                            "srWindSpeedSec"};
+    QTest::newRow("xy") << 2 << QList<QString>{"srXY", "srXYMarks", "srXYSec"};
+    QTest::newRow("z") << 3 << QList<QString>{"srZ", "srVa", "srZSec", "srVaSec"};
+    QTest::newRow("tlm") << 4 << QList<QString>{"srTlm1", "srTlm2", "srTlm3", "srTlm4"};
+    QTest::newRow("crd") << 5 << QList<QString>{"srCrdDist", "srCrdAngle2", "srCrdAngle1"};
+  }
   void seriesStartEmptyInDrawingOrder() {
-    for (tSeries* s : PrimarySeries() + SecondarySeries() + RawSeries()) QCOMPARE(s->Count(), 0);
-    QCOMPARE(srLapse->Count(), 0);
-    // drawing order on the temperature chart: the order the series were added in
-    QList<QString> order;
-    for (QCPLayerable* l : ChrtTemp->layer(QStringLiteral("series"))->children()) order << l->objectName();
-    QCOMPARE(order, (QList<QString>{"srLapse", "srTemp", "srTempPts", "srHum", "srHumPts", "srTempSec", "srHumSec"}));
-    QCOMPARE(ChrtTemp->plottableCount() + ChrtWind->plottableCount() + ChrtXY->plottableCount() +
-                 ChrtZ->plottableCount() + ChrtTLM->plottableCount() + ChrtCRD->plottableCount(),
+    QFETCH(int, chart);
+    QFETCH(QList<QString>, order);
+    for (tSeries* s : PrimarySeries(charts) + SecondarySeries(charts) + RawSeries(charts)) QCOMPARE(s->Count(), 0);
+    QCOMPARE(charts.srLapse->Count(), 0);
+    tChart* c = charts.all().at(chart);
+    QCOMPARE(c, Charts[chart]);
+    QList<QString> drawn;
+    for (QCPLayerable* l : c->layer(QStringLiteral("series"))->children()) drawn << l->objectName();
+    QCOMPARE(drawn, order);
+    QCOMPARE(c->plottableCount(), int(order.size()));  // no series outside the series layer
+    QCOMPARE(charts.ChrtTemp->plottableCount() + charts.ChrtWind->plottableCount() + charts.ChrtXY->plottableCount() +
+                 charts.ChrtZ->plottableCount() + charts.ChrtTLM->plottableCount() + charts.ChrtCRD->plottableCount(),
              27);
   }
 
@@ -143,31 +162,31 @@ class tst_arcchart : public QObject {
     const QColor red(0xFF, 0, 0), green(0, 0x80, 0), blue(0, 0, 0xFF), navy(0, 0, 0x80), maroon(0x80, 0, 0),
         olive(0x80, 0x80, 0);
     const int b = B(), l = L(), t = T(), r = R();
-    QTest::newRow("srTemp") << srTemp << 0 << b << l << 0 << red;
-    QTest::newRow("srTempPts") << srTempPts << 0 << b << l << 2 << red;
-    QTest::newRow("srHum") << srHum << 0 << t << l << 0 << green;
-    QTest::newRow("srHumPts") << srHumPts << 0 << t << l << 2 << green;
-    QTest::newRow("srTempSec") << srTempSec << 0 << b << l << 1 << red;
-    QTest::newRow("srHumSec") << srHumSec << 0 << t << l << 1 << green;
-    QTest::newRow("srWindDir") << srWindDir << 1 << t << l << 0 << navy;
-    QTest::newRow("srWindDirPts") << srWindDirPts << 1 << t << l << 2 << navy;
-    QTest::newRow("srWindSpeed") << srWindSpeed << 1 << b << l << 0 << blue;
-    QTest::newRow("srWindSpeedPts") << srWindSpeedPts << 1 << b << l << 2 << blue;
-    QTest::newRow("srWindDirSec") << srWindDirSec << 1 << t << l << 1 << navy;
-    QTest::newRow("srWindSpeedSec") << srWindSpeedSec << 1 << b << l << 1 << blue;
-    QTest::newRow("srXY") << srXY << 2 << b << l << 0 << blue;
-    QTest::newRow("srXYSec") << srXYSec << 2 << b << l << 1 << blue;
-    QTest::newRow("srZ") << srZ << 3 << b << l << 0 << navy;
-    QTest::newRow("srVa") << srVa << 3 << b << r << 0 << blue;
-    QTest::newRow("srZSec") << srZSec << 3 << b << l << 1 << navy;
-    QTest::newRow("srVaSec") << srVaSec << 3 << b << r << 1 << blue;
-    QTest::newRow("srTlm1") << srTlm1 << 4 << b << l << 1 << maroon;
-    QTest::newRow("srTlm2") << srTlm2 << 4 << b << l << 1 << red;
-    QTest::newRow("srTlm3") << srTlm3 << 4 << b << l << 1 << green;
-    QTest::newRow("srTlm4") << srTlm4 << 4 << b << l << 1 << olive;
-    QTest::newRow("srCrdDist") << srCrdDist << 5 << b << l << 1 << navy;
-    QTest::newRow("srCrdAngle2") << srCrdAngle2 << 5 << b << r << 1 << blue;
-    QTest::newRow("srCrdAngle1") << srCrdAngle1 << 5 << b << r << 1 << green;
+    QTest::newRow("srTemp") << charts.srTemp << 0 << b << l << 0 << red;
+    QTest::newRow("srTempPts") << charts.srTempPts << 0 << b << l << 2 << red;
+    QTest::newRow("srHum") << charts.srHum << 0 << t << l << 0 << green;
+    QTest::newRow("srHumPts") << charts.srHumPts << 0 << t << l << 2 << green;
+    QTest::newRow("srTempSec") << charts.srTempSec << 0 << b << l << 1 << red;
+    QTest::newRow("srHumSec") << charts.srHumSec << 0 << t << l << 1 << green;
+    QTest::newRow("srWindDir") << charts.srWindDir << 1 << t << l << 0 << navy;
+    QTest::newRow("srWindDirPts") << charts.srWindDirPts << 1 << t << l << 2 << navy;
+    QTest::newRow("srWindSpeed") << charts.srWindSpeed << 1 << b << l << 0 << blue;
+    QTest::newRow("srWindSpeedPts") << charts.srWindSpeedPts << 1 << b << l << 2 << blue;
+    QTest::newRow("srWindDirSec") << charts.srWindDirSec << 1 << t << l << 1 << navy;
+    QTest::newRow("srWindSpeedSec") << charts.srWindSpeedSec << 1 << b << l << 1 << blue;
+    QTest::newRow("srXY") << charts.srXY << 2 << b << l << 0 << blue;
+    QTest::newRow("srXYSec") << charts.srXYSec << 2 << b << l << 1 << blue;
+    QTest::newRow("srZ") << charts.srZ << 3 << b << l << 0 << navy;
+    QTest::newRow("srVa") << charts.srVa << 3 << b << r << 0 << blue;
+    QTest::newRow("srZSec") << charts.srZSec << 3 << b << l << 1 << navy;
+    QTest::newRow("srVaSec") << charts.srVaSec << 3 << b << r << 1 << blue;
+    QTest::newRow("srTlm1") << charts.srTlm1 << 4 << b << l << 1 << maroon;
+    QTest::newRow("srTlm2") << charts.srTlm2 << 4 << b << l << 1 << red;
+    QTest::newRow("srTlm3") << charts.srTlm3 << 4 << b << l << 1 << green;
+    QTest::newRow("srTlm4") << charts.srTlm4 << 4 << b << l << 1 << olive;
+    QTest::newRow("srCrdDist") << charts.srCrdDist << 5 << b << l << 1 << navy;
+    QTest::newRow("srCrdAngle2") << charts.srCrdAngle2 << 5 << b << r << 1 << blue;
+    QTest::newRow("srCrdAngle1") << charts.srCrdAngle1 << 5 << b << r << 1 << green;
   }
   void seriesLooks() {
     QFETCH(tSeries*, series);
@@ -312,59 +331,59 @@ class tst_arcchart : public QObject {
     QFETCH(int, lastWind);
     QFETCH(QList<int>, tempHumFlags);
     QFETCH(QList<int>, windFlags);
-    FillLevels(PrimaryLevels, levels, tempHumFlags, windFlags);
-    PrimaryLastWind = lastWind;
-    PlotLevels();
-    QCOMPARE(PrimaryLevels->Count(), 0);
-    QCOMPARE(srTemp->Count(), levels);
-    QCOMPARE(srHum->Count(), levels);
-    QCOMPARE(srZ->Count(), levels);
-    QCOMPARE(srXY->Count(), levels);
-    QTEST(srTempPts->Count(), "tempPts");
-    QTEST(srHumPts->Count(), "tempPts");
-    QTEST(srWindDir->Count(), "wind");
-    QTEST(srWindSpeed->Count(), "wind");
-    QTEST(srWindDirPts->Count(), "windPts");
-    QTEST(srWindSpeedPts->Count(), "windPts");
-    QTEST(srVa->Count(), "va");
-    QTEST(srXYMarks->Count(), "marks");
-    QTEST(int(XYMarkLabels().size()), "marks");
-    QCOMPARE(TotalPoints(SecondarySeries()), 0);
+    FillLevels(state.PrimaryLevels, levels, tempHumFlags, windFlags);
+    state.PrimaryLastWind = lastWind;
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    QCOMPARE(state.PrimaryLevels.Count(), 0);
+    QCOMPARE(charts.srTemp->Count(), levels);
+    QCOMPARE(charts.srHum->Count(), levels);
+    QCOMPARE(charts.srZ->Count(), levels);
+    QCOMPARE(charts.srXY->Count(), levels);
+    QTEST(charts.srTempPts->Count(), "tempPts");
+    QTEST(charts.srHumPts->Count(), "tempPts");
+    QTEST(charts.srWindDir->Count(), "wind");
+    QTEST(charts.srWindSpeed->Count(), "wind");
+    QTEST(charts.srWindDirPts->Count(), "windPts");
+    QTEST(charts.srWindSpeedPts->Count(), "windPts");
+    QTEST(charts.srVa->Count(), "va");
+    QTEST(charts.srXYMarks->Count(), "marks");
+    QTEST(int(charts.XYMarkLabels().size()), "marks");
+    QCOMPARE(TotalPoints(SecondarySeries(charts)), 0);
   }
 
   void plotLevelsValues() {
-    FillLevels(PrimaryLevels, 121, {7}, {8});
-    PrimaryLastWind = 120;
-    PlotLevels();
+    FillLevels(state.PrimaryLevels, 121, {7}, {8});
+    state.PrimaryLastWind = 120;
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
     // profiles in level order, heights and distances in thousands
     for (int i : {0, 1, 60, 120}) {
       const tEdtLevel L = Level(i);
-      QCOMPARE(srTemp->XValue(i), double(L.T));
-      QCOMPARE(srTemp->YValue(i), double(L.H) / 1000);
-      QCOMPARE(srHum->XValue(i), double(L.U));
-      QCOMPARE(srWindDir->XValue(i), double(L.WindDir));
-      QCOMPARE(srWindSpeed->XValue(i), double(L.WindSpeed));
-      QCOMPARE(srZ->XValue(i), double(L.Time));
-      QCOMPARE(srZ->YValue(i), double(L.Z) / 1000);
-      QCOMPARE(srXY->XValue(i), double(L.X) / 1000);
-      QCOMPARE(srXY->YValue(i), double(L.Y) / 1000);
+      QCOMPARE(charts.srTemp->XValue(i), double(L.T));
+      QCOMPARE(charts.srTemp->YValue(i), double(L.H) / 1000);
+      QCOMPARE(charts.srHum->XValue(i), double(L.U));
+      QCOMPARE(charts.srWindDir->XValue(i), double(L.WindDir));
+      QCOMPARE(charts.srWindSpeed->XValue(i), double(L.WindSpeed));
+      QCOMPARE(charts.srZ->XValue(i), double(L.Time));
+      QCOMPARE(charts.srZ->YValue(i), double(L.Z) / 1000);
+      QCOMPARE(charts.srXY->XValue(i), double(L.X) / 1000);
+      QCOMPARE(charts.srXY->YValue(i), double(L.Y) / 1000);
     }
-    QCOMPARE(srTempPts->XValue(0), double(Level(7).T));
-    QCOMPARE(srHumPts->XValue(0), double(Level(7).U));
-    QCOMPARE(srWindDirPts->YValue(0), double(Level(8).H) / 1000);
+    QCOMPARE(charts.srTempPts->XValue(0), double(Level(7).T));
+    QCOMPARE(charts.srHumPts->XValue(0), double(Level(7).U));
+    QCOMPARE(charts.srWindDirPts->YValue(0), double(Level(8).H) / 1000);
     // ascent rate at every sixth level from 6, against the level six places earlier
-    QCOMPARE(srVa->Count(), 20);
+    QCOMPARE(charts.srVa->Count(), 20);
     for (int k = 0; k < 20; ++k) {
       const int i = 6 * (k + 1);
-      QCOMPARE(srVa->XValue(k), double(Level(i).Time));
-      QCOMPARE(srVa->YValue(k), (double(Level(i).Z) - double(Level(i - 6).Z)) / 60);
+      QCOMPARE(charts.srVa->XValue(k), double(Level(i).Time));
+      QCOMPARE(charts.srVa->YValue(k), (double(Level(i).Z) - double(Level(i - 6).Z)) / 60);
     }
     // time labels at levels 60 and 120
-    const QList<QCPItemText*> labels = XYMarkLabels();
+    const QList<QCPItemText*> labels = charts.XYMarkLabels();
     QCOMPARE(labels.size(), 2);
     QCOMPARE(labels[0]->text(), QStringLiteral(" 600"));
     QCOMPARE(labels[1]->text(), QStringLiteral("1200"));
-    QCOMPARE(srXYMarks->XValue(1), double(Level(120).X) / 1000);
+    QCOMPARE(charts.srXYMarks->XValue(1), double(Level(120).X) / 1000);
     QCOMPARE(labels[1]->position->coords(), QPointF(double(Level(120).X) / 1000, double(Level(120).Y) / 1000));
   }
 
@@ -372,67 +391,67 @@ class tst_arcchart : public QObject {
     for (int i = 0; i < 5; ++i) {
       tEdtLevel L = Level(i);
       if (i == 2) L.WindDir = L.WindSpeed = 0;
-      PrimaryLevels->AppendItem(&L);
+      state.PrimaryLevels.AppendItem(&L);
     }
-    PrimaryLastWind = 3;
-    PlotLevels();
-    QCOMPARE(srWindDir->Count(), 4);
-    QCOMPARE(srWindDir->XValue(2), 0.0);
-    QCOMPARE(srWindSpeed->XValue(2), 0.0);
+    state.PrimaryLastWind = 3;
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    QCOMPARE(charts.srWindDir->Count(), 4);
+    QCOMPARE(charts.srWindDir->XValue(2), 0.0);
+    QCOMPARE(charts.srWindSpeed->XValue(2), 0.0);
   }
 
   void secondaryOverlay() {
-    FillLevels(SecondaryLevels, 13, {1, 2}, {1, 2});
-    SecondaryLastWind = 4;
-    PlotSecondaryLevels();
-    QCOMPARE(SecondaryLevels->Count(), 0);
-    QCOMPARE(srTempSec->Count(), 13);
-    QCOMPARE(srHumSec->Count(), 13);
-    QCOMPARE(srWindDirSec->Count(), 5);
-    QCOMPARE(srWindSpeedSec->Count(), 5);
-    QCOMPARE(srZSec->Count(), 13);
-    QCOMPARE(srVaSec->Count(), 2);
-    QCOMPARE(srVaSec->YValue(1), (double(Level(12).Z) - double(Level(6).Z)) / 60);
-    QCOMPARE(srXYSec->Count(), 13);
-    QCOMPARE(TotalPoints(PrimarySeries()), 0);  // no marked points, no labels
-    QCOMPARE(ChrtXY->itemCount(), 0);
+    FillLevels(state.SecondaryLevels, 13, {1, 2}, {1, 2});
+    state.SecondaryLastWind = 4;
+    charts.PlotSecondaryLevels(state.SecondaryLevels, state.SecondaryLastWind);
+    QCOMPARE(state.SecondaryLevels.Count(), 0);
+    QCOMPARE(charts.srTempSec->Count(), 13);
+    QCOMPARE(charts.srHumSec->Count(), 13);
+    QCOMPARE(charts.srWindDirSec->Count(), 5);
+    QCOMPARE(charts.srWindSpeedSec->Count(), 5);
+    QCOMPARE(charts.srZSec->Count(), 13);
+    QCOMPARE(charts.srVaSec->Count(), 2);
+    QCOMPARE(charts.srVaSec->YValue(1), (double(Level(12).Z) - double(Level(6).Z)) / 60);
+    QCOMPARE(charts.srXYSec->Count(), 13);
+    QCOMPARE(TotalPoints(PrimarySeries(charts)), 0);  // no marked points, no labels
+    QCOMPARE(charts.ChrtXY->itemCount(), 0);
   }
 
   void clearingKeepsTheOtherAscent() {
-    FillLevels(PrimaryLevels, 70);
-    PrimaryLastWind = 69;
-    PlotLevels();
-    FillLevels(SecondaryLevels, 30);
-    SecondaryLastWind = 29;
-    PlotSecondaryLevels();
+    FillLevels(state.PrimaryLevels, 70);
+    state.PrimaryLastWind = 69;
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    FillLevels(state.SecondaryLevels, 30);
+    state.SecondaryLastWind = 29;
+    charts.PlotSecondaryLevels(state.SecondaryLevels, state.SecondaryLastWind);
     for (int i = 0; i < 3; ++i) {
       const tTlmRecord t = Tlm(i);
       const tCrdRecord c = Crd(i);
-      TlmRecords->AppendItem(&t);
-      CrdRecords->AppendItem(&c);
+      state.TlmRecords.AppendItem(&t);
+      state.CrdRecords.AppendItem(&c);
     }
-    PlotRawData();
-    TropHelper->TempLineClick(srTemp, 40, Qt::LeftButton, Qt::NoModifier, 0, 0);
-    QCOMPARE(srLapse->Count(), 2);
-    const int primary = TotalPoints(PrimarySeries());
+    charts.PlotRawData(state.TlmRecords, state.CrdRecords);
+    charts.TropHelper->TempLineClick(charts.srTemp, 40, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    QCOMPARE(charts.srLapse->Count(), 2);
+    const int primary = TotalPoints(PrimarySeries(charts));
 
-    ClearSecondaryCharts();
-    QCOMPARE(TotalPoints(SecondarySeries()), 0);
-    QCOMPARE(TotalPoints(PrimarySeries()), primary);
-    QCOMPARE(TotalPoints(RawSeries()), 14);
-    QCOMPARE(srLapse->Count(), 2);
+    charts.ClearSecondaryCharts();
+    QCOMPARE(TotalPoints(SecondarySeries(charts)), 0);
+    QCOMPARE(TotalPoints(PrimarySeries(charts)), primary);
+    QCOMPARE(TotalPoints(RawSeries(charts)), 14);
+    QCOMPARE(charts.srLapse->Count(), 2);
 
-    PlotSecondaryLevels();  // nothing left in the array: adds nothing
-    FillLevels(SecondaryLevels, 30);
-    PlotSecondaryLevels();
-    ClearLevelCharts();
-    QCOMPARE(TotalPoints(PrimarySeries()), 0);
-    QCOMPARE(srLapse->Count(), 0);
-    QCOMPARE(XYMarkLabels().size(), 0);
-    QCOMPARE(ChrtXY->itemCount(), 0);
-    QCOMPARE(TotalPoints(RawSeries()), 0);  // the raw charts go with the primary levels
-    QCOMPARE(srTempSec->Count(), 30);
-    QCOMPARE(TotalPoints(SecondarySeries()), 30 * 6 + 4);
+    charts.PlotSecondaryLevels(state.SecondaryLevels, state.SecondaryLastWind);  // nothing left in the array: adds nothing
+    FillLevels(state.SecondaryLevels, 30);
+    charts.PlotSecondaryLevels(state.SecondaryLevels, state.SecondaryLastWind);
+    charts.ClearLevelCharts();
+    QCOMPARE(TotalPoints(PrimarySeries(charts)), 0);
+    QCOMPARE(charts.srLapse->Count(), 0);
+    QCOMPARE(charts.XYMarkLabels().size(), 0);
+    QCOMPARE(charts.ChrtXY->itemCount(), 0);
+    QCOMPARE(TotalPoints(RawSeries(charts)), 0);  // the raw charts go with the primary levels
+    QCOMPARE(charts.srTempSec->Count(), 30);
+    QCOMPARE(TotalPoints(SecondarySeries(charts)), 30 * 6 + 4);
   }
 
   // ---------------------------------------------------------------- raw data
@@ -451,37 +470,37 @@ class tst_arcchart : public QObject {
     QFETCH(int, crd);
     for (int i = 0; i < tlm; ++i) {
       const tTlmRecord r = Tlm(i);
-      TlmRecords->AppendItem(&r);
+      state.TlmRecords.AppendItem(&r);
     }
     for (int i = 0; i < crd; ++i) {
       const tCrdRecord r = Crd(i);
-      CrdRecords->AppendItem(&r);
+      state.CrdRecords.AppendItem(&r);
     }
-    PlotRawData();
-    QCOMPARE(TlmRecords->Count(), 0);
-    QCOMPARE(CrdRecords->Count(), 0);
+    charts.PlotRawData(state.TlmRecords, state.CrdRecords);
+    QCOMPARE(state.TlmRecords.Count(), 0);
+    QCOMPARE(state.CrdRecords.Count(), 0);
     const int tlmPoints = std::max(0, tlm - 1), crdPoints = std::max(0, crd - 1);
-    for (int k = 1; k <= 4; ++k) QCOMPARE(srTlm[k]->Count(), tlmPoints);
-    for (tSeries* s : {srCrdDist, srCrdAngle2, srCrdAngle1}) QCOMPARE(s->Count(), crdPoints);
+    for (int k = 1; k <= 4; ++k) QCOMPARE(charts.srTlm[k]->Count(), tlmPoints);
+    for (tSeries* s : {charts.srCrdDist, charts.srCrdAngle2, charts.srCrdAngle1}) QCOMPARE(s->Count(), crdPoints);
     if (tlmPoints > 0) {  // the first plotted point is record 1
       const tTlmRecord r = Tlm(1);
-      QCOMPARE(srTlm1->XValue(0), double(r.Time));
-      QCOMPARE(srTlm1->YValue(0), double(r.Period1));
-      QCOMPARE(srTlm2->YValue(0), double(r.Period2));
-      QCOMPARE(srTlm3->YValue(0), double(r.Period3));
-      QCOMPARE(srTlm4->YValue(0), double(r.Period4));
+      QCOMPARE(charts.srTlm1->XValue(0), double(r.Time));
+      QCOMPARE(charts.srTlm1->YValue(0), double(r.Period1));
+      QCOMPARE(charts.srTlm2->YValue(0), double(r.Period2));
+      QCOMPARE(charts.srTlm3->YValue(0), double(r.Period3));
+      QCOMPARE(charts.srTlm4->YValue(0), double(r.Period4));
     }
     if (crdPoints > 0) {
       const tCrdRecord r = Crd(crd - 1);
-      QCOMPARE(srCrdDist->XValue(crdPoints - 1), double(r.Time));
-      QCOMPARE(srCrdDist->YValue(crdPoints - 1), double(r.Distance));
-      QCOMPARE(srCrdAngle2->YValue(crdPoints - 1), double(r.Angle2));
-      QCOMPARE(srCrdAngle1->YValue(crdPoints - 1), double(r.Angle1));
-      QCOMPARE(srCrdAngle1->valueAxis(), ChrtCRD->yAxis2);
+      QCOMPARE(charts.srCrdDist->XValue(crdPoints - 1), double(r.Time));
+      QCOMPARE(charts.srCrdDist->YValue(crdPoints - 1), double(r.Distance));
+      QCOMPARE(charts.srCrdAngle2->YValue(crdPoints - 1), double(r.Angle2));
+      QCOMPARE(charts.srCrdAngle1->YValue(crdPoints - 1), double(r.Angle1));
+      QCOMPARE(charts.srCrdAngle1->valueAxis(), charts.ChrtCRD->yAxis2);
     }
-    QCOMPARE(TotalPoints(PrimarySeries()) + TotalPoints(SecondarySeries()), 0);
-    ClearRawCharts();
-    QCOMPARE(TotalPoints(RawSeries()), 0);
+    QCOMPARE(TotalPoints(PrimarySeries(charts)) + TotalPoints(SecondarySeries(charts)), 0);
+    charts.ClearRawCharts();
+    QCOMPARE(TotalPoints(RawSeries(charts)), 0);
   }
 
   // ---------------------------------------------------------------- the guide
@@ -490,7 +509,7 @@ class tst_arcchart : public QObject {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("points");      // of srLapse afterwards; -1: the earlier guide is kept
+    QTest::addColumn<int>("points");      // of charts.srLapse afterwards; -1: the earlier guide is kept
     QTest::addColumn<double>("dx");
     QTest::addColumn<double>("dy");
     QTest::addColumn<QColor>("colour");
@@ -513,50 +532,50 @@ class tst_arcchart : public QObject {
     QFETCH(double, dx);
     QFETCH(double, dy);
     QFETCH(QColor, colour);
-    FillLevels(PrimaryLevels, 50);
-    PlotLevels();
+    FillLevels(state.PrimaryLevels, 50);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
     // an earlier guide from level 45 (Alt), to see whether the click replaces it
-    TropHelper->TempLineClick(srTemp, 45, Qt::LeftButton, Qt::AltModifier, 0, 0);
-    QCOMPARE(srLapse->Count(), 2);
-    const double oldX = srLapse->XValue(1);
+    charts.TropHelper->TempLineClick(charts.srTemp, 45, Qt::LeftButton, Qt::AltModifier, 0, 0);
+    QCOMPARE(charts.srLapse->Count(), 2);
+    const double oldX = charts.srLapse->XValue(1);
 
-    TropHelper->TempLineClick(srTemp, index, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), 0, 0);
+    charts.TropHelper->TempLineClick(charts.srTemp, index, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), 0, 0);
     if (points < 0) {
-      QCOMPARE(srLapse->Count(), 2);
-      QCOMPARE(srLapse->XValue(1), oldX);
+      QCOMPARE(charts.srLapse->Count(), 2);
+      QCOMPARE(charts.srLapse->XValue(1), oldX);
       return;
     }
-    QCOMPARE(srLapse->Count(), points);
+    QCOMPARE(charts.srLapse->Count(), points);
     if (points == 0) return;
     const tEdtLevel L = Level(index);
-    QCOMPARE(srLapse->XValue(0), double(L.T));
-    QCOMPARE(srLapse->YValue(0), double(L.H) / 1000);
-    QCOMPARE(srLapse->XValue(1), double(L.T) + dx);
-    QCOMPARE(srLapse->YValue(1), double(L.H) / 1000 + dy);
-    QCOMPARE(srLapse->pen().color(), colour);
-    QCOMPARE(srLapse->pen().style(), Qt::DotLine);
+    QCOMPARE(charts.srLapse->XValue(0), double(L.T));
+    QCOMPARE(charts.srLapse->YValue(0), double(L.H) / 1000);
+    QCOMPARE(charts.srLapse->XValue(1), double(L.T) + dx);
+    QCOMPARE(charts.srLapse->YValue(1), double(L.H) / 1000 + dy);
+    QCOMPARE(charts.srLapse->pen().color(), colour);
+    QCOMPARE(charts.srLapse->pen().style(), Qt::DotLine);
   }
 
   // ---------------------------------------------------------------- marks switch
 
   void marksSwitchKeepsPoints() {
-    FillLevels(PrimaryLevels, 130);
-    PlotLevels();
-    SetXYMarksVisible(false);
-    QVERIFY(!XYMarksShown());
-    QVERIFY(!srXYMarks->visible());
-    QCOMPARE(srXYMarks->Count(), 2);
-    for (QCPItemText* label : XYMarkLabels()) QVERIFY(!label->visible());
+    FillLevels(state.PrimaryLevels, 130);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    charts.SetXYMarksVisible(false);
+    QVERIFY(!charts.XYMarksShown());
+    QVERIFY(!charts.srXYMarks->visible());
+    QCOMPARE(charts.srXYMarks->Count(), 2);
+    for (QCPItemText* label : charts.XYMarkLabels()) QVERIFY(!label->visible());
     // a new ascent keeps the switch: its labels come hidden
-    ClearLevelCharts();
-    FillLevels(PrimaryLevels, 70);
-    PlotLevels();
-    QCOMPARE(XYMarkLabels().size(), 1);
-    QVERIFY(!XYMarkLabels()[0]->visible());
-    SetXYMarksVisible(true);
-    QVERIFY(srXYMarks->visible());
-    QVERIFY(XYMarkLabels()[0]->visible());
-    QCOMPARE(srXYMarks->Count(), 1);
+    charts.ClearLevelCharts();
+    FillLevels(state.PrimaryLevels, 70);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    QCOMPARE(charts.XYMarkLabels().size(), 1);
+    QVERIFY(!charts.XYMarkLabels()[0]->visible());
+    charts.SetXYMarksVisible(true);
+    QVERIFY(charts.srXYMarks->visible());
+    QVERIFY(charts.XYMarkLabels()[0]->visible());
+    QCOMPARE(charts.srXYMarks->Count(), 1);
   }
 
   // ---------------------------------------------------------------- text
@@ -589,24 +608,24 @@ class tst_arcchart : public QObject {
     for (int i = 0; i < 30; ++i) {
       tEdtLevel L = Level(i);
       L.Z = float(3000 * i);
-      PrimaryLevels->AppendItem(&L);
+      state.PrimaryLevels.AppendItem(&L);
     }
-    PlotLevels();
-    ChrtZ->replot();
-    QCOMPARE(ChrtZ->yAxis2->range(), QCPRange(0, 15));
-    QVERIFY(ChrtZ->yAxis->range().upper >= 29 * 3.0);  // the altitude axis follows the data
-    ChrtZ->ZoomToRect(QRect(100, 100, 200, 150));
-    QVERIFY(ChrtZ->yAxis2->range() != QCPRange(0, 15));
-    UndoZoom(ChrtZ);
-    QCOMPARE(ChrtZ->yAxis2->range(), QCPRange(0, 15));
-    ChrtZ->replot();
-    QCOMPARE(ChrtZ->yAxis2->range(), QCPRange(0, 15));
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    charts.ChrtZ->replot();
+    QCOMPARE(charts.ChrtZ->yAxis2->range(), QCPRange(0, 15));
+    QVERIFY(charts.ChrtZ->yAxis->range().upper >= 29 * 3.0);  // the altitude axis follows the data
+    charts.ChrtZ->ZoomToRect(QRect(100, 100, 200, 150));
+    QVERIFY(charts.ChrtZ->yAxis2->range() != QCPRange(0, 15));
+    UndoZoom(charts.ChrtZ);
+    QCOMPARE(charts.ChrtZ->yAxis2->range(), QCPRange(0, 15));
+    charts.ChrtZ->replot();
+    QCOMPARE(charts.ChrtZ->yAxis2->range(), QCPRange(0, 15));
   }
 
   void mouseZoomAndBack() {
-    FillLevels(PrimaryLevels, 100);
-    PlotLevels();
-    tChart* c = ChrtTemp;
+    FillLevels(state.PrimaryLevels, 100);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    tChart* c = charts.ChrtTemp;
     c->replot();
     const QCPRange x0 = c->xAxis->range(), y0 = c->yAxis->range(), top0 = c->xAxis2->range();
 
@@ -642,9 +661,9 @@ class tst_arcchart : public QObject {
   }
 
   void mousePan() {
-    FillLevels(PrimaryLevels, 100);
-    PlotLevels();
-    tChart* c = ChrtTemp;
+    FillLevels(state.PrimaryLevels, 100);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    tChart* c = charts.ChrtTemp;
     c->replot();
     const QCPRange x0 = c->xAxis->range(), y0 = c->yAxis->range();
     const double perPixelX = x0.size() / c->axisRect()->width();
@@ -658,7 +677,7 @@ class tst_arcchart : public QObject {
     QVERIFY(qAbs((x0.lower - c->xAxis->range().lower) - 40 * perPixelX) < 1e-6 * x0.size());
     QVERIFY(c->yAxis->range().lower < y0.lower);  // dragged up: the view moves down
     QVERIFY(c->xAxis2->range() != QCPRange());
-    QCOMPARE(srLapse->Count(), 0);  // a drag is no click
+    QCOMPARE(charts.srLapse->Count(), 0);  // a drag is no click
     c->UndoZoom();
     QCOMPARE(c->xAxis->range(), x0);
   }
@@ -681,33 +700,33 @@ class tst_arcchart : public QObject {
     QFETCH(QPoint, offset);
     QFETCH(int, points);
     QFETCH(QColor, colour);
-    FillLevels(PrimaryLevels, 100);
-    PlotLevels();
-    ChrtTemp->replot();
+    FillLevels(state.PrimaryLevels, 100);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    charts.ChrtTemp->replot();
     const int k = 70;
-    const QPoint p = PixelOf(srTemp, k);
-    QVERIFY(ChrtTemp->axisRect()->rect().contains(p));
-    QCOMPARE(ChrtTemp->HitIndex(p), k);
-    QTest::mouseMove(ChrtTemp, p + QPoint(0, 60));
-    QCOMPARE(ChrtTemp->cursor().shape(), Qt::ArrowCursor);
-    QTest::mouseMove(ChrtTemp, p);
-    QCOMPARE(ChrtTemp->cursor().shape(), Qt::PointingHandCursor);
+    const QPoint p = PixelOf(charts.srTemp, k);
+    QVERIFY(charts.ChrtTemp->axisRect()->rect().contains(p));
+    QCOMPARE(charts.ChrtTemp->HitIndex(p), k);
+    QTest::mouseMove(charts.ChrtTemp, p + QPoint(0, 60));
+    QCOMPARE(charts.ChrtTemp->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(charts.ChrtTemp, p);
+    QCOMPARE(charts.ChrtTemp->cursor().shape(), Qt::PointingHandCursor);
 
-    QTest::mouseClick(ChrtTemp, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), p + offset);
-    QCOMPARE(srLapse->Count(), points);
-    QVERIFY(!ChrtTemp->IsZoomed());
+    QTest::mouseClick(charts.ChrtTemp, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), p + offset);
+    QCOMPARE(charts.srLapse->Count(), points);
+    QVERIFY(!charts.ChrtTemp->IsZoomed());
     if (points == 0) return;
-    QCOMPARE(srLapse->XValue(0), srTemp->XValue(k));
-    QCOMPARE(srLapse->YValue(0), srTemp->YValue(k));
-    QCOMPARE(srLapse->pen().color(), colour);
+    QCOMPARE(charts.srLapse->XValue(0), charts.srTemp->XValue(k));
+    QCOMPARE(charts.srLapse->YValue(0), charts.srTemp->YValue(k));
+    QCOMPARE(charts.srLapse->pen().color(), colour);
   }
 
   // ---------------------------------------------------------------- output switches
 
   void titleGradientClipping() {
-    tChart* c = ChrtXY;
-    FillLevels(PrimaryLevels, 130);
-    PlotLevels();
+    tChart* c = charts.ChrtXY;
+    FillLevels(state.PrimaryLevels, 130);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
     QVERIFY(!c->TitleVisible());
     QCOMPARE(c->TitleText(), QString());
     QCOMPARE(c->plotLayout()->rowCount(), 1);
@@ -735,24 +754,24 @@ class tst_arcchart : public QObject {
     QCOMPARE(c->BackgroundBrush().style(), Qt::LinearGradientPattern);
 
     QVERIFY(!c->Clipping());
-    QVERIFY(!srXY->Clipped() && !XYMarkLabels()[0]->clipToAxisRect());
+    QVERIFY(!charts.srXY->Clipped() && !charts.XYMarkLabels()[0]->clipToAxisRect());
     c->SetClipping(true);
-    QVERIFY(srXY->Clipped() && srXYMarks->Clipped() && srXYSec->Clipped());
-    QVERIFY(XYMarkLabels()[0]->clipToAxisRect() && XYMarkLabels()[1]->clipToAxisRect());
+    QVERIFY(charts.srXY->Clipped() && charts.srXYMarks->Clipped() && charts.srXYSec->Clipped());
+    QVERIFY(charts.XYMarkLabels()[0]->clipToAxisRect() && charts.XYMarkLabels()[1]->clipToAxisRect());
     c->SetClipping(false);
-    QVERIFY(!srXY->Clipped() && !XYMarkLabels()[1]->clipToAxisRect());
+    QVERIFY(!charts.srXY->Clipped() && !charts.XYMarkLabels()[1]->clipToAxisRect());
   }
 
   // With clipping off a zoomed line runs on beyond the plot area; with clipping on it stops there.
   void clippingOfAZoomedLine() {
-    FillLevels(PrimaryLevels, 100);
-    PlotLevels();
-    tChart* c = ChrtZ;
-    const QPen pen = srZ->pen();
-    srZ->setPen(QPen(QColor(0xFF, 0x00, 0xFF), 2));  // a colour nothing else on the chart has
-    srZ->setAntialiased(false);
+    FillLevels(state.PrimaryLevels, 100);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    tChart* c = charts.ChrtZ;
+    const QPen pen = charts.srZ->pen();
+    charts.srZ->setPen(QPen(QColor(0xFF, 0x00, 0xFF), 2));  // a colour nothing else on the chart has
+    charts.srZ->setAntialiased(false);
     c->replot();
-    const QPoint p = PixelOf(srZ, 50);
+    const QPoint p = PixelOf(charts.srZ, 50);
     c->ZoomToRect(QRect(p - QPoint(40, 40), p + QPoint(40, 40)));
     auto magentaOutside = [&] {
       const QImage image = c->toPixmap(c->width(), c->height()).toImage();
@@ -767,8 +786,8 @@ class tst_arcchart : public QObject {
     c->SetClipping(true);
     QCOMPARE(magentaOutside(), 0);
     c->SetClipping(false);
-    srZ->setPen(pen);
-    srZ->setAntialiased(true);
+    charts.srZ->setPen(pen);
+    charts.srZ->setAntialiased(true);
     c->UndoZoom();
   }
 };

@@ -59,47 +59,47 @@ QStringList LabelsOutside(tChart* chart) {
 class tst_chartrender : public QObject {
   Q_OBJECT
 
+  ArchiveState state;
+  ChartSet charts;
   tChart* Charts[6] = {};
 
  private slots:
   void initTestCase() {
-    CreateArrays();
     for (int id = 0; id < 6; ++id) {
       Charts[id] = CreateChart(ChartId(id), nullptr);
       Charts[id]->resize(kWidth, kHeight);
     }
-    CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+    charts.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
 
     const QDateTime term(QDate(2024, 5, 15), QTime(12, 0));
     const demo::tDemoAscent primary = demo::MakeAscent(term, 7);
     const demo::tDemoAscent secondary = demo::MakeAscent(term.addSecs(-12 * 3600), 11, 650);
     QVERIFY(primary.Levels.size() > 600 && !primary.Tlm.empty() && !primary.Crd.empty());
 
-    ClearLevelCharts();
-    ClearSecondaryCharts();
-    demo::LoadIntoArrays(primary, true, false);
-    PlotLevels();
-    demo::LoadIntoArrays(secondary, false, false);
-    PlotSecondaryLevels();
-    demo::LoadIntoArrays(primary, true, true);
-    PrimaryLevels->Clear();
-    PlotRawData();
-    QCOMPARE(srTlm1->Count(), int(primary.Tlm.size()) - 1);
-    QCOMPARE(srCrdDist->Count(), int(primary.Crd.size()) - 1);
+    charts.ClearLevelCharts();
+    charts.ClearSecondaryCharts();
+    demo::LoadIntoArrays(primary, state, true, false);
+    charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
+    demo::LoadIntoArrays(secondary, state, false, false);
+    charts.PlotSecondaryLevels(state.SecondaryLevels, state.SecondaryLastWind);
+    demo::LoadIntoArrays(primary, state, true, true);
+    state.PrimaryLevels.Clear();
+    charts.PlotRawData(state.TlmRecords, state.CrdRecords);
+    QCOMPARE(charts.srTlm1->Count(), int(primary.Tlm.size()) - 1);
+    QCOMPARE(charts.srCrdDist->Count(), int(primary.Crd.size()) - 1);
 
     // a guide from the first level above 10 000 gpm
     int k = 0;
-    while (k < srTemp->Count() - 1 && srTemp->YValue(k) < 10) ++k;
-    TropHelper->TempLineClick(srTemp, k, Qt::LeftButton, Qt::NoModifier, 0, 0);
-    QCOMPARE(srLapse->Count(), 2);
+    while (k < charts.srTemp->Count() - 1 && charts.srTemp->YValue(k) < 10) ++k;
+    charts.TropHelper->TempLineClick(charts.srTemp, k, Qt::LeftButton, Qt::NoModifier, 0, 0);
+    QCOMPARE(charts.srLapse->Count(), 2);
   }
 
   void cleanupTestCase() {
     // the charts may go before the series are freed: nothing is freed twice
     for (tChart* c : Charts) delete c;
-    FreeSeries();
-    QVERIFY(srTemp == nullptr && ChrtTemp == nullptr && XYMarkLabels().isEmpty());
-    FreeArrays();
+    charts.FreeSeries();
+    QVERIFY(charts.srTemp == nullptr && charts.ChrtTemp == nullptr && charts.XYMarkLabels().isEmpty());
   }
 
   void render_data() {

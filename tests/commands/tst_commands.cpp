@@ -157,14 +157,14 @@ class TestCommands : public QObject {
   QAction* Item(const QString& name) const { return W->findChild<QAction*>(name); }
   QWidget* Page(const QString& name) const { return W->findChild<QWidget*>(name); }
   // A click on the page's tab.
-  void ChoosePage(QWidget* page) { W->PageControlTU->setCurrentWidget(page); }
+  void ChoosePage(QWidget* page) { W->ui().PageControlTU->setCurrentWidget(page); }
   void FocusText() {
-    W->lbPrim->setFocus();
-    QTRY_VERIFY(W->idCopySelected->isEnabled());
+    W->ui().lbPrim->setFocus();
+    QTRY_VERIFY(W->ui().idCopySelected->isEnabled());
   }
   void SelectRows(const QList<int>& rows) {
-    W->lbPrim->clearSelection();
-    for (int r : rows) W->lbPrim->item(r)->setSelected(true);
+    W->ui().lbPrim->clearSelection();
+    for (int r : rows) W->ui().lbPrim->item(r)->setSelected(true);
   }
   static void VerifyResting(tChart* c) {
     QVERIFY(!c->TitleVisible());
@@ -186,12 +186,12 @@ class TestCommands : public QObject {
     // "Открыть": the date-and-term dialog sends the user to the file dialog.
     Seam.DialogScripts.push_back([](QDialog&) { return SelManualResult; });
     Seam.OpenAnswers.push_back(Arc->Edt);
-    W->idPrimary->trigger();
+    W->ui().idPrimary->trigger();
     QCOMPARE(Seam.Unanswered, QStringList());
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(W->windowTitle(), kCaption);
-    QCOMPARE(W->lbPrim->count(), kProtocol.size());
-    QCOMPARE(W->ActivePage(), W->tsPrimary);
+    QCOMPARE(W->ui().lbPrim->count(), kProtocol.size());
+    QCOMPARE(W->ActivePage(), W->ui().tsPrimary);
     Seam.Calls.clear();
     QApplication::clipboard()->clear();
   }
@@ -200,7 +200,6 @@ class TestCommands : public QObject {
     ReleaseMailTempFolder();
     Arc.reset();
     Env.reset();
-    StationIndex = 0;
   }
 
   // ---- the protocol page ----
@@ -235,19 +234,19 @@ class TestCommands : public QObject {
     const QByteArray before = Arc->Sum();
     W->PrinterFontName = QStringLiteral("DejaVu Sans Mono");
     W->PrinterFontSize = 10;
-    W->Printer.setOutputFormat(QPrinter::PdfFormat);
+    W->Printer().setOutputFormat(QPrinter::PdfFormat);
     FocusText();
     SelectRows({1, 3});
     // "Печать" without a margin prints every line ...
     const QString pdf0 = Env->Path(QStringLiteral("print-all.pdf"));
-    W->Printer.setOutputFileName(pdf0);
+    W->Printer().setOutputFileName(pdf0);
     W->PrintMargin = 0;
-    W->idPrint->trigger();
+    W->ui().idPrint->trigger();
     // ... "Печатать выделение" with margin 8 the selected lines, eight cells further right.
     const QString pdf8 = Env->Path(QStringLiteral("print-selected.pdf"));
-    W->Printer.setOutputFileName(pdf8);
+    W->Printer().setOutputFileName(pdf8);
     W->PrintMargin = 8;
-    W->idPrintSelected->trigger();
+    W->ui().idPrintSelected->trigger();
     QCOMPARE(Seam.Messages(), QStringList());
 
     const QList<tPdfWord> all = PdfWords(pdf0), sel = PdfWords(pdf8);
@@ -270,9 +269,9 @@ class TestCommands : public QObject {
   }
 
   void printFailureShown() {
-    W->Printer.setOutputFormat(QPrinter::PdfFormat);
-    W->Printer.setOutputFileName(Env->Path(QStringLiteral("no such folder/print.pdf")));
-    W->idPrint->trigger();
+    W->Printer().setOutputFormat(QPrinter::PdfFormat);
+    W->Printer().setOutputFileName(Env->Path(QStringLiteral("no such folder/print.pdf")));
+    W->ui().idPrint->trigger();
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("Ошибка печати")});
     QVERIFY(!QFileInfo::exists(Env->Path(QStringLiteral("no such folder"))));
   }
@@ -297,13 +296,13 @@ class TestCommands : public QObject {
     QFETCH(uint, station);
     QFETCH(QString, title);
     const QByteArray before = Arc->Sum();
-    StationIndex = station;
+    W->State.StationIndex = station;
     W->CopyAsMetafile = metafile;
-    ChoosePage(W->tsTemp);
+    ChoosePage(W->ui().tsTemp);
     QAction* a = Item(item);
     // The selection items stay enabled on a chart page after the secondary text page had the focus.
     if (!a->isEnabled()) a->setEnabled(true);
-    tChart* chart = W->ChrtTemp;
+    tChart* chart = W->Charts.ChrtTemp;
     const bool print = item.startsWith(QLatin1String("idPrint"));
     bool previewChecked = false;
     if (print) {
@@ -345,10 +344,10 @@ class TestCommands : public QObject {
   }
 
   void copyAsIs() {
-    ChoosePage(W->tsWind);
+    ChoosePage(W->ui().tsWind);
     QApplication::processEvents();
     const QImage expected = W->centralWidget()->grab().toImage();
-    W->idCopyAsIs->trigger();
+    W->ui().idCopyAsIs->trigger();
     const QImage image = QApplication::clipboard()->image();
     QVERIFY(!image.isNull());
     // The tabs and the current page, without the menu bar.
@@ -381,7 +380,7 @@ class TestCommands : public QObject {
     QDir().mkpath(out);
     // A file of the name from an earlier export is replaced without a question.
     if (!file.isEmpty()) tArchive::WriteFile(out + QLatin1Char('/') + file, "old picture");
-    ChoosePage(W->tsWind);
+    ChoosePage(W->ui().tsWind);
     // The program's own page switch leaves the export items as they were.
     W->SetActivePage(Page(page));
     QVERIFY(Item(item)->isEnabled());
@@ -412,20 +411,20 @@ class TestCommands : public QObject {
         QVERIFY(bytes.contains(utf16));
       }
     }
-    for (tChart* c : {W->ChrtTemp, W->ChrtWind, W->ChrtTLM}) VerifyResting(c);
+    for (tChart* c : {W->Charts.ChrtTemp, W->Charts.ChrtWind, W->Charts.ChrtTLM}) VerifyResting(c);
     QCOMPARE(Arc->Sum(), before);
   }
 
   void exportStartsInLastFolder() {
     const QString out = Env->Path(QStringLiteral("export-again"));
     QDir().mkpath(out);
-    ChoosePage(W->tsWind);
+    ChoosePage(W->ui().tsWind);
     Seam.FolderAnswers.push_back(out);
-    W->idSaveBMP->trigger();
+    W->ui().idSaveBMP->trigger();
     Seam.FolderAnswers.push_back(std::nullopt);  // a Cancel keeps the folder
-    W->idSaveBMP->trigger();
+    W->ui().idSaveBMP->trigger();
     Seam.FolderAnswers.push_back(out);
-    W->idSaveWMF->trigger();
+    W->ui().idSaveWMF->trigger();
     const auto asked = Seam.CallsOf(QStringLiteral("folder"));
     QCOMPARE(asked.size(), size_t(3));
     QCOMPARE(asked[1].Text, out);
@@ -442,16 +441,16 @@ class TestCommands : public QObject {
   void undoZoom() {
     QFETCH(QString, page);
     QFETCH(bool, undone);
-    ChoosePage(W->tsTemp);
-    tChart* chart = W->ChrtTemp;
+    ChoosePage(W->ui().tsTemp);
+    tChart* chart = W->Charts.ChrtTemp;
     chart->replot();
     const QCPRange x = chart->xAxis->range(), y = chart->yAxis->range();
     chart->ZoomToRect(QRect(chart->width() / 3, chart->height() / 3, chart->width() / 4, chart->height() / 4));
     QVERIFY(chart->IsZoomed());
     QVERIFY(chart->xAxis->range() != x);
     W->SetActivePage(Page(page));
-    QVERIFY(W->idUndoZoom->isEnabled());
-    W->idUndoZoom->trigger();
+    QVERIFY(W->ui().idUndoZoom->isEnabled());
+    W->ui().idUndoZoom->trigger();
     QCOMPARE(chart->IsZoomed(), !undone);
     if (undone) {
       QCOMPARE(chart->xAxis->range(), x);
@@ -492,9 +491,9 @@ class TestCommands : public QObject {
     tArchive::WriteFile(Arc->Cmt, "notes\r\n");
     const QByteArray before = Arc->Sum();
     W->FloppyPath = floppy;
-    StationIndex = station;
+    W->State.StationIndex = station;
     if (!zip) {
-      W->idZIPCopySend->trigger();  // "Архивировать для отправки" off
+      W->ui().idZIPCopySend->trigger();  // "Архивировать для отправки" off
       QVERIFY(!W->ZipForSending);
     }
     QVERIFY(Item(item)->isEnabled());
@@ -546,8 +545,8 @@ class TestCommands : public QObject {
     const QByteArray before = Arc->Sum();
     W->MailTo = QStringLiteral("upper-air@example.org");
     W->MailBody = QStringLiteral("Выпуск");
-    if (!zip) W->idZIPCopySend->trigger();
-    QVERIFY(W->idMAPI->menuAction()->isEnabled());
+    if (!zip) W->ui().idZIPCopySend->trigger();
+    QVERIFY(W->ui().idMAPI->menuAction()->isEnabled());
     Seam.RunAnswers.push_back(exitCode);
     Item(item)->trigger();
     QCOMPARE(Seam.Messages(), messages);
@@ -584,20 +583,20 @@ class TestCommands : public QObject {
 
   void staleMailArchive() {
     // A folder stands where the temporary archive goes, so it cannot be removed.
-    const QString stale = MailArchivePath();
+    const QString stale = MailArchivePath(W->State.PrimaryName);
     QVERIFY(!stale.isEmpty());
     QVERIFY(QDir().mkpath(stale + QStringLiteral("/inside")));
     const QByteArray before = Arc->Sum();
-    W->idSendRes->trigger();
+    W->ui().idSendRes->trigger();
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("98041512.ZIP:Не могу создать файл")});
     QCOMPARE(Seam.CallsOf(QStringLiteral("run")).size(), size_t(0));
     QVERIFY(!W->ZipForSending);
-    QVERIFY(!W->idZIPCopySend->isEnabled());
-    QVERIFY(W->idZIPCopySend->isChecked());  // the check mark is left as it was
+    QVERIFY(!W->ui().idZIPCopySend->isEnabled());
+    QVERIFY(W->ui().idZIPCopySend->isChecked());  // the check mark is left as it was
     QVERIFY(ReadAll(Env->Path(QStringLiteral("commands.LOG"))).contains(QFile::encodeName(stale)));
     // The next send hands the files over one by one.
     Seam.Calls.clear();
-    W->idSendRes->trigger();
+    W->ui().idSendRes->trigger();
     const auto runs = Seam.CallsOf(QStringLiteral("run"));
     QCOMPARE(runs.size(), size_t(1));
     QCOMPARE(OptionValues(runs[0].Args, QStringLiteral("--attach")), (QStringList{Arc->Edt, Arc->Res}));
@@ -605,7 +604,7 @@ class TestCommands : public QObject {
   }
 
   void mailFolderGoesAtClose() {
-    W->idSendRes->trigger();
+    W->ui().idSendRes->trigger();
     const auto runs = Seam.CallsOf(QStringLiteral("run"));
     QCOMPARE(runs.size(), size_t(1));
     const QStringList attached = OptionValues(runs[0].Args, QStringLiteral("--attach"));
@@ -627,10 +626,10 @@ class TestCommands : public QObject {
     QFETCH(bool, editorStarts);
     const QByteArray before = Arc->Sum();
     W->EditorName = QStringLiteral("notes-editor");
-    QVERIFY(W->idAddComment->isEnabled());
-    QVERIFY(!W->idDelComment->isEnabled());
+    QVERIFY(W->ui().idAddComment->isEnabled());
+    QVERIFY(!W->ui().idDelComment->isEnabled());
     Seam.StartAnswers.push_back(editorStarts);
-    W->idAddComment->trigger();
+    W->ui().idAddComment->trigger();
 
     const auto starts = Seam.CallsOf(QStringLiteral("start"));
     QCOMPARE(starts.size(), size_t(1));
@@ -640,18 +639,18 @@ class TestCommands : public QObject {
     if (!editorStarts) {
       QCOMPARE(Seam.Messages(), QStringList{Arc->Cmt + QStringLiteral(":Ошибка открытия файла(ов)")});
       QCOMPARE(W->windowTitle(), kCaption);
-      QVERIFY(!W->idDelComment->isEnabled());
+      QVERIFY(!W->ui().idDelComment->isEnabled());
       return;
     }
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(W->windowTitle(), QStringLiteral("Архив Сомбрейн-98041512*(98041514)"));
-    QVERIFY(W->idDelComment->isEnabled());
+    QVERIFY(W->ui().idDelComment->isEnabled());
 
-    W->idDelComment->trigger();
+    W->ui().idDelComment->trigger();
     QVERIFY(!QFileInfo::exists(Arc->Cmt));
     QCOMPARE(W->windowTitle(), kCaption);
-    QVERIFY(!W->idDelComment->isEnabled());
-    QVERIFY(W->idAddComment->isEnabled());
+    QVERIFY(!W->ui().idDelComment->isEnabled());
+    QVERIFY(W->ui().idAddComment->isEnabled());
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(Seam.CallsOf(QStringLiteral("start")).size(), size_t(1));
     QCOMPARE(Arc->Sum(), before);
@@ -661,8 +660,8 @@ class TestCommands : public QObject {
 
   void fileInventory() {
     const QByteArray before = Arc->Sum();
-    QVERIFY(W->idFiles->isEnabled());
-    W->idFiles->trigger();
+    QVERIFY(W->ui().idFiles->isEnabled());
+    W->ui().idFiles->trigger();
     const auto shown = Seam.CallsOf(QStringLiteral("message"));
     QCOMPARE(shown.size(), size_t(1));
     QCOMPARE(shown[0].Caption, QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)"));

@@ -54,8 +54,8 @@ void ScriptedSeam::Message(QWidget*, const QString& text, const QString& caption
   Calls.push_back(c);
 }
 
-QMessageBox::StandardButton ScriptedSeam::Ask(QWidget*, const QString& caption, const QString& text,
-                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+SeamAnswer::Button ScriptedSeam::Ask(QWidget*, const QString& caption, const QString& text,
+                                              SeamAnswer::Icon icon, SeamAnswer::Buttons buttons) {
   tSeamCall c;
   c.Kind = QStringLiteral("ask");
   c.Caption = caption;
@@ -65,7 +65,7 @@ QMessageBox::StandardButton ScriptedSeam::Ask(QWidget*, const QString& caption, 
   Calls.push_back(c);
   if (AskAnswers.empty()) {
     Unanswered << QStringLiteral("ask: ") + caption;
-    return QMessageBox::Cancel;
+    return SeamAnswer::Cancel;
   }
   auto a = AskAnswers.front();
   AskAnswers.pop_front();

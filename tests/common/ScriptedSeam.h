@@ -15,8 +15,8 @@ struct tSeamCall {
   QString Text;      // message text, prompt, program
   QStringList Args;  // program arguments
   tOpenDialog Dialog;  // the open dialog's state when it was shown
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons Buttons;
+  SeamAnswer::Icon Icon = SeamAnswer::NoIcon;
+  SeamAnswer::Buttons Buttons;
 };
 
 class ScriptedSeam : public ISeam {
@@ -24,7 +24,7 @@ class ScriptedSeam : public ISeam {
   // Answers, consumed front first. A call whose queue is empty is answered
   // with Cancel (or false / -1) and noted in Unanswered.
   std::deque<std::optional<QString>> OpenAnswers;     // chosen path, nullopt = Cancel
-  std::deque<QMessageBox::StandardButton> AskAnswers;
+  std::deque<SeamAnswer::Button> AskAnswers;
   std::deque<std::optional<QString>> InputAnswers;
   std::deque<std::optional<QString>> FolderAnswers;
   std::deque<std::function<int(QDialog&)>> DialogScripts;  // runs a dialog "modally"
@@ -43,8 +43,8 @@ class ScriptedSeam : public ISeam {
 
   bool ExecuteOpenDialog(QWidget* owner) override;
   void Message(QWidget* owner, const QString& text, const QString& caption) override;
-  QMessageBox::StandardButton Ask(QWidget* owner, const QString& caption, const QString& text,
-                                  QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) override;
+  SeamAnswer::Button Ask(QWidget* owner, const QString& caption, const QString& text,
+                                  SeamAnswer::Icon icon, SeamAnswer::Buttons buttons) override;
   std::optional<QString> InputBox(QWidget* owner, const QString& caption, const QString& prompt,
                                   const QString& initial) override;
   std::optional<QString> SelectFolder(QWidget* owner, const QString& caption, const QString& start) override;

@@ -15,8 +15,11 @@ QDateTime At(int y, int mo, int d, int h, int mi = 0, int s = 0) { return QDateT
 class TestNaming : public QObject {
   Q_OBJECT
 
+ private:
+  ArchiveState State;
+
  private slots:
-  void init() { ByYears = false; }
+  void init() { State.ByYears = false; }
 
   // ---- day counts ----
   void dayCounts_data() {
@@ -85,8 +88,7 @@ class TestNaming : public QObject {
     QFETCH(bool, inResults);
     QFETCH(QDateTime, when);
     QFETCH(QString, expected);
-    ByYears = byYears;
-    QCOMPARE(AscentRelPath(inResults, DateTimeToDays(when)), expected);
+    QCOMPARE(AscentRelPath(inResults, DateTimeToDays(when), byYears), expected);
     QCOMPARE(AscentName(DateTimeToDays(when)), expected.right(8));
   }
 
@@ -207,19 +209,19 @@ class TestNaming : public QObject {
     QFETCH(bool, ok);
     TestEnv env;
     for (const QString& d : dirs) QVERIFY(QDir().mkpath(env.Path(d)));
-    ByYears = byYears;
+    State.ByYears = byYears;
     const QString root = env.Path() + QLatin1Char('/');
-    QCOMPARE(InitArchiveDirs(root + current, QDate(2005, 3, 15)), ok);
-    QCOMPARE(ArcRoot, root + arcRoot);
-    QCOMPARE(ResultDir, root + resultDir);
-    QCOMPARE(DataDir, root + dataDir);
+    QCOMPARE(InitArchiveDirs(State, root + current, QDate(2005, 3, 15)), ok);
+    QCOMPARE(State.ArcRoot, root + arcRoot);
+    QCOMPARE(State.ResultDir, root + resultDir);
+    QCOMPARE(State.DataDir, root + dataDir);
   }
 
   void initArchiveDirsAtTheRoot() {
-    InitArchiveDirs(QStringLiteral("/"), QDate(2005, 3, 15));
-    QCOMPARE(ArcRoot, QStringLiteral("/"));
-    InitArchiveDirs(QStringLiteral("/opt"), QDate(2005, 3, 15));
-    QCOMPARE(ArcRoot, QStringLiteral("/"));
+    InitArchiveDirs(State, QStringLiteral("/"), QDate(2005, 3, 15));
+    QCOMPARE(State.ArcRoot, QStringLiteral("/"));
+    InitArchiveDirs(State, QStringLiteral("/opt"), QDate(2005, 3, 15));
+    QCOMPARE(State.ArcRoot, QStringLiteral("/"));
   }
 
   // ---- the archive on disk ----

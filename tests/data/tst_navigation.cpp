@@ -11,17 +11,24 @@ namespace {
 QDateTime At(int y, int mo, int d, int h, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
 
 const QDateTime kStg = At(2005, 3, 15, 11, 0, 0);  // when the term file was written
+
+// What a raw-data search row sets up and expects, as named flags of one int column.
+constexpr int kNone = 0;
+constexpr int kByYears = 1;     // the archive has year folders
+constexpr int kAutoSearch = 2;  // the automatic raw-data search is on
+constexpr int kFound = 4;       // the telemetry file is found
 }  // namespace
 
 class TestNavigation : public QObject {
   Q_OBJECT
 
   int beeps_ = 0;
+  ArchiveState State;
 
  private slots:
   void init() {
-    ByYears = false;
-    HourShift = 2;
+    State.ByYears = false;
+    State.HourShift = 2;
     beeps_ = 0;
     InfoBeep = [this] { ++beeps_; };
   }
@@ -58,17 +65,17 @@ class TestNavigation : public QObject {
     QFETCH(bool, inArchive);
     QFETCH(QString, arcRoot);
     QFETCH(QDateTime, time);
-    ResultDir = resultDir;
-    PrimaryName = name;
-    ByYears = byYears;
-    InArchive = !inArchive;
-    QCOMPARE(LocateAscent(), inArchive);
-    QCOMPARE(InArchive, inArchive);
-    QCOMPARE(ArcRoot, arcRoot);
+    State.ResultDir = resultDir;
+    State.PrimaryName = name;
+    State.ByYears = byYears;
+    State.InArchive = !inArchive;
+    QCOMPARE(LocateAscent(State), inArchive);
+    QCOMPARE(State.InArchive, inArchive);
+    QCOMPARE(State.ArcRoot, arcRoot);
     if (time.isValid())
-      QCOMPARE(DaysToDateTime(AscentTime), time);
+      QCOMPARE(DaysToDateTime(State.AscentTime), time);
     else
-      QCOMPARE(AscentTime, -1.0);
+      QCOMPARE(State.AscentTime, -1.0);
   }
 
   // Files are "path" or "path@seconds" (last-write time relative to the term file's);
@@ -78,9 +85,7 @@ class TestNavigation : public QObject {
     QTest::addColumn<QString>("resultDir");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("shift");
-    QTest::addColumn<bool>("byYears");
-    QTest::addColumn<bool>("autoSearch");
-    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("flags");  // kByYears | kAutoSearch | kFound
     QTest::addColumn<QString>("tlm");      // expected file, relative
     QTest::addColumn<QString>("dataDir");  // relative
     QTest::addColumn<QString>("rawName");
@@ -89,85 +94,82 @@ class TestNavigation : public QObject {
     const QString stg = "ARC/DATA/0503/05031512.STG";
     QTest::newRow("shift 3: first candidate")
         << QStringList{stg, "ARC/DATA/0503/05031514.TLM@60", "ARC/DATA/0503/05031515.TLM@60"} << "ARC/RESULT/0503/"
-        << "05031512" << 3 << false << true << true << "ARC/DATA/0503/05031514.TLM" << "ARC/DATA/0503/" << "05031514"
+        << "05031512" << 3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031514.TLM" << "ARC/DATA/0503/" << "05031514"
         << 0;
     QTest::newRow("shift 3: second candidate")
         << QStringList{stg, "ARC/DATA/0503/05031515.TLM@60", "ARC/DATA/0503/05031516.TLM@60"} << "ARC/RESULT/0503/"
-        << "05031512" << 3 << false << true << true << "ARC/DATA/0503/05031515.TLM" << "ARC/DATA/0503/" << "05031515"
+        << "05031512" << 3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031515.TLM" << "ARC/DATA/0503/" << "05031515"
         << 0;
     QTest::newRow("shift 3: third candidate")
         << QStringList{stg, "ARC/DATA/0503/05031516.TL3@60", "ARC/DATA/0503/05031517.TLM@60"} << "ARC/RESULT/0503/"
-        << "05031512" << 3 << false << true << true << "ARC/DATA/0503/05031516.TL3" << "ARC/DATA/0503/" << "05031516"
+        << "05031512" << 3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031516.TL3" << "ARC/DATA/0503/" << "05031516"
         << 0;
     QTest::newRow("shift 3: none of the three")
         << QStringList{stg, "ARC/DATA/0503/05031513.TLM@60", "ARC/DATA/0503/05031517.TLM@60"} << "ARC/RESULT/0503/"
-        << "05031512" << 3 << false << true << false << "" << "ARC/DATA/0503/" << "05031515" << 0;
+        << "05031512" << 3 << kAutoSearch << "" << "ARC/DATA/0503/" << "05031515" << 0;
     QTest::newRow("shift -3 across the month end")
         << QStringList{"ARC/DATA/0504/05040100.STG", "ARC/DATA/0503/05033121.TL9@60"} << "ARC/RESULT/0504/"
-        << "05040100" << -3 << false << true << true << "ARC/DATA/0503/05033121.TL9" << "ARC/DATA/0503/" << "05033121"
+        << "05040100" << -3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05033121.TL9" << "ARC/DATA/0503/" << "05033121"
         << 0;
     QTest::newRow("shift across the year end, by years")
         << QStringList{"ARC/DATA/2005/0501/05010100.STG", "ARC/DATA/2004/0412/04123123.TLM@60"}
-        << "ARC/RESULT/2005/0501/" << "05010100" << -2 << true << true << true << "ARC/DATA/2004/0412/04123123.TLM"
-        << "ARC/DATA/2004/0412/" << "04123123" << 0;
+        << "ARC/RESULT/2005/0501/" << "05010100" << -2 << (kByYears | kAutoSearch | kFound)
+        << "ARC/DATA/2004/0412/04123123.TLM" << "ARC/DATA/2004/0412/" << "04123123" << 0;
     QTest::newRow("M before 9")
         << QStringList{stg, "ARC/DATA/0503/05031515.TL9@60", "ARC/DATA/0503/05031515.TLM@60"} << "ARC/RESULT/0503/"
-        << "05031512" << 4 << false << true << true << "ARC/DATA/0503/05031515.TLM" << "ARC/DATA/0503/" << "05031515"
+        << "05031512" << 4 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031515.TLM" << "ARC/DATA/0503/" << "05031515"
         << 0;
     QTest::newRow("9 before 3")
         << QStringList{stg, "ARC/DATA/0503/05031515.TL3@60", "ARC/DATA/0503/05031515.TL9@60"} << "ARC/RESULT/0503/"
-        << "05031512" << 3 << false << true << true << "ARC/DATA/0503/05031515.TL9" << "ARC/DATA/0503/" << "05031515"
+        << "05031512" << 3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031515.TL9" << "ARC/DATA/0503/" << "05031515"
         << 0;
-    QTest::newRow("other letter only")
-        << QStringList{stg, "ARC/DATA/0503/05031515.TLX@60"} << "ARC/RESULT/0503/" << "05031512" << 3 << false << true
-        << false << "" << "ARC/DATA/0503/" << "05031515" << 0;
+    QTest::newRow("other letter only") << QStringList{stg, "ARC/DATA/0503/05031515.TLX@60"} << "ARC/RESULT/0503/"
+        << "05031512" << 3 << kAutoSearch << "" << "ARC/DATA/0503/" << "05031515" << 0;
     QTest::newRow("older than the .STB: skipped")
         << QStringList{stg + "@-600", "ARC/DATA/0503/05031512.STB", "ARC/DATA/0503/05031514.TLM@-300",
                        "ARC/DATA/0503/05031515.TLM@30"}
-        << "ARC/RESULT/0503/" << "05031512" << 3 << false << true << true << "ARC/DATA/0503/05031515.TLM"
+        << "ARC/RESULT/0503/" << "05031512" << 3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031515.TLM"
         << "ARC/DATA/0503/" << "05031515" << 0;
-    QTest::newRow("older than the .STG: none")
-        << QStringList{stg, "ARC/DATA/0503/05031515.TLM@-10"} << "ARC/RESULT/0503/" << "05031512" << 3 << false << true
-        << false << "" << "ARC/DATA/0503/" << "05031515" << 0;
-    QTest::newRow("same two-second step is not earlier")
-        << QStringList{stg + "@1", "ARC/DATA/0503/05031514.TLM@0"} << "ARC/RESULT/0503/" << "05031512" << 3 << false
-        << true << true << "ARC/DATA/0503/05031514.TLM" << "ARC/DATA/0503/" << "05031514" << 0;
+    QTest::newRow("older than the .STG: none") << QStringList{stg, "ARC/DATA/0503/05031515.TLM@-10"}
+        << "ARC/RESULT/0503/" << "05031512" << 3 << kAutoSearch << "" << "ARC/DATA/0503/" << "05031515" << 0;
+    QTest::newRow("same two-second step is not earlier") << QStringList{stg + "@1", "ARC/DATA/0503/05031514.TLM@0"}
+        << "ARC/RESULT/0503/" << "05031512" << 3 << (kAutoSearch | kFound) << "ARC/DATA/0503/05031514.TLM"
+        << "ARC/DATA/0503/" << "05031514" << 0;
     QTest::newRow("no term file") << QStringList{"ARC/DATA/0503/05031514.TLM"} << "ARC/RESULT/0503/" << "05031512"
-                                  << 2 << false << true << false << "" << "ARC/DATA/0503/" << "05031514" << 0;
-    QTest::newRow("automatic search off")
-        << QStringList{stg, "ARC/DATA/0503/05031515.TLM@60"} << "ARC/RESULT/0503/" << "05031512" << 3 << false << false
-        << false << "" << "ARC/DATA/0503/" << "05031515" << 0;
+                                  << 2 << kAutoSearch << "" << "ARC/DATA/0503/" << "05031514" << 0;
+    QTest::newRow("automatic search off") << QStringList{stg, "ARC/DATA/0503/05031515.TLM@60"} << "ARC/RESULT/0503/"
+        << "05031512" << 3 << kNone << "" << "ARC/DATA/0503/" << "05031515" << 0;
     QTest::newRow("lower-case copy")
         << QStringList{"arc/data/0503/05031512.stg", "arc/data/0503/05031514.tlm@60"} << "arc/result/0503/"
-        << "05031512" << 2 << false << true << true << "arc/data/0503/05031514.tlm" << "arc/data/0503/" << "05031514"
+        << "05031512" << 2 << (kAutoSearch | kFound) << "arc/data/0503/05031514.tlm" << "arc/data/0503/" << "05031514"
         << 0;
     QTest::newRow("missing raw month folder beeps")
-        << QStringList{"ARC/DATA/0502/x"} << "ARC/RESULT/0503/" << "05031512" << 2 << false << true << false << ""
+        << QStringList{"ARC/DATA/0502/x"} << "ARC/RESULT/0503/" << "05031512" << 2 << kAutoSearch << ""
         << "ARC/DATA/" << "05031514" << 1;
     QTest::newRow("outside the archive: by name beside the .EDT")
-        << QStringList{"ELSE/05031512.EDT", "ELSE/05031514.TL9"} << "ELSE/" << "05031512" << 2 << false << true << true
+        << QStringList{"ELSE/05031512.EDT", "ELSE/05031514.TL9"} << "ELSE/" << "05031512" << 2 << (kAutoSearch | kFound)
         << "ELSE/05031514.TL9" << "ELSE/" << "05031514" << 0;
-    QTest::newRow("outside the archive, search off")
-        << QStringList{"ELSE/05031512.EDT", "ELSE/05031514.TL9"} << "ELSE/" << "05031512" << 2 << false << false
-        << false << "" << "ELSE/" << "05031514" << 0;
+    QTest::newRow("outside the archive, search off") << QStringList{"ELSE/05031512.EDT", "ELSE/05031514.TL9"} << "ELSE/"
+        << "05031512" << 2 << kNone << "" << "ELSE/" << "05031514" << 0;
     QTest::newRow("not a date: the primary's name")
-        << QStringList{"ELSE/FLIGHT01.EDT", "ELSE/FLIGHT01.TLM"} << "ELSE/" << "FLIGHT01" << 2 << false << true << true
+        << QStringList{"ELSE/FLIGHT01.EDT", "ELSE/FLIGHT01.TLM"} << "ELSE/" << "FLIGHT01" << 2 << (kAutoSearch | kFound)
         << "ELSE/FLIGHT01.TLM" << "ELSE/" << "FLIGHT01" << 0;
     QTest::newRow("wrong month folder mirrored in DATA")
         << QStringList{"ARC/RESULT/0504/05031512.EDT", "ARC/DATA/0504/05031514.TLM"} << "ARC/RESULT/0504/"
-        << "05031512" << 2 << false << true << true << "ARC/DATA/0504/05031514.TLM" << "ARC/DATA/0504/" << "05031514"
+        << "05031512" << 2 << (kAutoSearch | kFound) << "ARC/DATA/0504/05031514.TLM" << "ARC/DATA/0504/" << "05031514"
         << 0;
     QTest::newRow("no DATA folder") << QStringList{"ARC/RESULT/0504/05031512.EDT"} << "ARC/RESULT/0504/" << "05031512"
-                                    << 2 << false << true << false << "" << "ARC/" << "05031514" << 0;
+                                    << 2 << kAutoSearch << "" << "ARC/" << "05031514" << 0;
   }
   void findRawData() {
     QFETCH(QStringList, files);
     QFETCH(QString, resultDir);
     QFETCH(QString, name);
     QFETCH(int, shift);
-    QFETCH(bool, byYears);
-    QFETCH(bool, autoSearch);
-    QFETCH(bool, found);
+    QFETCH(int, flags);
+    const bool byYears = flags & kByYears;
+    const bool autoSearch = flags & kAutoSearch;
+    const bool found = flags & kFound;
     QFETCH(QString, tlm);
     QFETCH(QString, dataDir);
     QFETCH(QString, rawName);
@@ -181,17 +183,17 @@ class TestNavigation : public QObject {
       QVERIFY(SetModified(path, kStg.addSecs(offset)));
     }
     QDir().mkpath(root + resultDir);
-    ResultDir = root + resultDir;
-    PrimaryName = name;
-    HourShift = static_cast<int8_t>(shift);
-    ByYears = byYears;
-    const bool inArchive = LocateAscent();
-    RawName = QStringLiteral("stale");
+    State.ResultDir = root + resultDir;
+    State.PrimaryName = name;
+    State.HourShift = static_cast<int8_t>(shift);
+    State.ByYears = byYears;
+    const bool inArchive = LocateAscent(State);
+    State.RawName = QStringLiteral("stale");
     QString tlmFile = QStringLiteral("untouched");
-    QCOMPARE(FindRawData(autoSearch, inArchive, tlmFile), found);
+    QCOMPARE(FindRawData(State, autoSearch, inArchive, tlmFile), found);
     if (found) QCOMPARE(tlmFile, root + tlm);
-    QCOMPARE(DataDir, root + dataDir);
-    QCOMPARE(RawName, rawName);
+    QCOMPARE(State.DataDir, root + dataDir);
+    QCOMPARE(State.RawName, rawName);
     QCOMPARE(beeps_, beeps);
   }
 
@@ -225,14 +227,14 @@ class TestNavigation : public QObject {
     const QString root = env.Path() + QLatin1Char('/');
     for (const QString& d : dirs) QVERIFY(QDir().mkpath(root + d));
     QDir().mkpath(root + resultDir);
-    ResultDir = root + resultDir;
-    PrimaryName = QStringLiteral("05031512");
-    LocateAscent();
-    AutoSearchRaw = autoSearch;
-    FindDataDir();
-    QCOMPARE(DataDir, root + dataDir);
+    State.ResultDir = root + resultDir;
+    State.PrimaryName = QStringLiteral("05031512");
+    LocateAscent(State);
+    State.AutoSearchRaw = autoSearch;
+    FindDataDir(State, State.AutoSearchRaw, State.InArchive);
+    QCOMPARE(State.DataDir, root + dataDir);
     QCOMPARE(beeps_, beeps);
-    AutoSearchRaw = true;
+    State.AutoSearchRaw = true;
   }
 
   void resolveRawExt_data() {

@@ -32,9 +32,11 @@ QByteArray CrdFile(int n) {
 class TestRecords : public QObject {
   Q_OBJECT
 
+ private:
+  ArchiveState State;  // the open ascents whose arrays the readers fill
+
  private slots:
-  void init() { CreateArrays(); }
-  void cleanup() { FreeArrays(); }
+  void init() { State.clear(); }
 
   // ---- tBaseArray ----
   void arrayKeepsOwnedCopiesInOrder() {
@@ -114,19 +116,36 @@ class TestRecords : public QObject {
     QCOMPARE(a.Count(), 1);
   }
 
-  void globalArraysHaveTheirCapacities() {
+  void stateArraysHaveTheirCapacities() {
+    ArchiveState fresh;
     const struct {
       tBaseArray* a;
       int capacity, itemSize;
-    } expected[] = {{PrimaryLevels, 720, 44}, {SecondaryLevels, 720, 44}, {TlmRecords, 1800, 22}, {CrdRecords, 7200, 18}};
+    } expected[] = {{&fresh.PrimaryLevels, 720, 44},
+                    {&fresh.SecondaryLevels, 720, 44},
+                    {&fresh.TlmRecords, 1800, 22},
+                    {&fresh.CrdRecords, 7200, 18}};
     for (const auto& e : expected) {
-      QVERIFY(e.a);
       QVERIFY(e.a->Capacity() >= e.capacity);
       QCOMPARE(e.a->ItemSize(), e.itemSize);
       QCOMPARE(e.a->Count(), 0);
     }
-    FreeArrays();
-    QVERIFY(!PrimaryLevels && !SecondaryLevels && !TlmRecords && !CrdRecords);
+    // Forgetting the open ascents empties every array; the record sizes stay.
+    const tEdtLevel l = Level(1, 1, 1);
+    const tTlmRecord t = Tlm(1);
+    const tCrdRecord c = Crd(1);
+    fresh.PrimaryLevels.AppendItem(&l);
+    fresh.SecondaryLevels.AppendItem(&l);
+    fresh.TlmRecords.AppendItem(&t);
+    fresh.CrdRecords.AppendItem(&c);
+    fresh.PrimaryLastWind = fresh.SecondaryLastWind = 0;
+    fresh.clear();
+    for (const auto& e : expected) {
+      QCOMPARE(e.a->Count(), 0);
+      QCOMPARE(e.a->ItemSize(), e.itemSize);
+    }
+    QCOMPARE(fresh.PrimaryLastWind, -1);
+    QCOMPARE(fresh.SecondaryLastWind, -1);
   }
 
   // ---- t_Dat_File ----
@@ -176,8 +195,8 @@ class TestRecords : public QObject {
     QFile probe(path);
     if (probe.open(QIODevice::ReadOnly)) QSKIP("permissions do not stop this user from reading");
     QVERIFY(!t_Dat_File::Create(path));
-    QVERIFY(!LoadTelemetry(path));
-    QCOMPARE(TlmRecords->Count(), 0);
+    QVERIFY(!LoadTelemetry(path, State.TlmRecords));
+    QCOMPARE(State.TlmRecords.Count(), 0);
   }
 
   void datFileFollowsGrowthAndShrinking() {
@@ -347,17 +366,17 @@ class TestRecords : public QObject {
     TestEnv env;
     const QString path = env.Path(QStringLiteral("05031512.EDT"));
     if (content != "<none>") env.Write(QStringLiteral("05031512.EDT"), content);
-    PrimaryLastWind = SecondaryLastWind = kUnchanged;
-    tBaseArray* target = primary ? PrimaryLevels : SecondaryLevels;
-    tBaseArray* other = primary ? SecondaryLevels : PrimaryLevels;
+    State.PrimaryLastWind = State.SecondaryLastWind = kUnchanged;
+    tBaseArray* target = primary ? &State.PrimaryLevels : &State.SecondaryLevels;
+    tBaseArray* other = primary ? &State.SecondaryLevels : &State.PrimaryLevels;
     const tEdtLevel stale = Level(0, 1, 1);
     target->AppendItem(&stale);  // a load empties its array first
     other->AppendItem(&stale);
 
-    QCOMPARE(LoadLevels(path, primary), ok);
+    QCOMPARE(bool(LoadLevels(path, *target, primary ? State.PrimaryLastWind : State.SecondaryLastWind)), ok);
     QCOMPARE(target->Count(), count);
-    QCOMPARE(primary ? PrimaryLastWind : SecondaryLastWind, lastWind);
-    QCOMPARE(primary ? SecondaryLastWind : PrimaryLastWind, kUnchanged);
+    QCOMPARE(primary ? State.PrimaryLastWind : State.SecondaryLastWind, lastWind);
+    QCOMPARE(primary ? State.SecondaryLastWind : State.PrimaryLastWind, kUnchanged);
     QCOMPARE(other->Count(), 1);
     // Every field is carried unchanged, in file order.
     for (int i = 0; i < count; ++i)
@@ -368,9 +387,9 @@ class TestRecords : public QObject {
     TestEnv env;
     const QByteArray content = EdtHeader() + Levels(4, [](int i) { return Level(i, 10, 2); });
     const QString edb = env.Write(QStringLiteral("05031512.EDB"), content);
-    QVERIFY(LoadLevels(edb, false));
-    QCOMPARE(SecondaryLevels->Count(), 4);
-    QCOMPARE(SecondaryLastWind, 3);
+    QVERIFY(LoadLevels(edb, State.SecondaryLevels, State.SecondaryLastWind));
+    QCOMPARE(State.SecondaryLevels.Count(), 4);
+    QCOMPARE(State.SecondaryLastWind, 3);
   }
 
   // ---- raw telemetry and coordinates ----
@@ -399,12 +418,12 @@ class TestRecords : public QObject {
     const QString path = env.Path(QStringLiteral("05031515.TLM"));
     if (content != "<none>") env.Write(QStringLiteral("05031515.TLM"), content);
     const tTlmRecord stale = Tlm(-1);
-    TlmRecords->AppendItem(&stale);
-    QCOMPARE(LoadTelemetry(path), ok);
-    QCOMPARE(TlmRecords->Count(), count);
+    State.TlmRecords.AppendItem(&stale);
+    QCOMPARE(bool(LoadTelemetry(path, State.TlmRecords)), ok);
+    QCOMPARE(State.TlmRecords.Count(), count);
     for (int i = 0; i < count; ++i) {
       tTlmRecord r{};
-      TlmRecords->GetItem(i, &r);
+      State.TlmRecords.GetItem(i, &r);
       QCOMPARE(Bytes(r), Bytes(Tlm(static_cast<float>(i))));
     }
   }
@@ -439,11 +458,11 @@ class TestRecords : public QObject {
     TestEnv env;
     const QString path = env.Path(QStringLiteral("05031515.CRM"));
     if (content != "<none>") env.Write(QStringLiteral("05031515.CRM"), content);
-    QCOMPARE(LoadCoordinates(path), ok);
-    QCOMPARE(CrdRecords->Count(), times.size());
+    QCOMPARE(bool(LoadCoordinates(path, State.CrdRecords)), ok);
+    QCOMPARE(State.CrdRecords.Count(), times.size());
     for (int i = 0; i < times.size(); ++i) {
       tCrdRecord r{};
-      CrdRecords->GetItem(i, &r);
+      State.CrdRecords.GetItem(i, &r);
       tCrdRecord want = Crd(times[i]);
       if (content.mid(15, 2) == QByteArray("\x12\x00", 2)) want.Spare0 = 0x0303;
       QCOMPARE(Bytes(r), Bytes(want));
@@ -454,12 +473,12 @@ class TestRecords : public QObject {
     TestEnv env;
     const int n = 70000;
     const QString path = env.Write(QStringLiteral("05031515.CRM"), CrdFile(n));
-    QVERIFY(LoadCoordinates(path));
-    QCOMPARE(CrdRecords->Count(), n);
+    QVERIFY(LoadCoordinates(path, State.CrdRecords));
+    QCOMPARE(State.CrdRecords.Count(), n);
     tCrdRecord r{};
-    CrdRecords->GetItem(65536, &r);
+    State.CrdRecords.GetItem(65536, &r);
     QCOMPARE(float(r.Time), 65536.0f);
-    CrdRecords->GetItem(n - 1, &r);
+    State.CrdRecords.GetItem(n - 1, &r);
     QCOMPARE(float(r.Time), static_cast<float>(n - 1));
     auto f = t_Dat_File::Create(path);
     QVERIFY(f);
@@ -472,19 +491,11 @@ class TestRecords : public QObject {
     TestEnv env;
     env.Write(QStringLiteral("data/0503/05031515.tlm"), RecordFileBytes(22, Bytes(Tlm(0))));
     env.Write(QStringLiteral("result/0503/05031512.edt"), EdtHeader() + Bytes(Level(0, 1, 1)));
-    QVERIFY(LoadTelemetry(env.Path(QStringLiteral("DATA/0503/05031515.TLM"))));
-    QCOMPARE(TlmRecords->Count(), 1);
-    QVERIFY(LoadLevels(env.Path(QStringLiteral("RESULT/0503/05031512.EDT")), true));
-    QCOMPARE(PrimaryLevels->Count(), 1);
-  }
-
-  void readersWithoutArraysFail() {
-    TestEnv env;
-    const QString path = env.Write(QStringLiteral("05031515.TLM"), RecordFileBytes(22, Bytes(Tlm(0))));
-    FreeArrays();
-    QVERIFY(!LoadTelemetry(path));
-    QVERIFY(!LoadCoordinates(path));
-    QVERIFY(!LoadLevels(path, true));
+    QVERIFY(LoadTelemetry(env.Path(QStringLiteral("DATA/0503/05031515.TLM")), State.TlmRecords));
+    QCOMPARE(State.TlmRecords.Count(), 1);
+    QVERIFY(
+        LoadLevels(env.Path(QStringLiteral("RESULT/0503/05031512.EDT")), State.PrimaryLevels, State.PrimaryLastWind));
+    QCOMPARE(State.PrimaryLevels.Count(), 1);
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// One ascent of a small archive written into a test folder, with the shared
-// paths of the data unit pointed at it.
+// One ascent of a small archive written into a test folder, with an
+// open-ascent state (State) pointed at it.
 //
 //   arc/RESULT/9804/98041512.EDT .RES [.CMT]     primary results
 //   arc/DATA/9804/98041512.STG, 98041514.TLM .CRM  primary raw data
@@ -18,6 +18,7 @@ struct tAscentFixture {
   TestEnv Env;
   QString Arc, Floppy;
   QString Edt, Res, Cmt, Stg, Tlm, Crd, SecEdt, SecRes;
+  ArchiveState State;  // the open ascents, pointed at the files above
 
   explicit tAscentFixture(bool notes = true, bool raw = true, bool secondary = true) {
     Arc = Env.Path(QStringLiteral("arc/"));
@@ -42,14 +43,14 @@ struct tAscentFixture {
       Env.Write(QStringLiteral("arc/RESULT/9804/98041500.EDT"), QByteArray(76, 's'));
       Env.Write(QStringLiteral("arc/RESULT/9804/98041500.RES"), "secondary");
     }
-    StationIndex = 0;
-    PrimaryName = QStringLiteral("98041512");
-    PrimaryEdtPath = Edt;
-    PrimaryResPath = Res;
-    TlmPath = raw ? Tlm : NoFile;
-    CrdPath = raw ? Crd : NoFile;
-    SecondaryEdtPath = secondary ? SecEdt : NoFile;
-    SecondaryResPath = secondary ? SecRes : NoFile;
+    State.StationIndex = 0;
+    State.PrimaryName = QStringLiteral("98041512");
+    State.PrimaryEdtPath = Edt;
+    State.PrimaryResPath = Res;
+    State.TlmPath = raw ? Tlm : NoFile;
+    State.CrdPath = raw ? Crd : NoFile;
+    State.SecondaryEdtPath = secondary ? SecEdt : NoFile;
+    State.SecondaryResPath = secondary ? SecRes : NoFile;
   }
 
   QByteArray ArchiveSum() const { return TreeChecksum(Arc); }

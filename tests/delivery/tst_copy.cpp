@@ -81,11 +81,12 @@ void TstCopy::tagsAndTitles() {
   QFETCH(uint, index);
   QFETCH(QString, caption);
   QFETCH(QString, title);
-  StationIndex = index;
-  PrimaryName = QStringLiteral("98041512");
+  ArchiveState state;
+  state.StationIndex = index;
+  state.PrimaryName = QStringLiteral("98041512");
   const auto k = FileSetKindOfTag(tag);
   QCOMPARE(k ? static_cast<int>(*k) : 0, kind);
-  QCOMPARE(TransferTitle(caption), title);
+  QCOMPARE(TransferTitle(state, caption), title);
 }
 
 void TstCopy::fileSets_data() {
@@ -113,7 +114,7 @@ void TstCopy::fileSets() {
   fx.Env.Write(QStringLiteral("98041512.STG"), "stray");
   const QString cwd = QDir::currentPath();
   QDir::setCurrent(fx.Env.Path());
-  const QStringList set = AscentFileSet(static_cast<tFileSetKind>(kind));
+  const QStringList set = AscentFileSet(fx.State, static_cast<tFileSetKind>(kind));
   QDir::setCurrent(cwd);
   const QMap<QString, QString> byExt{{"EDT", fx.Edt}, {"RES", fx.Res}, {"CMT", fx.Cmt},
                                      {"STG", fx.Stg}, {"TLM", fx.Tlm}, {"CRM", fx.Crd}};
@@ -154,9 +155,9 @@ void TstCopy::diskPrompt_data() {
   QTest::addColumn<bool>("removable");
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("copied");
-  QTest::newRow("fixed disk: no prompt") << false << int(QMessageBox::NoButton) << true;
-  QTest::newRow("removable, OK") << true << int(QMessageBox::Ok) << true;
-  QTest::newRow("removable, Cancel") << true << int(QMessageBox::Cancel) << false;
+  QTest::newRow("fixed disk: no prompt") << false << int(SeamAnswer::NoButton) << true;
+  QTest::newRow("removable, OK") << true << int(SeamAnswer::Ok) << true;
+  QTest::newRow("removable, Cancel") << true << int(SeamAnswer::Cancel) << false;
 }
 
 void TstCopy::diskPrompt() {
@@ -166,12 +167,12 @@ void TstCopy::diskPrompt() {
   QVERIFY(IsRemovableFolder(QStringLiteral("/media/floppy/")));
   for (bool zip : {true, false}) {
     tAscentFixture fx;
-    StationIndex = 23456;
+    fx.State.StationIndex = 23456;
     const QByteArray before = fx.ArchiveSum();
     ScriptedSeam seam;
-    if (removable) seam.AskAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+    if (removable) seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
     QString seen;
-    const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
+    const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
                                           [&](const QString& folder) {
                                             seen = folder;
                                             return removable;
@@ -182,8 +183,8 @@ void TstCopy::diskPrompt() {
     if (removable) {
       QCOMPARE(asks[0].Caption, QStringLiteral("23456:Протокол..98041512"));
       QCOMPARE(asks[0].Text, QStringLiteral("Вставьте дискету в дисковод ") + fx.Floppy);
-      QCOMPARE(asks[0].Icon, QMessageBox::Warning);
-      QCOMPARE(asks[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+      QCOMPARE(asks[0].Icon, SeamAnswer::Warning);
+      QCOMPARE(asks[0].Buttons, SeamAnswer::Ok | SeamAnswer::Cancel);
     }
     QCOMPARE(r.Copied, copied);
     QCOMPARE(QDir(fx.Floppy).isEmpty(), !copied);
@@ -194,13 +195,13 @@ void TstCopy::diskPrompt() {
 
 void TstCopy::zipArchive() {
   tAscentFixture fx;
-  StationIndex = 23456;
+  fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   // the floppy folder as the settings spell it, which differs from the disk's spelling
   const QString spelled = fx.Env.Path(QStringLiteral("FLOPPY/"));
   const tCopyResult r =
-      CopyAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 3, QStringLiteral("Все файлы.."), spelled, true, kFixed);
+      CopyAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 3, QStringLiteral("Все файлы.."), spelled, true, kFixed);
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
   QVERIFY(r.Copied);
   QVERIFY(seam.Messages().isEmpty());
@@ -232,7 +233,7 @@ void TstCopy::zipUpdate() {
   SetTime(fx.Edt, t0);
   SetTime(fx.Res, t0);
   ScriptedSeam seam;
-  QVERIFY(CopyAscentFiles({seam, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
+  QVERIFY(CopyAscentFiles({seam, fx.State, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
   QCOMPARE(ZipNames(archive), (QStringList{"98041512.EDT", "98041512.RES"}));
 
   // the station software rewrote the protocol; notes were added; the levels
@@ -244,7 +245,7 @@ void TstCopy::zipUpdate() {
   fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.CMT"), "notes");
   const QByteArray before = fx.ArchiveSum();
 
-  QVERIFY(CopyAscentFiles({seam, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
+  QVERIFY(CopyAscentFiles({seam, fx.State, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
   QCOMPARE(QDir(fx.Floppy).entryList(QDir::Files), QStringList{"98041512.ZIP"});
   QCOMPARE(ZipNames(archive), (QStringList{"98041512.EDT", "98041512.RES", "98041512.CMT"}));
   QCOMPARE(ZipEntry(archive, QStringLiteral("98041512.RES")), QByteArray("second protocol"));
@@ -270,7 +271,7 @@ void TstCopy::zipCancel() {
   ScriptedSeam seam;
   if (existing) {
     SetTime(fx.Res, QDateTime::currentDateTime().addSecs(-600));
-    QVERIFY(CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed).Copied);
+    QVERIFY(CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed).Copied);
     SetTime(fx.Res, QDateTime::currentDateTime());  // newer: the add would replace it
   }
   const QByteArray old = ReadAll(archive);
@@ -279,7 +280,7 @@ void TstCopy::zipCancel() {
   seam.Reset();
   seam.CancelProgressAt = cancelAt;
 
-  const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
 
   QVERIFY(!r.Copied);
   QVERIFY(seam.Messages().isEmpty());  // a cancel ends the command silently
@@ -312,7 +313,7 @@ void TstCopy::zipErrors() {
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
 
-  const tCopyResult r = CopyAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 1, QStringLiteral("Сырые"), floppy, true, kFixed);
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 1, QStringLiteral("Сырые"), floppy, true, kFixed);
 
   QVERIFY(!r.Copied);
   if (message.isEmpty()) {
@@ -320,7 +321,7 @@ void TstCopy::zipErrors() {
     const auto asks = seam.CallsOf(QStringLiteral("ask"));
     QCOMPARE(asks.size(), size_t(1));
     QCOMPARE(asks[0].Text, QStringLiteral("Не выбран ни один файл."));
-    QCOMPARE(asks[0].Icon, QMessageBox::Information);
+    QCOMPARE(asks[0].Icon, SeamAnswer::Information);
     QVERIFY(!QFileInfo::exists(archive));
   } else {
     QCOMPARE(seam.Messages(), QStringList{QString(message).replace(QStringLiteral("ZIP"), archive)});
@@ -335,7 +336,7 @@ void TstCopy::fileCopy() {
   SetTime(fx.Tlm, QDateTime(QDate(1998, 4, 15), QTime(14, 2, 7)));
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
-  const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed);
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed);
   QVERIFY(r.Copied);
   QVERIFY(seam.Messages().isEmpty());
   const QStringList sources{fx.Edt, fx.Res, fx.Cmt, fx.Stg, fx.Tlm, fx.Crd};
@@ -355,9 +356,9 @@ void TstCopy::replaceQuestion_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("replaced");
   QTest::addColumn<bool>("failed");
-  QTest::newRow("Yes replaces") << int(QMessageBox::Yes) << true << false;
-  QTest::newRow("No keeps it and goes on") << int(QMessageBox::No) << false << false;
-  QTest::newRow("Cancel stops") << int(QMessageBox::Cancel) << false << true;
+  QTest::newRow("Yes replaces") << int(SeamAnswer::Yes) << true << false;
+  QTest::newRow("No keeps it and goes on") << int(SeamAnswer::No) << false << false;
+  QTest::newRow("Cancel stops") << int(SeamAnswer::Cancel) << false << true;
 }
 
 void TstCopy::replaceQuestion() {
@@ -368,15 +369,15 @@ void TstCopy::replaceQuestion() {
   const QString old = fx.Env.Write(QStringLiteral("floppy/98041512.res"), "old copy");  // spelled otherwise
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
-  seam.AskAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+  seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
 
-  CopyAscentFiles({seam, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
+  CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
 
   const auto asks = seam.CallsOf(QStringLiteral("ask"));
   QCOMPARE(asks.size(), size_t(1));
   QCOMPARE(asks[0].Caption, QStringLiteral("Протокол..98041512"));
   QVERIFY(asks[0].Text.contains(QStringLiteral("98041512.res")));
-  QCOMPARE(asks[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  QCOMPARE(asks[0].Buttons, SeamAnswer::Yes | SeamAnswer::No | SeamAnswer::Cancel);
   QCOMPARE(ReadAll(old), replaced ? ReadAll(fx.Res) : QByteArray("old copy"));
   QVERIFY(!QFileInfo::exists(fx.Floppy + QStringLiteral("98041512.RES")));  // no second copy beside it
   // the notes come after the protocol: copied unless the copy was stopped
@@ -402,9 +403,9 @@ void TstCopy::copyFailures() {
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   if (how == QLatin1String("cancel")) seam.CancelProgressAt = 0;
-  seam.AskAnswers.push_back(QMessageBox::Yes);  // replace, if asked
+  seam.AskAnswers.push_back(SeamAnswer::Yes);  // replace, if asked
 
-  const tCopyResult r = CopyAscentFiles({seam, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
+  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
 
   QVERIFY(!r.Copied);
   QCOMPARE(seam.Messages(), QStringList{":Ошибка копирования файла(ов)"});

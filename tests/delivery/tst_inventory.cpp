@@ -57,8 +57,8 @@ void TstInventory::text() {
   const QString secEdb = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041500.EDB"));
   const QString secReb = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041500.REB"));
   if (secondary == QLatin1String("EDB")) {
-    SecondaryEdtPath = fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041500.EDB"), QByteArray(32 + 44, 'b'));
-    SecondaryResPath = fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041500.REB"), "backup");
+    fx.State.SecondaryEdtPath = fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041500.EDB"), QByteArray(32 + 44, 'b'));
+    fx.State.SecondaryResPath = fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041500.REB"), "backup");
     SetTime(secEdb, At(1998, 4, 14, 23, 0, 0));
     SetTime(secReb, At(1998, 4, 14, 23, 0, 1));
   }
@@ -81,7 +81,7 @@ void TstInventory::text() {
       {"{SB}", secEdb + " <14-04-98 23:00:00>  76"},    {"{SRB}", secReb + " <14-04-98 23:00:00>  6"}};
   for (const auto& [key, line] : lines) expected.replace(key, line);
 
-  QCOMPARE(FileInventoryText(), expected);
+  QCOMPARE(FileInventoryText(fx.State), expected);
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
@@ -89,20 +89,20 @@ void TstInventory::shownWithTitle() {
   tAscentFixture fx(false, false, false);
   QFile::remove(fx.Res);
   // a protocol held under another spelling is listed as held
-  PrimaryResPath = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041512.res"));
+  fx.State.PrimaryResPath = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041512.res"));
   fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.res"), "p");
-  SetTime(PrimaryResPath, At(2005, 3, 15, 14, 40, 0));
+  SetTime(fx.State.PrimaryResPath, At(2005, 3, 15, 14, 40, 0));
   QFile::remove(fx.Edt);
   ScriptedSeam seam;
-  ShowFileInventory({seam, nullptr, QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)")});
+  ShowFileInventory({seam, fx.State, nullptr, QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)")});
   const auto shown = seam.CallsOf(QStringLiteral("message"));
   QCOMPARE(shown.size(), size_t(1));
   QCOMPARE(shown[0].Caption, QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)"));
-  QCOMPARE(shown[0].Text, PrimaryResPath + " <15-03-05 14:40:00>  1\r\r--------------\r\r--------------\r");
+  QCOMPARE(shown[0].Text, fx.State.PrimaryResPath + " <15-03-05 14:40:00>  1\r\r--------------\r\r--------------\r");
 
   // nothing on disk any more: the window shows the two separators alone
-  QFile::remove(PrimaryResPath);
-  QCOMPARE(FileInventoryText(), QStringLiteral("\r--------------\r\r--------------\r"));
+  QFile::remove(fx.State.PrimaryResPath);
+  QCOMPARE(FileInventoryText(fx.State), QStringLiteral("\r--------------\r\r--------------\r"));
 }
 
 QTEST_MAIN(TstInventory)

@@ -106,12 +106,12 @@ void TstMail::handOff() {
   QFETCH(QString, mailBody);
   QFETCH(QStringList, args);
   tAscentFixture fx(true, raw);
-  StationIndex = index;
+  fx.State.StationIndex = index;
   const QByteArray before = fx.ArchiveSum();
   for (QString& a : args) a.replace(QStringLiteral("RES"), fx.Res).replace(QStringLiteral("CMT"), fx.Cmt);
   ScriptedSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, tag, tag == 8 ? "Протокол.." : "\"Сырые\" данные..", mailTo,
+  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, tag == 8 ? "Протокол.." : "\"Сырые\" данные..", mailTo,
                                         mailBody, false);
 
   const auto runs = seam.CallsOf(QStringLiteral("run"));
@@ -158,10 +158,10 @@ void TstMail::ownWordsNotPassed() {
 
 void TstMail::zipSend() {
   tAscentFixture fx;
-  StationIndex = 23456;
+  fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
-  const QString archive = MailArchivePath();
+  const QString archive = MailArchivePath(fx.State.PrimaryName);
   QCOMPARE(QFileInfo(archive).fileName(), QStringLiteral("98041512.ZIP"));
   QVERIFY(archive.startsWith(QDir::tempPath() + QLatin1Char('/')));
   const auto perms = QFileInfo(QFileInfo(archive).path()).permissions();
@@ -172,7 +172,7 @@ void TstMail::zipSend() {
   fx.Env.Write(QStringLiteral("junk"), "an earlier failed send left this");
   QFile::copy(fx.Env.Path(QStringLiteral("junk")), archive);  // not even a ZIP archive
 
-  const tSendResult r = SendAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
+  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
                                         QStringLiteral("a@b.ru"), QStringLiteral("Выпуск"), true);
 
   QVERIFY(r.Handed);
@@ -188,27 +188,27 @@ void TstMail::zipSend() {
 
   // the next send makes a new archive, not an update of this one
   seam.Reset();
-  QVERIFY(SendAscentFiles({seam, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true).Handed);
+  QVERIFY(SendAscentFiles({seam, fx.State, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true).Handed);
   QCOMPARE(ZipNames(archive), (QStringList{"98041512.STG", "98041514.TLM", "98041514.CRM"}));
 
   // a send of another ascent removes this ascent's archive
-  PrimaryName = QStringLiteral("98041600");
-  QVERIFY(SendAscentFiles({seam, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
+  fx.State.PrimaryName = QStringLiteral("98041600");
+  QVERIFY(SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
   QVERIFY(!QFileInfo::exists(archive));
-  QCOMPARE(ZipNames(MailArchivePath()), (QStringList{"98041512.RES", "98041512.CMT"}));
+  QCOMPARE(ZipNames(MailArchivePath(fx.State.PrimaryName)), (QStringList{"98041512.RES", "98041512.CMT"}));
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
 void TstMail::staleArchiveCannotGo() {
   tAscentFixture fx;
   const QByteArray before = fx.ArchiveSum();
-  const QString archive = MailArchivePath();
+  const QString archive = MailArchivePath(fx.State.PrimaryName);
   QFile::remove(archive);
   QVERIFY(QDir().mkpath(archive + QStringLiteral("/inside")));  // a folder is never removed as a file
   ClearLog();
   ScriptedSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
+  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
                                         {}, true);
 
   QDir(archive).removeRecursively();
@@ -235,7 +235,7 @@ void TstMail::zipNothingSent() {
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   seam.CancelProgressAt = cancelAt;
-  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true);
+  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true);
   QVERIFY(!r.Handed);
   QVERIFY(!r.ZipForSendingOff);
   QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
@@ -243,7 +243,7 @@ void TstMail::zipNothingSent() {
   const auto asks = seam.CallsOf(QStringLiteral("ask"));
   QCOMPARE(asks.size(), size_t(raw ? 0 : 1));
   if (!raw) QCOMPARE(asks[0].Text, QStringLiteral("Не выбран ни один файл."));
-  QVERIFY(!QFileInfo::exists(MailArchivePath()));
+  QVERIFY(!QFileInfo::exists(MailArchivePath(fx.State.PrimaryName)));
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
@@ -262,7 +262,7 @@ void TstMail::mailFailures() {
   tAscentFixture fx;
   ScriptedSeam seam;
   seam.RunAnswers = {exitCode};
-  const tSendResult r = SendAscentFiles({seam, nullptr, QStringLiteral("Архив")}, 6, QStringLiteral("Результаты обработки.."),
+  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 6, QStringLiteral("Результаты обработки.."),
                                         QStringLiteral("a@b.ru"), {}, zip);
   QCOMPARE(r.MailResult, exitCode);
   QCOMPARE(r.Handed, exitCode == 0);
@@ -279,7 +279,7 @@ void TstMail::realMailProgram_data() {
 void TstMail::realMailProgram() {
   QFETCH(bool, zip);
   tAscentFixture fx;
-  StationIndex = 23456;
+  fx.State.StationIndex = 23456;
   // a stand-in mail program first on PATH that keeps its arguments, NUL-separated
   const QString saved = fx.Env.Path(QStringLiteral("args.bin"));
   const QString script = fx.Env.Write(QStringLiteral("bin/xdg-email"),
@@ -289,7 +289,7 @@ void TstMail::realMailProgram() {
   qputenv("PATH", QFile::encodeName(fx.Env.Path(QStringLiteral("bin"))) + ":" + oldPath);
   ProcessSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, nullptr, {}}, 8, QStringLiteral("Протокол.."),
+  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."),
                                         QStringLiteral("метео@пример.рф"), QStringLiteral("Данные выпуска"), zip);
   qputenv("PATH", oldPath);
 
@@ -297,7 +297,7 @@ void TstMail::realMailProgram() {
   QVERIFY(seam.Messages().isEmpty());
   QStringList got = QString::fromUtf8(ReadAll(saved)).split(QChar(0));
   QCOMPARE(got.takeLast(), QString());  // after the last NUL
-  const QStringList attached = zip ? QStringList{"--attach", MailArchivePath()}
+  const QStringList attached = zip ? QStringList{"--attach", MailArchivePath(fx.State.PrimaryName)}
                                    : QStringList{"--attach", fx.Res, "--attach", fx.Cmt};
   const QStringList expected = QStringList{"--utf8", "--subject", "23456:Протокол..98041512", "--body",
                                            "Данные выпуска\n" + fx.Res + "\n" + fx.Cmt} +
@@ -309,8 +309,8 @@ void TstMail::tempFolderReleased() {
   tAscentFixture fx;
   const QString folder = MailTempFolder();
   ScriptedSeam seam;
-  QVERIFY(SendAscentFiles({seam, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
-  QVERIFY(QFileInfo::exists(MailArchivePath()));
+  QVERIFY(SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."), QStringLiteral("a@b.ru"), {}, true).Handed);
+  QVERIFY(QFileInfo::exists(MailArchivePath(fx.State.PrimaryName)));
   ReleaseMailTempFolder();
   QVERIFY(!QFileInfo::exists(folder));
   QVERIFY(MailTempFolder() != folder);

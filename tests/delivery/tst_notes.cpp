@@ -63,16 +63,16 @@ void TstNotes::newNotesHeader() {
   QFETCH(QString, folder);
   QFETCH(QByteArray, bytes);
   tAscentFixture fx(false);
-  PrimaryEdtPath = fx.Env.Write(folder + QStringLiteral("98041512.EDT"), "levels");
-  StationIndex = index;
+  fx.State.PrimaryEdtPath = fx.Env.Write(folder + QStringLiteral("98041512.EDT"), "levels");
+  fx.State.StationIndex = index;
   const QString notes = fx.Env.Path(folder + QStringLiteral("98041512.CMT"));
-  QCOMPARE(NotesPath(), notes);
+  QCOMPARE(NotesPath(fx.State.PrimaryEdtPath), notes);
   ScriptedSeam seam;
 
-  const tNotesResult r = NotesCommand({seam, nullptr, {}}, false, QStringLiteral("my-editor"));
+  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("my-editor"));
 
   QCOMPARE(ReadAll(notes), bytes);
-  QCOMPARE(NotesHeader(index, PrimaryName), bytes);
+  QCOMPARE(NotesHeader(index, fx.State.PrimaryName), bytes);
   const auto starts = seam.CallsOf(QStringLiteral("start"));
   QCOMPARE(starts.size(), size_t(1));
   QCOMPARE(starts[0].Text, QStringLiteral("my-editor"));
@@ -80,15 +80,15 @@ void TstNotes::newNotesHeader() {
   QVERIFY(seam.Messages().isEmpty());
   QVERIFY(r.Changed);
   QVERIFY(r.HasNotes);
-  QCOMPARE(ReadAll(PrimaryEdtPath), QByteArray("levels"));
+  QCOMPARE(ReadAll(fx.State.PrimaryEdtPath), QByteArray("levels"));
 }
 
 void TstNotes::existingNotesOpenUnchanged() {
   tAscentFixture fx(true);
-  StationIndex = 23456;
+  fx.State.StationIndex = 23456;
   const QByteArray before = OtherFilesSum(fx);
   ScriptedSeam seam;
-  const tNotesResult r = NotesCommand({seam, nullptr, {}}, false, QStringLiteral("xdg-open"));
+  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("xdg-open"));
   QCOMPARE(ReadAll(fx.Cmt), QByteArray("notes\r\n"));
   QCOMPARE(seam.CallsOf(QStringLiteral("start")).size(), size_t(1));
   QCOMPARE(seam.CallsOf(QStringLiteral("start"))[0].Args, QStringList{fx.Cmt});
@@ -116,8 +116,8 @@ void TstNotes::editFailures() {
   QFETCH(bool, created);
   QFETCH(QString, message);
   tAscentFixture fx(false);
-  if (how == QLatin1String("missing")) PrimaryEdtPath = fx.Env.Path(QStringLiteral("arc/NOWHERE/98041512.EDT"));
-  if (how == QLatin1String("file")) PrimaryEdtPath = fx.Edt + QStringLiteral("/98041512.EDT");
+  if (how == QLatin1String("missing")) fx.State.PrimaryEdtPath = fx.Env.Path(QStringLiteral("arc/NOWHERE/98041512.EDT"));
+  if (how == QLatin1String("file")) fx.State.PrimaryEdtPath = fx.Edt + QStringLiteral("/98041512.EDT");
   const QString folder = fx.Env.Path(QStringLiteral("arc/RESULT/9804"));
   if (how == QLatin1String("readonly")) {
     if (!PermissionsStopWrites(fx.Env.Path())) QSKIP("permissions do not stop this process; the other rows cover it");
@@ -127,10 +127,10 @@ void TstNotes::editFailures() {
   ScriptedSeam seam;
   seam.StartAnswers.push_back(startOk);
 
-  const tNotesResult r = NotesCommand({seam, nullptr, QStringLiteral("App")}, false, editor);
+  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, QStringLiteral("App")}, false, editor);
 
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  const QString notes = NotesPath();
+  const QString notes = NotesPath(fx.State.PrimaryEdtPath);
   QCOMPARE(seam.Messages(), QStringList{QString(message).replace(QStringLiteral("PATH"), notes)});
   QCOMPARE(seam.CallsOf(QStringLiteral("beep")).size(), size_t(created ? 0 : 1));
   if (!created) {  // the information sound comes before the message
@@ -156,7 +156,7 @@ void TstNotes::deleteNotes() {
   tAscentFixture fx(exists);
   const QByteArray before = OtherFilesSum(fx);
   ScriptedSeam seam;
-  const tNotesResult r = NotesCommand({seam, nullptr, {}}, true, QStringLiteral("ed"));
+  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
   QVERIFY(!QFileInfo::exists(fx.Cmt));
   QVERIFY(seam.Calls.empty());  // no question, no message, no editor
   QCOMPARE(r.Changed, exists);  // a deletion disables idDelComment and drops the mark
@@ -164,7 +164,7 @@ void TstNotes::deleteNotes() {
   QCOMPARE(OtherFilesSum(fx), before);
 
   // a fresh header can be made at once
-  const tNotesResult again = NotesCommand({seam, nullptr, {}}, false, QStringLiteral("ed"));
+  const tNotesResult again = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("ed"));
   QVERIFY(again.Changed && again.HasNotes);
   QCOMPARE(ReadAll(fx.Cmt), kTitle1251 + "98041512\r\n");
 }
@@ -173,7 +173,7 @@ void TstNotes::deleteFailureKeepsNotes() {
   tAscentFixture fx(true);
   if (!MakeUndeletable(fx.Cmt)) QSKIP("no way to stop this process from deleting a file here");
   ScriptedSeam seam;
-  const tNotesResult r = NotesCommand({seam, nullptr, {}}, true, QStringLiteral("ed"));
+  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
   const bool stillThere = QFileInfo::exists(fx.Cmt);
   MakeUndeletable(fx.Cmt, true);
   QVERIFY(stillThere);

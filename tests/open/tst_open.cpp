@@ -4,6 +4,7 @@
 #include "DemoModel.h"
 #include "MainFrm.h"
 #include "ScriptedSeam.h"
+#include "WindowFixture.h"
 #include "SelTermFrm.h"
 #include "TestEnv.h"
 #include "arcchart.h"
@@ -48,8 +49,8 @@ QStringList Items(const QListWidget* lb) {
 // The visible pages by index, "0123456" when all but the secondary text are shown.
 QString Pages(TfmMainFrm& w) {
   QString out;
-  for (int i = 0; i < w.PageControlTU->count(); ++i)
-    if (w.PageControlTU->isTabVisible(i)) out += QString::number(i);
+  for (int i = 0; i < w.ui().PageControlTU->count(); ++i)
+    if (w.ui().PageControlTU->isTabVisible(i)) out += QString::number(i);
   return out;
 }
 
@@ -97,9 +98,10 @@ std::function<int(QDialog&)> DialogCancel() {
 class TestOpen : public QObject {
   Q_OBJECT
  private:
-  std::unique_ptr<TestEnv> Env;
-  ScriptedSeam Seam;
-  std::unique_ptr<TfmMainFrm> W;
+  WindowFixture Fixture;
+  ScriptedSeam& Seam = Fixture.Seam;
+  std::unique_ptr<TestEnv>& Env = Fixture.Env;
+  std::unique_ptr<TfmMainFrm>& W = Fixture.Window;
 
   QString Root() const { return Env->Path(QStringLiteral("arc/")); }
   QString At(const QString& rel) const { return Root() + rel; }
@@ -148,18 +150,13 @@ class TestOpen : public QObject {
             "DATA/" + month + raw + ".TL" + letter, "DATA/" + month + raw + ".CR" + letter};
   }
 
-  TfmMainFrm& Make() {
-    QDir().mkpath(At(QStringLiteral("PROG")));
-    QDir::setCurrent(At(QStringLiteral("PROG")));
-    W = std::make_unique<TfmMainFrm>(Seam);
-    return *W;
-  }
+  TfmMainFrm& Make() { return Fixture.make(At(QStringLiteral("PROG"))); }
   // Runs a menu command as the menu does (what it throws is shown as a message).
   void Click(QAction* a) { a->trigger(); }
   // Opens the term the date dialog proposes (15.03.2005 12 at the test clock).
   void OpenProposed(TfmMainFrm& w) {
     Seam.DialogScripts.push_back(DialogOk());
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
   }
   QStringList Opens() const {
     QStringList out;
@@ -170,25 +167,20 @@ class TestOpen : public QObject {
 
  private slots:
   void init() {
-    Env = std::make_unique<TestEnv>();
+    Fixture.start();
     SetLogPath(Env->Path(QStringLiteral("open.LOG")));
-    Seam.Reset();
   }
-  void cleanup() {
-    W.reset();
-    QDir::setCurrent(QDir::tempPath());
-    Env.reset();
-  }
+  void cleanup() { Fixture.finish(); }
 
   // The first "Открыть", the file picked in the open-file dialog.
   void firstOpenByFileDialog() {
     PutAll(Complete(QStringLiteral("05031512")));
     TfmMainFrm& w = Make();
-    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Инструкция"));
+    QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Инструкция"));
     QCOMPARE(Pages(w), QStringLiteral("0"));
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(QStringLiteral("RESULT/0503/05031512.EDT")));
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
 
     const auto opens = Seam.CallsOf(QStringLiteral("open"));
     QCOMPARE(opens.size(), size_t(1));
@@ -199,26 +191,26 @@ class TestOpen : public QObject {
     QCOMPARE(opens[0].Dialog.InitialDir, At(QStringLiteral("RESULT/0503/")));
 
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
-    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Первичный"));
+    QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Первичный"));
     QCOMPARE(Pages(w), QStringLiteral("0123456"));
-    QCOMPARE(w.ActivePage(), w.tsPrimary);
-    QCOMPARE(Items(w.lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
+    QCOMPARE(w.ActivePage(), w.ui().tsPrimary);
+    QCOMPARE(Items(w.ui().lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
     QCOMPARE(Enabled(w), QStringList({"idPrimaryPrev", "idPrimaryNext", "idSecondary", "idSecondaryPrev",
                                       "idSecondaryNext", "idCopyRaw", "idCopyRes", "idCopyAll", "idCopyTable",
                                       "idSendRaw", "idSendRes", "idSendAll", "idSendTable", "idReload",
                                       "idReloadRaw", "idAddComment", "idFiles"}));
     for (const char* n : {"idPrimaryPrev", "idPrimaryNext", "idSecondaryPrev", "idSecondaryNext"})
       QVERIFY2(w.findChild<QAction*>(n)->isVisible(), n);
-    QCOMPARE(srTemp->Count(), kLevels);
-    QCOMPARE(srXY->Count(), kLevels);
-    QCOMPARE(srTlm1->Count(), kTlm - 1);
-    QCOMPARE(srCrdDist->Count(), kCrd - 1);
-    QCOMPARE(srTempSec->Count(), 0);
+    QCOMPARE(W->Charts.srTemp->Count(), kLevels);
+    QCOMPARE(W->Charts.srXY->Count(), kLevels);
+    QCOMPARE(W->Charts.srTlm1->Count(), kTlm - 1);
+    QCOMPARE(W->Charts.srCrdDist->Count(), kCrd - 1);
+    QCOMPARE(W->Charts.srTempSec->Count(), 0);
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(Beeps(), 0);
-    QCOMPARE(TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
-    QCOMPARE(CrdPath, At(QStringLiteral("DATA/0503/05031514.CRM")));
-    QCOMPARE(PrimaryResPath, At(QStringLiteral("RESULT/0503/05031512.RES")));
+    QCOMPARE(W->State.TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
+    QCOMPARE(W->State.CrdPath, At(QStringLiteral("DATA/0503/05031514.CRM")));
+    QCOMPARE(W->State.PrimaryResPath, At(QStringLiteral("RESULT/0503/05031512.RES")));
   }
 
   // The caption of the example: notes, raw data with the coordinates from another
@@ -238,29 +230,67 @@ class TestOpen : public QObject {
     QCOMPARE(crdDialog.Dialog.DefaultExt, QStringLiteral(".CR?"));
     QCOMPARE(crdDialog.Dialog.InitialDir, At(QStringLiteral("DATA/0503/")));
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514?)"));
-    QVERIFY(w.idDelComment->isEnabled());
+    QVERIFY(w.ui().idDelComment->isEnabled());
 
-    Click(w.idSecondaryPrev);
+    Click(w.ui().idSecondaryPrev);
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514?)/05031500"));
     QCOMPARE(Pages(w), QStringLiteral("01234567"));
-    QCOMPARE(Items(w.lbSec), ProtocolLines(QStringLiteral("05031500.RES")));
-    QCOMPARE(srTempSec->Count(), 40);
-    QCOMPARE(srTemp->Count(), kLevels);
-    QVERIFY(w.idClearSecondary->isEnabled());
-    QCOMPARE(SecondaryEdtPath, At(QStringLiteral("RESULT/0503/05031500.EDT")));
+    QCOMPARE(Items(w.ui().lbSec), ProtocolLines(QStringLiteral("05031500.RES")));
+    QCOMPARE(W->Charts.srTempSec->Count(), 40);
+    QCOMPARE(W->Charts.srTemp->Count(), kLevels);
+    QVERIFY(w.ui().idClearSecondary->isEnabled());
+    QCOMPARE(W->State.SecondaryEdtPath, At(QStringLiteral("RESULT/0503/05031500.EDT")));
 
-    Click(w.idClearSecondary);
+    Click(w.ui().idClearSecondary);
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514?)"));
     QCOMPARE(Pages(w), QStringLiteral("0123456"));
-    QCOMPARE(w.lbSec->count(), 0);
-    QCOMPARE(srTempSec->Count(), 0);
-    QVERIFY(!w.idClearSecondary->isEnabled());
-    QCOMPARE(SecondaryEdtPath, NoFile);
-    QCOMPARE(SecondaryResPath, NoFile);
+    QCOMPARE(w.ui().lbSec->count(), 0);
+    QCOMPARE(W->Charts.srTempSec->Count(), 0);
+    QVERIFY(!w.ui().idClearSecondary->isEnabled());
+    QCOMPARE(W->State.SecondaryEdtPath, NoFile);
+    QCOMPARE(W->State.SecondaryResPath, NoFile);
 
-    Click(w.idReload);
+    Click(w.ui().idReload);
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(TreeChecksum(Root()), sum);
+  }
+
+  // A full ascent (protocol, notes, raw files, a secondary over it) followed by a
+  // bare one (levels only, outside the archive's layout): nothing of the first may
+  // stay with the second, neither its secondary nor the commands of its files.
+  void fullThenBareAscent() {
+    PutAll(Complete(QStringLiteral("05031512")) + QStringList{"RESULT/0503/05031512.CMT", "RESULT/0503/05031500.EDT",
+                                                               "RESULT/0503/05031500.RES", "LOOSE/07010100.EDT"});
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    Click(w.ui().idSecondaryPrev);
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512*(05031514)/05031500"));
+    QCOMPARE(Enabled(w), kAscentItems);
+    QCOMPARE(Pages(w), QStringLiteral("01234567"));
+
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(At(QStringLiteral("LOOSE/07010100.EDT")));
+    Seam.OpenAnswers.push_back(std::nullopt);  // no protocol chosen
+    Seam.OpenAnswers.push_back(std::nullopt);  // no telemetry chosen
+    Click(w.ui().idPrimary);
+
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-07010100?"));
+    QCOMPARE(W->State.SecondaryEdtPath, NoFile);
+    QCOMPARE(W->State.SecondaryResPath, NoFile);
+    QCOMPARE(W->State.PrimaryResPath, NoFile);
+    QCOMPARE(W->State.TlmPath, NoFile);
+    QCOMPARE(W->State.CrdPath, NoFile);
+    QCOMPARE(W->Charts.srTempSec->Count(), 0);
+    QCOMPARE(W->Charts.srTlm1->Count(), 0);
+    QCOMPARE(w.ui().lbSec->count(), 0);
+    QCOMPARE(w.ui().lbPrim->count(), 0);
+    // The raw-set commands stay once raw data were seen; every command of the
+    // first ascent's own files is off, the neighbour commands are hidden.
+    QCOMPARE(Enabled(w), QStringList({"idSecondary", "idCopyRaw", "idCopyRes", "idSendRaw", "idSendRes", "idReload",
+                                      "idAddComment", "idFiles"}));
+    for (const char* n : {"idPrimaryPrev", "idPrimaryNext", "idSecondaryPrev", "idSecondaryNext"})
+      QVERIFY2(!w.findChild<QAction*>(n)->isVisible(), n);
+    QCOMPARE(Pages(w), QStringLiteral("1234"));
   }
 
   // What one primary open leaves behind, by what the archive holds and what the
@@ -344,20 +374,20 @@ class TestOpen : public QObject {
     QCOMPARE(w.windowTitle(), kTitle + QLatin1Char('-') + caption);
     QCOMPARE(Opens(), dialogs);
     QCOMPARE(Pages(w), pages);
-    QCOMPARE(w.PageControlTU->currentIndex(), active);
+    QCOMPARE(w.ui().PageControlTU->currentIndex(), active);
     QCOMPARE(Beeps(), beeps);
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(Seam.Unanswered, QStringList());
-    QCOMPARE(CrdPath, crdPath.isEmpty() ? NoFile : At(crdPath));
+    QCOMPARE(W->State.CrdPath, crdPath.isEmpty() ? NoFile : At(crdPath));
     const bool raw = pages.contains(QLatin1Char('5'));
-    QCOMPARE(w.idReloadRaw->isEnabled(), raw);
-    QCOMPARE(w.idCopyAll->isEnabled(), raw);
-    QCOMPARE(w.idCopyRaw->isEnabled(), raw);
-    QCOMPARE(srCrdDist->Count(), raw ? kCrd - 1 : 0);
+    QCOMPARE(w.ui().idReloadRaw->isEnabled(), raw);
+    QCOMPARE(w.ui().idCopyAll->isEnabled(), raw);
+    QCOMPARE(w.ui().idCopyRaw->isEnabled(), raw);
+    QCOMPARE(W->Charts.srCrdDist->Count(), raw ? kCrd - 1 : 0);
     const bool protocol = pages.contains(QLatin1Char('0'));
-    QCOMPARE(w.idCopyTable->isEnabled(), protocol);
-    QCOMPARE(w.lbPrim->count(), protocol ? 4 : 0);
-    QCOMPARE(PrimaryResPath == NoFile, !protocol);
+    QCOMPARE(w.ui().idCopyTable->isEnabled(), protocol);
+    QCOMPARE(w.ui().lbPrim->count(), protocol ? 4 : 0);
+    QCOMPARE(W->State.PrimaryResPath == NoFile, !protocol);
   }
 
   // A file outside the archive's layout opens with a beep; the neighbour commands go.
@@ -366,21 +396,21 @@ class TestOpen : public QObject {
     PutAll({"COPY/05031512.EDT", "COPY/05031512.RES", "COPY/05031514.TLM", "COPY/05031514.CRM"});
     TfmMainFrm& w = Make();
     OpenProposed(w);
-    QVERIFY(w.idPrimaryPrev->isEnabled() && w.idPrimaryPrev->isVisible());
+    QVERIFY(w.ui().idPrimaryPrev->isEnabled() && w.ui().idPrimaryPrev->isVisible());
     Seam.Reset();
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(QStringLiteral("COPY/05031512.EDT")));
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
     QCOMPARE(Beeps(), 1);
-    for (QAction* a : {w.idPrimaryPrev, w.idPrimaryNext, w.idSecondaryPrev, w.idSecondaryNext}) {
+    for (QAction* a : {w.ui().idPrimaryPrev, w.ui().idPrimaryNext, w.ui().idSecondaryPrev, w.ui().idSecondaryNext}) {
       QVERIFY(!a->isEnabled());
       QVERIFY(!a->isVisible());
     }
-    QVERIFY(!InArchive);
+    QVERIFY(!W->State.InArchive);
     // Found by name in the ascent's own folder (the raw branch has no such sub-folder).
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
-    QCOMPARE(TlmPath, At(QStringLiteral("COPY/05031514.TLM")));
-    QCOMPARE(ResultDir, At(QStringLiteral("COPY/")));
+    QCOMPARE(W->State.TlmPath, At(QStringLiteral("COPY/05031514.TLM")));
+    QCOMPARE(W->State.ResultDir, At(QStringLiteral("COPY/")));
     QCOMPARE(Opens(), QStringList{QStringLiteral("Выбор выпуска|*.EDT")});
   }
 
@@ -390,13 +420,13 @@ class TestOpen : public QObject {
     TfmMainFrm& w = Make();
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(QStringLiteral("RESULT/0503/05031512.RES")));
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
     QCOMPARE(w.windowTitle(), kTitle);
-    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Инструкция"));
+    QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Инструкция"));
     QCOMPARE(Pages(w), QStringLiteral("0"));
-    QCOMPARE(w.lbPrim->count(), 39);
+    QCOMPARE(w.ui().lbPrim->count(), 39);
     QCOMPARE(Enabled(w), QStringList());
-    QVERIFY(PrimaryEdtPath.isEmpty());
+    QVERIFY(W->State.PrimaryEdtPath.isEmpty());
     QCOMPARE(Seam.Calls.size(), size_t(2));  // the date dialog and the file dialog, nothing more
 
     // With an ascent open: it stays as it was.
@@ -404,19 +434,19 @@ class TestOpen : public QObject {
     const QString caption = w.windowTitle();
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(QStringLiteral("DATA/0503/05031514.TLM")));
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
     QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE(TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
-    QCOMPARE(srTemp->Count(), kLevels);
+    QCOMPARE(W->State.TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
+    QCOMPARE(W->Charts.srTemp->Count(), kLevels);
     // The name is matched in any case.
     Put(QStringLiteral("COPY/05031500.edt"));
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(QStringLiteral("COPY/05031500.edt")));
     Seam.OpenAnswers.push_back(std::nullopt);
     Seam.OpenAnswers.push_back(std::nullopt);
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031500?"));
-    QCOMPARE(PrimaryEdtPath, At(QStringLiteral("COPY/05031500.edt")));
+    QCOMPARE(W->State.PrimaryEdtPath, At(QStringLiteral("COPY/05031500.edt")));
   }
 
   // A levels file that cannot be read: the message, and the ascent shown before stays.
@@ -427,36 +457,36 @@ class TestOpen : public QObject {
 
     // The very first open fails: the window stays in its start state.
     Seam.DialogScripts.push_back(DialogOk(QDate(2005, 3, 15), 0));
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031500:Ошибка открытия файла(ов)")});
     QCOMPARE(w.windowTitle(), kTitle);
-    QCOMPARE(w.PageControlTU->tabText(0), QStringLiteral("Инструкция"));
+    QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Инструкция"));
     QCOMPARE(Pages(w), QStringLiteral("0"));
     QCOMPARE(Enabled(w), QStringList());
-    QVERIFY(PrimaryEdtPath.isEmpty());
+    QVERIFY(W->State.PrimaryEdtPath.isEmpty());
 
     OpenProposed(w);
     const QString caption = w.windowTitle();
     const QStringList enabled = Enabled(w);
     Seam.Reset();
     Seam.DialogScripts.push_back(DialogOk(QDate(2005, 3, 15), 0));
-    Click(w.idPrimary);
+    Click(w.ui().idPrimary);
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031500:Ошибка открытия файла(ов)")});
     QCOMPARE(Opens(), QStringList());
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(Pages(w), QStringLiteral("0123456"));
     QCOMPARE(Enabled(w), enabled);
-    QCOMPARE(PrimaryName, QStringLiteral("05031512"));
-    QCOMPARE(PrimaryEdtPath, At(QStringLiteral("RESULT/0503/05031512.EDT")));
-    QCOMPARE(TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
-    QCOMPARE(srTemp->Count(), kLevels);
-    QCOMPARE(srTlm1->Count(), kTlm - 1);
-    QCOMPARE(Items(w.lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
+    QCOMPARE(W->State.PrimaryName, QStringLiteral("05031512"));
+    QCOMPARE(W->State.PrimaryEdtPath, At(QStringLiteral("RESULT/0503/05031512.EDT")));
+    QCOMPARE(W->State.TlmPath, At(QStringLiteral("DATA/0503/05031514.TLM")));
+    QCOMPARE(W->Charts.srTemp->Count(), kLevels);
+    QCOMPARE(W->Charts.srTlm1->Count(), kTlm - 1);
+    QCOMPARE(Items(w.ui().lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
     // The raw commands still work on the ascent that is shown.
     Seam.Reset();
-    Click(w.idReloadRaw);
+    Click(w.ui().idReloadRaw);
     QCOMPARE(Seam.Messages(), QStringList());
-    QCOMPARE(srTlm1->Count(), kTlm - 1);
+    QCOMPARE(W->Charts.srTlm1->Count(), kTlm - 1);
   }
 
   // Previous and next by their keys; no neighbour within reach: the message, then the dialog.
@@ -469,15 +499,15 @@ class TestOpen : public QObject {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     OpenProposed(w);
-    QCOMPARE(w.idPrimaryPrev->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
-    QCOMPARE(w.idPrimaryNext->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+    QCOMPARE(w.ui().idPrimaryPrev->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+    QCOMPARE(w.ui().idPrimaryNext->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
     Seam.Reset();
 
     QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031500(05031502)"));
     QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031411"));
-    QCOMPARE(srTemp->Count(), 30);
+    QCOMPARE(W->Charts.srTemp->Count(), 30);
     QCOMPARE(Pages(w), QStringLiteral("01234"));
     QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031500(05031502)"));
@@ -501,7 +531,7 @@ class TestOpen : public QObject {
     QCOMPARE(dialogs[0].Caption, QStringLiteral("Дата и срок первичного?"));
     QCOMPARE(Seam.Calls.front().Kind, QStringLiteral("message"));  // the message comes first
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
-    QCOMPARE(srTemp->Count(), kLevels);
+    QCOMPARE(W->Charts.srTemp->Count(), kLevels);
   }
 
   // "Вторичный" proposes the primary's own term; its own file is refused silently,
@@ -511,8 +541,8 @@ class TestOpen : public QObject {
     PutAll({"RESULT/0503/05031500.EDT:40", "RESULT/0503/05031500.RES"});
     TfmMainFrm& w = Make();
     OpenProposed(w);
-    Click(w.idSecondaryPrev);
-    QCOMPARE(srTempSec->Count(), 40);
+    Click(w.ui().idSecondaryPrev);
+    QCOMPARE(W->Charts.srTempSec->Count(), 40);
     Seam.Reset();
     tSeamCall shown;
     Seam.DialogScripts.push_back([&shown](QDialog& d) {
@@ -522,16 +552,16 @@ class TestOpen : public QObject {
       f.btnOKClick();
       return f.result();
     });
-    Click(w.idSecondary);
+    Click(w.ui().idSecondary);
     QCOMPARE(shown.Caption, QStringLiteral("Дата и срок вторичного?"));
     QCOMPARE(shown.Text, QStringLiteral("2005-03-15 12"));
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
-    QCOMPARE(srTempSec->Count(), 0);
-    QVERIFY(!w.idClearSecondary->isEnabled());
+    QCOMPARE(W->Charts.srTempSec->Count(), 0);
+    QVERIFY(!w.ui().idClearSecondary->isEnabled());
     QCOMPARE(Pages(w), QStringLiteral("0123456"));
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(Opens(), QStringList());
-    QCOMPARE(SecondaryEdtPath, NoFile);
+    QCOMPARE(W->State.SecondaryEdtPath, NoFile);
   }
 
   // Secondary files picked by hand: backups, missing protocols, wrong kinds, bad files.
@@ -580,7 +610,7 @@ class TestOpen : public QObject {
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(file));
     for (const QString& a : answers) Seam.OpenAnswers.push_back(a == QLatin1String("-") ? std::nullopt : std::optional(At(a)));
-    Click(w.idSecondary);
+    Click(w.ui().idSecondary);
 
     const auto opens = Seam.CallsOf(QStringLiteral("open"));
     QCOMPARE(opens.front().Dialog.Title, QStringLiteral("Выбор вторичного выпуска"));
@@ -598,22 +628,22 @@ class TestOpen : public QObject {
     for (const QString& d : dialogs) expectedAsked << At(d);
     QCOMPARE(asked, expectedAsked);
     QCOMPARE(w.windowTitle(), primary + caption);
-    QCOMPARE(srTempSec->Count(), points);
-    QCOMPARE(w.idClearSecondary->isEnabled(), points > 0);
-    QCOMPARE(w.PageControlTU->isTabVisible(TfmMainFrm::pgSec), !lines.isEmpty());
-    QCOMPARE(Items(w.lbSec), lines.isEmpty() ? QStringList() : ProtocolLines(lines));
+    QCOMPARE(W->Charts.srTempSec->Count(), points);
+    QCOMPARE(w.ui().idClearSecondary->isEnabled(), points > 0);
+    QCOMPARE(w.ui().PageControlTU->isTabVisible(TfmMainFrm::pgSec), !lines.isEmpty());
+    QCOMPARE(Items(w.ui().lbSec), lines.isEmpty() ? QStringList() : ProtocolLines(lines));
     QCOMPARE(Seam.Messages(), messages);
-    QCOMPARE(SecondaryResPath == NoFile, lines.isEmpty());
+    QCOMPARE(W->State.SecondaryResPath == NoFile, lines.isEmpty());
 
     // Clearing takes everything from the first "/" on, the secondary's "?" included
     // (after a failed load the item is disabled; the next secondary open clears).
     if (points > 0)
-      Click(w.idClearSecondary);
+      Click(w.ui().idClearSecondary);
     else
       w.idClearSecondaryClick(nullptr);
     QCOMPARE(w.windowTitle(), primary);
-    QCOMPARE(srTempSec->Count(), 0);
-    QVERIFY(!w.PageControlTU->isTabVisible(TfmMainFrm::pgSec));
+    QCOMPARE(W->Charts.srTempSec->Count(), 0);
+    QVERIFY(!w.ui().PageControlTU->isTabVisible(TfmMainFrm::pgSec));
   }
 
   // "Обновить" reads the files again as they are now; without a protocol it says so
@@ -624,25 +654,25 @@ class TestOpen : public QObject {
     TfmMainFrm& w = Make();
     Seam.OpenAnswers.push_back(std::nullopt);  // no protocol
     OpenProposed(w);
-    Click(w.idSecondaryPrev);
+    Click(w.ui().idSecondaryPrev);
     const QString caption = w.windowTitle();
     QCOMPARE(caption, kTitle + QStringLiteral("-05031512?(05031514)/05031500"));
-    QCOMPARE(srTemp->Count(), 20);
+    QCOMPARE(W->Charts.srTemp->Count(), 20);
     // The ascent grows while the station's software processes it.
     Put(QStringLiteral("RESULT/0503/05031512.EDT:50"));
     Put(QStringLiteral("DATA/0503/05031514.TLM:90"));
     Put(QStringLiteral("DATA/0503/05031514.CRM:200"));
     Put(QStringLiteral("RESULT/0503/05031512.RES"));  // appears only now: not looked for
     Seam.Reset();
-    Click(w.idReload);
+    Click(w.ui().idReload);
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral(":::") + kReadError});
-    QCOMPARE(srTemp->Count(), 50);
-    QCOMPARE(srTlm1->Count(), 89);
-    QCOMPARE(srCrdDist->Count(), 199);
-    QCOMPARE(srTempSec->Count(), 40);  // the overlay stays
+    QCOMPARE(W->Charts.srTemp->Count(), 50);
+    QCOMPARE(W->Charts.srTlm1->Count(), 89);
+    QCOMPARE(W->Charts.srCrdDist->Count(), 199);
+    QCOMPARE(W->Charts.srTempSec->Count(), 40);  // the overlay stays
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(Pages(w), QStringLiteral("1234567"));
-    QCOMPARE(w.lbPrim->count(), 0);
+    QCOMPARE(w.ui().lbPrim->count(), 0);
   }
 
   // A protocol that is there but cannot be read ends the reload with its message:
@@ -653,12 +683,12 @@ class TestOpen : public QObject {
     TfmMainFrm& w = Make();
     OpenProposed(w);
     QVERIFY(QFile::remove(At(QStringLiteral("DATA/0503/05031514.TLM"))));
-    PrimaryResPath = QStringLiteral("/proc/self/mem");  // opens, but reading it fails
+    W->State.PrimaryResPath = QStringLiteral("/proc/self/mem");  // opens, but reading it fails
     Seam.Reset();
-    Click(w.idReload);
+    Click(w.ui().idReload);
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("/proc/self/mem") + kReadError});
-    QCOMPARE(srTemp->Count(), kLevels);
-    QCOMPARE(srTlm1->Count(), 0);  // cleared with the level charts, not read again
+    QCOMPARE(W->Charts.srTemp->Count(), kLevels);
+    QCOMPARE(W->Charts.srTlm1->Count(), 0);  // cleared with the level charts, not read again
     QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
 
@@ -696,13 +726,13 @@ class TestOpen : public QObject {
     const QString caption = w.windowTitle();
     for (const QString& r : remove) QVERIFY(QFile::remove(At(r)));
     Seam.Reset();
-    Click(raw ? w.idReloadRaw : w.idReload);
+    Click(raw ? w.ui().idReloadRaw : w.ui().idReload);
     QStringList expected;
     for (const QString& m : messages) expected << At(m);
     QCOMPARE(Seam.Messages(), expected);
-    QCOMPARE(srTemp->Count(), temp);
-    QCOMPARE(srTlm1->Count(), tlm);
-    QCOMPARE(srCrdDist->Count(), crd);
+    QCOMPARE(W->Charts.srTemp->Count(), temp);
+    QCOMPARE(W->Charts.srTlm1->Count(), tlm);
+    QCOMPARE(W->Charts.srCrdDist->Count(), crd);
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(Pages(w), QStringLiteral("0123456"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);  // the hourglass is gone

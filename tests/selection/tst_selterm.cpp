@@ -1,5 +1,6 @@
 // The ascent proposal, the neighbour search and the date-and-term dialog.
 #include "SelTermFrm.h"
+#include "AscentSearch.h"
 
 #include "ScriptedSeam.h"
 #include "TestEnv.h"
@@ -56,6 +57,7 @@ class TestSelTerm : public QObject {
  private:
   std::unique_ptr<TestEnv> Env;
   ScriptedSeam Seam;
+  ArchiveState State;
 
   QString Root() const { return Env->Path(QStringLiteral("arc/")); }
   // An empty file below the archive root, or a folder when `rel` ends in "/".
@@ -83,12 +85,12 @@ class TestSelTerm : public QObject {
  private slots:
   void init() {
     Env = std::make_unique<TestEnv>();
-    ArcRoot = Root();
-    ResultDir = ArcRoot + QStringLiteral("RESULT/");
-    ByYears = false;
-    HourShift = 2;
-    SoundingInterval = 12;
-    AscentTime = 0;
+    State.ArcRoot = Root();
+    State.ResultDir = State.ArcRoot + QStringLiteral("RESULT/");
+    State.ByYears = false;
+    State.HourShift = 2;
+    State.SoundingInterval = 12;
+    State.AscentTime = 0;
     Seam.Reset();
     Seam.Clock = QDateTime(QDate(2005, 3, 15), QTime(14, 40));
     QDir().mkpath(Root());
@@ -148,10 +150,10 @@ class TestSelTerm : public QObject {
     QFETCH(int, interval);
     QFETCH(double, ascent);
     QFETCH(QDateTime, expected);
-    HourShift = int8_t(shift);
-    SoundingInterval = uint8_t(interval);
-    AscentTime = ascent;
-    const double p = ProposeAscentTime(SelectMode(mode), DateTimeToDays(clock));
+    State.HourShift = int8_t(shift);
+    State.SoundingInterval = uint8_t(interval);
+    State.AscentTime = ascent;
+    const double p = ProposeAscentTime(State, SelectMode(mode), DateTimeToDays(clock));
     QCOMPARE(Secs(p), Secs(expected));
     if (expected.time().minute() == 0) QCOMPARE(AscentName(p), expected.toString(QStringLiteral("yyMMddhh")));
   }
@@ -196,11 +198,11 @@ class TestSelTerm : public QObject {
     QFETCH(int, hour);
     QFETCH(QString, caption);
     Seam.Clock = clock;
-    AscentTime = ascent;
+    State.AscentTime = ascent;
     tShown shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName = QStringLiteral("stale");
-    QVERIFY(!SelectAscent(nullptr, Seam, true, SelectMode(mode), fileName));
+    QVERIFY(!SelectAscent(nullptr, Seam, State, true, SelectMode(mode), fileName));
     QCOMPARE(Seam.CallsOf(QStringLiteral("dialog")).size(), size_t(1));
     QCOMPARE(shown.Caption, caption);
     QCOMPARE(shown.Date, date);
@@ -221,7 +223,7 @@ class TestSelTerm : public QObject {
   void prepareRoundsHalvesToEven() {
     QFETCH(int, minutes);
     QFETCH(int, hour);
-    TfrmSelAscent f(nullptr, Seam);
+    TfrmSelAscent f(nullptr, Seam, State);
     f.Prepare(smPrimary, At(2005, 3, 15, 0, minutes));
     QCOMPARE(f.dtpAscent->date(), QDate(2005, 3, 15));
     QCOMPARE(f.cmbTime->currentIndex(), hour);
@@ -247,9 +249,9 @@ class TestSelTerm : public QObject {
     QFETCH(int, mode);
     QFETCH(int, interval);
     QFETCH(QString, names);
-    SoundingInterval = uint8_t(interval);
-    AscentTime = At(2005, 3, 15, 12);
-    QCOMPARE(Names(NeighbourCandidates(SelectMode(mode))), names);
+    State.SoundingInterval = uint8_t(interval);
+    State.AscentTime = At(2005, 3, 15, 12);
+    QCOMPARE(Names(NeighbourCandidates(State, SelectMode(mode))), names);
   }
 
   void searchPasses_data() {
@@ -264,17 +266,17 @@ class TestSelTerm : public QObject {
   void searchPasses() {
     QFETCH(int, interval);
     QFETCH(int, passes);
-    SoundingInterval = uint8_t(interval);
-    AscentTime = At(2005, 3, 15, 12);
+    State.SoundingInterval = uint8_t(interval);
+    State.AscentTime = At(2005, 3, 15, 12);
     for (SelectMode m : {smPrimaryPrev, smPrimaryNext, smSecondaryPrev, smSecondaryNext}) {
-      const auto c = NeighbourCandidates(m);
+      const auto c = NeighbourCandidates(State, m);
       QCOMPARE(c.size(), size_t(3 * passes));
       const double step = (m == smPrimaryPrev || m == smSecondaryPrev) ? -1 : 1;
       // the last pass is the first one beyond 36.5 hours
-      QVERIFY(std::abs(Secs(c[c.size() - 2]) - Secs(AscentTime)) > 36 * 3600 + 1800);
-      QCOMPARE(Secs(c[c.size() - 2]) - Secs(AscentTime), qint64(step * passes * interval * 3600));
+      QVERIFY(std::abs(Secs(c[c.size() - 2]) - Secs(State.AscentTime)) > 36 * 3600 + 1800);
+      QCOMPARE(Secs(c[c.size() - 2]) - Secs(State.AscentTime), qint64(step * passes * interval * 3600));
     }
-    QVERIFY(NeighbourCandidates(smPrimary).empty());
+    QVERIFY(NeighbourCandidates(State, smPrimary).empty());
   }
 
   // The previous/next commands find the neighbour without the dialog when it is there.
@@ -308,14 +310,14 @@ class TestSelTerm : public QObject {
     QFETCH(QStringList, present);
     QFETCH(QString, found);
     QFETCH(QDateTime, offered);
-    SoundingInterval = uint8_t(interval);
-    AscentTime = At(2005, 3, 15, 12);
-    SecondaryEdtPath = Root() + QStringLiteral("RESULT/0503/05030100.EDT");  // whatever was loaded before
+    State.SoundingInterval = uint8_t(interval);
+    State.AscentTime = At(2005, 3, 15, 12);
+    State.SecondaryEdtPath = Root() + QStringLiteral("RESULT/0503/05030100.EDT");  // whatever was loaded before
     TouchResults(present);
     tShown shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
-    const bool ok = SelectAscent(nullptr, Seam, true, SelectMode(mode), fileName);
+    const bool ok = SelectAscent(nullptr, Seam, State, true, SelectMode(mode), fileName);
     QVERIFY(Seam.CallsOf(QStringLiteral("ask")).empty());
     if (!found.isEmpty()) {
       QVERIFY(ok);
@@ -352,11 +354,11 @@ class TestSelTerm : public QObject {
     QFETCH(double, ascent);
     QFETCH(QString, onDisk);
     QFETCH(QString, expected);
-    ByYears = byYears;
-    AscentTime = ascent;
+    State.ByYears = byYears;
+    State.AscentTime = ascent;
     Touch(onDisk);
     QString fileName;
-    QVERIFY(SelectAscent(nullptr, Seam, true, smPrimaryNext, fileName));
+    QVERIFY(SelectAscent(nullptr, Seam, State, true, smPrimaryNext, fileName));
     QCOMPARE(fileName, Root() + expected);
     QVERIFY(Seam.Calls.empty());
   }
@@ -365,25 +367,25 @@ class TestSelTerm : public QObject {
   void askBeforeSearching_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("found");
-    QTest::newRow("OK searches") << int(QMessageBox::Ok) << true;
-    QTest::newRow("Cancel skips the search") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("OK searches") << int(SeamAnswer::Ok) << true;
+    QTest::newRow("Cancel skips the search") << int(SeamAnswer::Cancel) << false;
   }
   void askBeforeSearching() {
     QFETCH(int, answer);
     QFETCH(bool, found);
-    AscentTime = At(2005, 3, 15, 12);
+    State.AscentTime = At(2005, 3, 15, 12);
     TouchResults({QStringLiteral("05031523")});
-    Seam.AskAnswers.push_back(QMessageBox::StandardButton(answer));
+    Seam.AskAnswers.push_back(SeamAnswer::Button(answer));
     tShown shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
-    const bool ok = SelectAscent(nullptr, Seam, false, smPrimaryNext, fileName);
+    const bool ok = SelectAscent(nullptr, Seam, State, false, smPrimaryNext, fileName);
     const auto asks = Seam.CallsOf(QStringLiteral("ask"));
     QCOMPARE(asks.size(), size_t(1));
     QCOMPARE(asks[0].Caption, QStringLiteral("Попробовать поискать автоматически?"));
     QCOMPARE(asks[0].Text, QStringLiteral("05031600.EDT: Файл не найден"));
-    QCOMPARE(asks[0].Icon, QMessageBox::Question);
-    QCOMPARE(asks[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(asks[0].Icon, SeamAnswer::Question);
+    QCOMPARE(asks[0].Buttons, SeamAnswer::Ok | SeamAnswer::Cancel);
     if (found) {
       QVERIFY(ok);
       QCOMPARE(fileName, Root() + QStringLiteral("RESULT/0503/05031523.EDT"));
@@ -399,11 +401,11 @@ class TestSelTerm : public QObject {
   }
 
   void noSearchWithoutDatedPrimary() {
-    AscentTime = -1;
+    State.AscentTime = -1;
     tShown shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
-    QVERIFY(!SelectAscent(nullptr, Seam, false, smSecondaryNext, fileName));
+    QVERIFY(!SelectAscent(nullptr, Seam, State, false, smSecondaryNext, fileName));
     QCOMPARE(Seam.Calls.size(), size_t(1));
     QCOMPARE(Seam.Calls[0].Kind, QStringLiteral("dialog"));
     QCOMPARE(shown.Date, QDate(2005, 3, 15));
@@ -411,7 +413,7 @@ class TestSelTerm : public QObject {
   }
 
   void dialogLayout() {
-    TfrmSelAscent f(nullptr, Seam);
+    TfrmSelAscent f(nullptr, Seam, State);
     f.Prepare(smPrimaryFirst, At(2005, 3, 15, 12));
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -500,8 +502,8 @@ class TestSelTerm : public QObject {
       return f.isVisible() ? -99 : f.result();
     });
     QString fileName;
-    const bool ok = SelectAscent(nullptr, Seam, true, smPrimary, fileName);
-    QCOMPARE(ResultDir, Root() + resultDir);
+    const bool ok = SelectAscent(nullptr, Seam, State, true, smPrimary, fileName);
+    QCOMPARE(State.ResultDir, Root() + resultDir);
     if (message.isEmpty()) {
       QVERIFY(ok);
       QCOMPARE(fileName, built);
@@ -540,7 +542,7 @@ class TestSelTerm : public QObject {
       return f.isVisible() ? -99 : f.result();
     });
     QString fileName = QStringLiteral("stale");
-    QCOMPARE(SelectAscent(nullptr, Seam, true, smPrimaryFirst, fileName), result);
+    QCOMPARE(SelectAscent(nullptr, Seam, State, true, smPrimaryFirst, fileName), result);
     if (result) QVERIFY(fileName.isEmpty());
   }
 };

@@ -2,12 +2,14 @@
 // program's own naming, search and readers, and its ascents look physical.
 
 #include "DemoModel.h"
+#include "SoundingAnalysis.h"
 #include "TestEnv.h"
 #include "arcdata.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
@@ -30,9 +32,9 @@ QStringList FilesBelow(const QString& root) {
 double TermDays(const QDateTime& t) { return DateTimeToDays(t); }
 
 template <class R>
-std::vector<R> Records(const tBaseArray* a) {
-  std::vector<R> v(size_t(a->Count()));
-  for (int i = 0; i < a->Count(); ++i) a->GetItem(i, &v[size_t(i)]);
+std::vector<R> Records(const tBaseArray& a) {
+  std::vector<R> v(size_t(a.Count()));
+  for (int i = 0; i < a.Count(); ++i) a.GetItem(i, &v[size_t(i)]);
   return v;
 }
 
@@ -77,6 +79,20 @@ void CheckLevels(const std::vector<tEdtLevel>& l, bool full) {
   }
 }
 
+// A mid-latitude sounding of its season: one tropopause at 9-12 km and -50 to -62 °C, nothing
+// much colder anywhere, and a jet of 30-60 m/s within 2 km of the tropopause.
+void CheckClimatology(const std::vector<tEdtLevel>& l) {
+  const analysis::Summary s = analysis::analyse(l);
+  QCOMPARE(s.tropopauses.size(), 1);
+  const analysis::Tropopause& t = s.tropopauses.front();
+  QVERIFY2(t.heightGpm >= 9000 && t.heightGpm <= 12000, qPrintable(QString::number(t.heightGpm)));
+  QVERIFY2(t.temperatureC >= -62 && t.temperatureC <= -50, qPrintable(QString::number(t.temperatureC)));
+  QVERIFY2(*s.lowestTemperatureC >= -64, qPrintable(QString::number(*s.lowestTemperatureC)));
+  QVERIFY(s.maxWind.has_value());
+  QVERIFY2(s.maxWind->speedMs >= 30 && s.maxWind->speedMs <= 60, qPrintable(QString::number(s.maxWind->speedMs)));
+  QVERIFY2(std::fabs(s.maxWind->heightGpm - t.heightGpm) <= 2000, qPrintable(QString::number(s.maxWind->heightGpm)));
+}
+
 void CheckTelemetry(const std::vector<tTlmRecord>& t) {
   for (size_t i = 0; i < t.size(); ++i) {
     if (i > 0) QVERIFY(t[i].Time > t[i - 1].Time);
@@ -92,14 +108,14 @@ class TestDemo : public QObject {
   Q_OBJECT
 
   TestEnv Env;
+  ArchiveState state;
   QString Root;       // archive with month folders
   QString YearsRoot;  // the same with year folders
 
  private slots:
   void initTestCase() {
-    CreateArrays();
-    HourShift = 2;
-    SoundingInterval = 12;
+    state.HourShift = 2;
+    state.SoundingInterval = 12;
     Root = Env.Path(QStringLiteral("arc/"));
     YearsRoot = Env.Path(QStringLiteral("arc-years/"));
     demo::tArchiveOptions o;
@@ -107,9 +123,7 @@ class TestDemo : public QObject {
     QCOMPARE(demo::WriteDemoArchive(Root, o), QDateTime(QDate(2026, 12, 2), QTime(12, 0)));
     o.ByYears = true;
     QCOMPARE(demo::WriteDemoArchive(YearsRoot, o), QDateTime(QDate(2026, 12, 2), QTime(12, 0)));
-    QVERIFY(!ByYears);  // the generator leaves the program's switch as it was
   }
-  void cleanupTestCase() { FreeArrays(); }
 
   void proposedTerm_data() {
     QTest::addColumn<QDateTime>("now");
@@ -132,8 +146,8 @@ class TestDemo : public QObject {
   // Every kind of file is there, with the proposed term's levels at their place.
   void everyKind() {
     const QDateTime proposed(QDate(2026, 12, 2), QTime(12, 0));
-    ArcRoot = Root;
-    QVERIFY(FileExists(ArcRoot + AscentRelPath(true, TermDays(proposed)) + ".EDT"));
+    state.ArcRoot = Root;
+    QVERIFY(FileExists(state.ArcRoot + AscentRelPath(true, TermDays(proposed), false) + ".EDT"));
     QVERIFY(QFileInfo::exists(Root + "RESULT/2612/26120212.EDT"));  // the names are upper case
 
     QMap<QString, int> kinds;
@@ -160,8 +174,8 @@ class TestDemo : public QObject {
       const int hour = int(std::lround((t - std::floor(t)) * 24));
       if (hour % 12 != 0 && hour != 23) ++offTerm;
       if (!QFileInfo::exists(ChangeExt(f, ".RES"))) ++noRes;
-      if (!QFileInfo::exists(Root + AscentRelPath(false, t) + ".STG")) ++noRaw;
-      if (hour % 12 == 0 && !FileExists(Root + AscentRelPath(true, t - 0.5) + ".EDT") &&
+      if (!QFileInfo::exists(Root + AscentRelPath(false, t, false) + ".STG")) ++noRaw;
+      if (hour % 12 == 0 && !FileExists(Root + AscentRelPath(true, t - 0.5, false) + ".EDT") &&
           AscentName(t - 0.5) != "26120100" && t - 0.5 > TermDays(QDateTime(QDate(2026, 11, 17), QTime(0, 0))))
         ++gaps;
     }
@@ -190,10 +204,10 @@ class TestDemo : public QObject {
     for (const QString& edt : FilesBelow(Root + "RESULT")) {
       if (!edt.endsWith(".EDT") && !edt.endsWith(".EDB")) continue;
       ++ascents;
-      QVERIFY2(LoadLevels(edt, true), qPrintable(edt));
-      const auto l = Records<tEdtLevel>(PrimaryLevels);
+      QVERIFY2(LoadLevels(edt, state.PrimaryLevels, state.PrimaryLastWind), qPrintable(edt));
+      const auto l = Records<tEdtLevel>(state.PrimaryLevels);
       QCOMPARE(int(l.size()), edt.endsWith(".EDB") ? 540 : 720);
-      QCOMPARE(PrimaryLastWind, int(l.size()) - 1);
+      QCOMPARE(state.PrimaryLastWind, int(l.size()) - 1);
       CheckLevels(l, edt.endsWith(".EDT"));
       if (QTest::currentTestFailed()) return;
     }
@@ -205,16 +219,16 @@ class TestDemo : public QObject {
     for (const QString& f : FilesBelow(Root + "DATA")) {
       const QString ext = QFileInfo(f).suffix();
       if (ext.startsWith("TL")) {
-        QVERIFY(LoadTelemetry(f));
-        const auto t = Records<tTlmRecord>(TlmRecords);
+        QVERIFY(LoadTelemetry(f, state.TlmRecords));
+        const auto t = Records<tTlmRecord>(state.TlmRecords);
         QCOMPARE(int(t.size()), 1800);
         CheckTelemetry(t);
         if (QTest::currentTestFailed()) return;
       } else if (ext.startsWith("CR")) {
         const QByteArray head = ReadAll(f).left(17);
         const int recSize = uchar(head[15]) | uchar(head[16]) << 8;
-        QVERIFY(LoadCoordinates(f));
-        const auto c = Records<tCrdRecord>(CrdRecords);
+        QVERIFY(LoadCoordinates(f, state.CrdRecords));
+        const auto c = Records<tCrdRecord>(state.CrdRecords);
         if (recSize == 21) {
           ++crd21;
           QVERIFY(c.size() < 7200 && c.size() > 7100);
@@ -253,15 +267,15 @@ class TestDemo : public QObject {
     QFETCH(QString, edt);
     QFETCH(QString, tlm);
     const QString root = byYears ? YearsRoot : Root;
-    ByYears = byYears;
-    ResultDir = FolderOf(root + edt).toUpper();
-    PrimaryName = BaseName(edt);
-    InArchive = LocateAscent();
-    QVERIFY(InArchive);
-    QCOMPARE(ArcRoot, root.toUpper());
+    state.ByYears = byYears;
+    state.ResultDir = FolderOf(root + edt).toUpper();
+    state.PrimaryName = BaseName(edt);
+    state.InArchive = LocateAscent(state);
+    QVERIFY(state.InArchive);
+    QCOMPARE(state.ArcRoot, root.toUpper());
     QString found;
-    const bool ok = FindRawData(true, InArchive, found);
-    ByYears = false;
+    const bool ok = FindRawData(state, true, state.InArchive, found);
+    state.ByYears = false;
     QCOMPARE(ok, !tlm.isEmpty());
     if (ok) {
       QCOMPARE(found, root + tlm);
@@ -282,6 +296,59 @@ class TestDemo : public QObject {
             return;
           }
         }
+  }
+
+  // Every month and term, many seeds: the model stays within the climatology.
+  void climatology() {
+    for (int month = 1; month <= 12; ++month)
+      for (int hour : {0, 12})
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+          CheckClimatology(demo::MakeAscent(QDateTime(QDate(2026, month, 15), QTime(hour, 0)), seed).Levels);
+          if (QTest::currentTestFailed()) {
+            qWarning("month %d, hour %d, seed %u", month, hour, seed);
+            return;
+          }
+        }
+  }
+
+  // The protocol header names the tropopause and the maximum wind that the analysis finds in the
+  // levels written beside it, and both are of a believable December.
+  void protocolHeaderIsTheAnalysis() {
+    const QRegularExpression tropopauseLine(
+        QStringLiteral("^ Тропопауза: H = (\\d+) гпм, P = ([\\d.]+) гПа, T = (-?[\\d.]+) °C\\r?$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpression windLine(QStringLiteral("^ Максимальный ветер: H = (\\d+) гпм, D = (\\d+)°, f = (\\d+) м/с\\r?$"),
+                                      QRegularExpression::MultilineOption);
+    QStringDecoder dec("windows-1251");
+    int protocols = 0;
+    for (const QString& res : FilesBelow(Root + "RESULT")) {
+      if (!res.endsWith(".RES") && !res.endsWith(".REB")) continue;
+      ++protocols;
+      const QString text = dec.decode(ReadAll(res));
+      QVERIFY(LoadLevels(ChangeExt(res, res.endsWith(".RES") ? ".EDT" : ".EDB"), state.PrimaryLevels,
+                         state.PrimaryLastWind));
+      const auto l = Records<tEdtLevel>(state.PrimaryLevels);
+      const analysis::Summary s = analysis::analyse(l);
+      QCOMPARE(s.tropopauses.size(), 1);
+      QVERIFY(s.maxWind.has_value());
+
+      const QRegularExpressionMatch t = tropopauseLine.match(text);
+      QVERIFY2(t.hasMatch(), qPrintable(res));
+      const tEdtLevel& tl = l[size_t(s.tropopauses.front().level)];
+      QCOMPARE(t.captured(1).toInt(), int(std::lround(tl.H)));
+      QCOMPARE(t.captured(2), QString::number(double(tl.Spare4), 'f', 1));
+      QCOMPARE(t.captured(3), QString::number(double(tl.T), 'f', 1));
+      const QRegularExpressionMatch w = windLine.match(text);
+      QVERIFY2(w.hasMatch(), qPrintable(res));
+      QCOMPARE(w.captured(1).toInt(), int(std::lround(s.maxWind->heightGpm)));
+      QCOMPARE(w.captured(2).toInt(), int(std::lround(s.maxWind->directionDeg)));
+      QCOMPARE(w.captured(3).toInt(), int(std::lround(s.maxWind->speedMs)));
+      QVERIFY(!text.contains(QStringLiteral("Вторая тропопауза")));
+
+      CheckClimatology(l);
+      if (QTest::currentTestFailed()) return;
+    }
+    QVERIFY(protocols >= 28);
   }
 
   void deterministic() {

@@ -1,5 +1,6 @@
 #include "DemoModel.h"
 
+#include "SoundingAnalysis.h"
 #include "arcdata.h"
 
 #include <QDir>
@@ -186,10 +187,13 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
   const int hour = term.time().hour();
   const bool day = hour >= 9 && hour <= 18;
 
+  // A mid-latitude climatology: the tropopause near 10 km at about -56 °C in winter and near
+  // 11 km at about -58 °C in summer; the troposphere's lapse rate joins it to the ground.
   tProfile p;
-  p.T0 = 6 + 13 * season + (day ? 2.5 : -1.5) + 2.5 * rng.Normal() / 1.5;
-  p.Gamma = 6.5 + rng.Range(-0.4, 0.4);
-  p.Ztp = 11300 + 700 * season + rng.Range(-450, 450);
+  p.T0 = 5 + 12 * season + (day ? 2.5 : -1.5) + std::clamp(2.5 * rng.Normal() / 1.5, -4.0, 4.0);
+  p.Ztp = 10600 + 600 * season + rng.Range(-400, 400);
+  const double tropopauseT = -57 - 1.0 * season + rng.Range(-2.5, 2.5);
+  p.Gamma = (p.T0 - tropopauseT) / (p.Ztp - StationHeight) * 1000;
   if (!day) {
     p.InvDepth = rng.Range(250, 600);
     p.InvStrength = rng.Range(0.5, 3.5) * (season < 0 ? 1.5 : 1.0);
@@ -200,13 +204,14 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
   p.MoistThick = rng.Range(350, 800);
   p.MoistTop = rng.Range(90, 99);
   p.F0 = rng.Range(2.5, 8);
-  p.Jet = rng.Range(38, 60);
-  p.JetH = p.Ztp - rng.Range(200, 900);
+  // The jet is stronger in winter, 30-60 m/s with the wave on it.
+  p.Jet = std::clamp(44 - 8 * season + rng.Range(-6, 6), 34.0, 56.0);
+  p.JetH = p.Ztp - rng.Range(200, 700);
   p.D0 = rng.Range(180, 250);
   p.Veer = rng.Range(40, 85);
-  p.TWave.Init(rng, 0.6, 900, 4000);
+  p.TWave.Init(rng, 0.4, 1500, 4000);
   p.UWave.Init(rng, 3.0, 600, 2500);
-  p.FWave.Init(rng, 2.0, 1200, 5000);
+  p.FWave.Init(rng, 1.5, 1200, 5000);
   p.DWave.Init(rng, 6.0, 1500, 6000);
 
   const double w0 = rng.Range(5.0, 5.6);
@@ -233,7 +238,6 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
   a.Levels.resize(size_t(levels));
   double pres = 1000.0 + 8 * rng.Normal() / 1.5 - StationHeight / 8.3;
   double prevH = 0, prevTk = 0;
-  int tropLevel = -1;
   for (int i = 0; i < levels; ++i) {
     const int s = i * 10;
     const double h = Geopotential(z[s]);
@@ -253,10 +257,10 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
     l.Spare4 = float(pres);  // the pressure, hPa (the demo's own use of this field)
     prevH = h;
     prevTk = tk;
-    if (tropLevel < 0 && h >= p.Ztp) tropLevel = i;
   }
 
-  // Significant levels: where the curves bend, plus the tropopause and the maximum wind.
+  // Significant levels: where the curves bend, plus the tropopauses and the maximum wind the
+  // analysis finds, as the protocol names them.
   std::vector<double> hs, ts, us, fs, ds;
   double unwrap = 0, lastDir = a.Levels[0].WindDir;
   for (const tEdtLevel& l : a.Levels) {
@@ -275,8 +279,9 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
   MarkSignificant(hs, us, 5.0, th);
   MarkSignificant(hs, fs, 2.0, wind);
   MarkSignificant(hs, ds, 5.0, wind);
-  if (tropLevel >= 0) th[size_t(tropLevel)] = true;
-  wind[size_t(std::max_element(fs.begin(), fs.end()) - fs.begin())] = true;
+  const analysis::Summary found = analysis::analyse(a.Levels);
+  for (const analysis::Tropopause& t : found.tropopauses) th[size_t(t.level)] = true;
+  if (found.maxWind) wind[size_t(found.maxWind->level)] = true;
   for (int i = 0; i < levels; ++i) {
     if (th[size_t(i)]) a.Levels[size_t(i)].Flags |= efTempHum;
     if (wind[size_t(i)]) a.Levels[size_t(i)].Flags |= efWind;
@@ -341,28 +346,23 @@ QByteArray ProtocolText(const QString& ascentName, const QDateTime& term, const 
                  .arg(double(first.Spare4), 0, 'f', 1)
                  .arg(int(last.Time / 60))
                  .arg(int(std::lround(last.Z)));
-    // Tropopause: the lowest level above 5 km from which the temperature falls by at most
-    // 2 °C per km over the next 2 km.
-    for (size_t i = 0; i < levels.size(); ++i) {
-      if (levels[i].H < 5000) continue;
-      size_t j = i;
-      while (j < levels.size() && levels[j].H < levels[i].H + 2000) ++j;
-      if (j == levels.size()) break;
-      if ((levels[i].T - levels[j].T) / (levels[j].H - levels[i].H) * 1000 <= 2.0) {
-        lines << QStringLiteral(" Тропопауза: H = %1 гпм, P = %2 гПа, T = %3 °C")
-                     .arg(int(std::lround(levels[i].H)))
-                     .arg(double(levels[i].Spare4), 0, 'f', 1)
-                     .arg(double(levels[i].T), 0, 'f', 1);
-        break;
-      }
+    // The tropopauses and the maximum wind as the viewer's analysis finds them in these levels.
+    const analysis::Summary found = analysis::analyse(levels);
+    for (qsizetype k = 0; k < found.tropopauses.size(); ++k) {
+      const tEdtLevel& l = levels[size_t(found.tropopauses[k].level)];
+      lines << QStringLiteral(" %1: H = %2 гпм, P = %3 гПа, T = %4 °C")
+                   .arg(k == 0 ? QStringLiteral("Тропопауза") : QStringLiteral("Вторая тропопауза"))
+                   .arg(int(std::lround(l.H)))
+                   .arg(double(l.Spare4), 0, 'f', 1)
+                   .arg(double(l.T), 0, 'f', 1);
     }
-    const auto maxWind = std::max_element(levels.begin(), levels.end(), [](const tEdtLevel& a, const tEdtLevel& b) {
-      return a.WindSpeed < b.WindSpeed;
-    });
-    lines << QStringLiteral(" Максимальный ветер: H = %1 гпм, D = %2°, f = %3 м/с")
-                 .arg(int(std::lround(maxWind->H)))
-                 .arg(int(std::lround(maxWind->WindDir)))
-                 .arg(int(std::lround(maxWind->WindSpeed)));
+    if (found.maxWind) {
+      const tEdtLevel& l = levels[size_t(found.maxWind->level)];
+      lines << QStringLiteral(" Максимальный ветер: H = %1 гпм, D = %2°, f = %3 м/с")
+                   .arg(int(std::lround(l.H)))
+                   .arg(int(std::lround(l.WindDir)))
+                   .arg(int(std::lround(l.WindSpeed)));
+    }
   }
   const QString rule(60, QLatin1Char('-'));
   lines << QString() << rule;
@@ -446,8 +446,6 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
   if (!o.Now.isValid() || o.Interval <= 0 || o.Interval > 24 || o.Days < 1) return {};
   const QString root = QDir::cleanPath(QDir(rootIn).absolutePath()) + QLatin1Char('/');
   if (!QDir().mkpath(root)) return {};
-  // The year-folder switch of the naming functions for this archive, put back after.
-  const QScopedValueRollback<bool> byYears(::ByYears, o.ByYears);
 
   const QDateTime proposed = ProposedTerm(o.Now, o.HourShift, o.Interval);
 
@@ -518,7 +516,7 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
     const double termDays = DateTimeToDays(QDateTime(p.Date, QTime(0, 0))) + HoursToDays(p.Hour);
     const QString name = AscentName(termDays);
     const tDemoAscent a = MakeAscent(term, name.toUInt());
-    const QString res = AscentRelPath(true, termDays);
+    const QString res = AscentRelPath(true, termDays, o.ByYears);
 
     const QDateTime release = term.addSecs(3600 * (o.HourShift + p.RawDev) + 600);
     const QDateTime landed = release.addSecs(qint64(a.Levels.size()) * 10 + 60);
@@ -542,10 +540,10 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
       if (!write(res + ".REB", ProtocolText(name, term, early), backupTime)) return {};
     }
     if (p.Raw) {
-      const QString stg = AscentRelPath(false, termDays);
+      const QString stg = AscentRelPath(false, termDays, o.ByYears);
       if (!write(stg + ".STG", ToWindows1251(name + QStringLiteral("\r\n")), stgTime)) return {};
       if (p.Stb && !write(stg + ".STB", ToWindows1251(name + QStringLiteral("\r\n")), stbTime)) return {};
-      const QString raw = AscentRelPath(false, termDays + HoursToDays(o.HourShift + p.RawDev));
+      const QString raw = AscentRelPath(false, termDays + HoursToDays(o.HourShift + p.RawDev), o.ByYears);
       const QString rawName = FileNameOf(raw);
       const QString letter = QString(QLatin1Char(p.Letter));
       if (!write(raw + ".TL" + letter, RecordBytes(rawName, 22, a.Tlm.data(), a.Tlm.size()), rawTime)) return {};
@@ -586,18 +584,18 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
 
 namespace demo {
 
-void LoadIntoArrays(const tDemoAscent& ascent, bool primary, bool raw) {
-  tBaseArray* levels = primary ? PrimaryLevels : SecondaryLevels;
+void LoadIntoArrays(const tDemoAscent& ascent, ArchiveState& state, bool primary, bool raw) {
+  tBaseArray& levels = primary ? state.PrimaryLevels : state.SecondaryLevels;
   int lastWind = -1;
   for (int i = 0; i < int(ascent.Levels.size()); ++i) {
     const tEdtLevel& l = ascent.Levels[i];
-    levels->AppendItem(&l);
+    levels.AppendItem(&l);
     if (l.WindDir != 0 && l.WindSpeed != 0) lastWind = i;
   }
-  (primary ? PrimaryLastWind : SecondaryLastWind) = lastWind;
+  (primary ? state.PrimaryLastWind : state.SecondaryLastWind) = lastWind;
   if (!raw) return;
-  for (const tTlmRecord& r : ascent.Tlm) TlmRecords->AppendItem(&r);
-  for (const tCrdRecord& r : ascent.Crd) CrdRecords->AppendItem(&r);
+  for (const tTlmRecord& r : ascent.Tlm) state.TlmRecords.AppendItem(&r);
+  for (const tCrdRecord& r : ascent.Crd) state.CrdRecords.AppendItem(&r);
 }
 
 }  // namespace demo

@@ -4,6 +4,7 @@
 // drifts with the wind and is followed by a radar) and the writers that lay
 // such ascents out as a station archive (RESULT/, DATA/, PROG/).
 
+#include "arcdata.h"
 #include "records.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels = 720);
 // Puts an ascent into the record arrays as the readers would: its levels into
 // PrimaryLevels or SecondaryLevels with the last wind level, and with `raw` its
 // telemetry and coordinates into TlmRecords and CrdRecords. The arrays must exist.
-void LoadIntoArrays(const tDemoAscent& ascent, bool primary, bool raw);
+void LoadIntoArrays(const tDemoAscent& ascent, ArchiveState& state, bool primary, bool raw);
 
 bool WriteEdt(const QString& path, const std::vector<tEdtLevel>& levels);  // 32-byte header + 44-byte levels
 bool WriteRecordFile(const QString& path, int recSize, const void* records, size_t count);  // 17-byte header

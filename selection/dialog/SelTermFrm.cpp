@@ -1,6 +1,8 @@
 // date-and-term dialog and ascent search
 #include "SelTermFrm.h"
 
+#include "AscentSearch.h"
+
 #include "Seam.h"
 #include "arcdata.h"
 #include "rs_selection.h"
@@ -21,21 +23,10 @@ namespace {
 
 constexpr int64_t SecsPerDay = 86400;
 constexpr int64_t SecsPerHour = 3600;
-// The automatic search stops after the first pass that lies more than 36.5 hours
-// away from the loaded ascent.
-constexpr int64_t SearchReachSecs = 36 * SecsPerHour + SecsPerHour / 2;
-
+constexpr int64_t MsPerSec = 1000;
 const QDate DayZero(1899, 12, 30);
 
-// All arithmetic on times is done in whole seconds, so that adding hours to a day
-// count never drifts and a term always names the hour it stands for.
-int64_t SecsOf(double days) { return std::llround(days * double(SecsPerDay)); }
-double DaysOf(int64_t secs) { return double(secs) / double(SecsPerDay); }
-// The clock keeps its milliseconds: a time just short of a whole or half hour must
-// not be rounded up to it when hours are truncated or rounded.
-constexpr int64_t MsPerSec = 1000;
 int64_t MsOf(double days) { return std::llround(days * double(SecsPerDay * MsPerSec)); }
-double DaysOfMs(int64_t ms) { return double(ms) / double(SecsPerDay * MsPerSec); }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -43,97 +34,28 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return q;
 }
 
-int Interval() { return SoundingInterval > 0 ? SoundingInterval : 12; }
-
-// The clock minus the hour shift and another half hour, in milliseconds.
-int64_t ShiftedNow(double now) {
-  return MsOf(now) - (int64_t(HourShift) * SecsPerHour + SecsPerHour / 2) * MsPerSec;
-}
-
-bool IsPrevious(SelectMode mode) { return mode == smPrimaryPrev || mode == smSecondaryPrev; }
-
 }  // namespace
 
-double DayHour(int64_t days, int hour) { return DaysOf(days * SecsPerDay + int64_t(hour) * SecsPerHour); }
-
-bool IsNeighbourMode(SelectMode mode) {
-  return mode == smPrimaryPrev || mode == smPrimaryNext || mode == smSecondaryPrev || mode == smSecondaryNext;
-}
-
-double ProposeAscentTime(SelectMode mode, double now) {
-  const int interval = Interval();
-  switch (mode) {
-    case smPrimaryFirst: {
-      // the latest standard term that began at least HourShift + 0.5 hours ago
-      const int64_t t = FloorDiv(ShiftedNow(now), MsPerSec);  // whole seconds, truncated
-      const int64_t day = FloorDiv(t, SecsPerDay);
-      int hour = int((t - day * SecsPerDay) / SecsPerHour);
-      hour = hour / interval * interval;
-      return DayHour(day, hour);
-    }
-    case smPrimaryPrev:
-    case smSecondaryPrev:
-    case smPrimaryNext:
-    case smSecondaryNext:
-      // both the primary and the secondary commands step from the primary's term
-      if (AscentTime > 0) {
-        const int64_t step = int64_t(interval) * SecsPerHour;
-        return DaysOf(SecsOf(AscentTime) + (IsPrevious(mode) ? -step : step));
-      }
-      // without a dated primary there is no neighbour: propose as "Открыть" does
-      return DaysOfMs(ShiftedNow(now));
-    case smPrimary:
-    case smSecondary:
-    default:
-      if (AscentTime > 0) return AscentTime;
-      return DaysOfMs(ShiftedNow(now));
-  }
-}
-
-std::vector<double> NeighbourCandidates(SelectMode mode) {
-  std::vector<double> out;
-  if (!IsNeighbourMode(mode) || AscentTime <= 0) return out;
-  const bool previous = IsPrevious(mode);
-  const int64_t d = (previous ? -1 : 1) * int64_t(Interval()) * SecsPerHour;
-  const int64_t f = (previous ? -1 : 1) * SecsPerHour;
-  const int64_t start = SecsOf(AscentTime);
-  int64_t e = start;
-  do {
-    e += d;
-    // the hour nearer to the loaded ascent, the standard term, the hour beyond it
-    out.push_back(DaysOf(e - f));
-    out.push_back(DaysOf(e));
-    out.push_back(DaysOf(e + f));
-  } while (std::llabs(e - start) <= SearchReachSecs);
-  return out;
-}
-
-QString EdtPathOf(double when) {
-  // the pieces built here are upper case; the root is kept as it was found on disk
-  return ArcRoot + AscentRelPath(true, when).toUpper() + rsSelEdtExt;
-}
-
-bool SelectAscent(QWidget* owner, ISeam& seam, bool autoSearch, SelectMode mode, QString& fileName) {
+bool SelectAscent(QWidget* owner, ISeam& seam, ArchiveState& state, bool autoSearch, SelectMode mode,
+                  QString& fileName) {
   fileName.clear();
-  const double proposal = ProposeAscentTime(mode, DateTimeToDays(seam.Now()));
+  const double proposal = ProposeAscentTime(state, mode, DateTimeToDays(seam.Now()));
 
-  if (IsNeighbourMode(mode) && AscentTime > 0) {
-    fileName = EdtPathOf(proposal);
+  if (IsNeighbourMode(mode) && state.AscentTime > 0) {
+    fileName = EdtPathOf(state, proposal);
     if (FileExists(fileName)) return true;
     bool search = autoSearch;
     if (!search)
       search = seam.Ask(owner, rsSelAskAutoSearch, FileNameOf(fileName) + rsSelFileNotFound,
-                        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+                        SeamAnswer::Question, SeamAnswer::Ok | SeamAnswer::Cancel) == SeamAnswer::Ok;
     if (search) {
-      for (double candidate : NeighbourCandidates(mode)) {
-        fileName = EdtPathOf(candidate);
-        if (FileExists(fileName)) return true;
-      }
+      fileName = FindNeighbour(state, mode);
+      if (!fileName.isEmpty()) return true;
     }
     seam.Message(owner, rsSelNoNeighbours);
   }
 
-  TfrmSelAscent dialog(owner, seam);
+  TfrmSelAscent dialog(owner, seam, state);
   dialog.Prepare(mode, proposal);
   const int result = seam.RunDialog(dialog);
   if (result != QDialog::Accepted && result != SelManualResult) return false;
@@ -143,9 +65,10 @@ bool SelectAscent(QWidget* owner, ISeam& seam, bool autoSearch, SelectMode mode,
 
 // ---- the dialog ----
 
-TfrmSelAscent::TfrmSelAscent(QWidget* owner, ISeam& seam)
+TfrmSelAscent::TfrmSelAscent(QWidget* owner, ISeam& seam, ArchiveState& state)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      Seam(seam) {
+      Seam(seam),
+      State(state) {
   setObjectName(QStringLiteral("frmSelAscent"));
   setModal(true);
   // the form is designed for an 8-point font
@@ -236,7 +159,7 @@ void TfrmSelAscent::Prepare(SelectMode mode, double proposal) {
 void TfrmSelAscent::btnOKClick() {
   const int64_t day = DayZero.daysTo(dtpAscent->date());
   const int hour = std::max(0, cmbTime->currentIndex());
-  SelectedFile = EdtPathOf(DayHour(day, hour));
+  SelectedFile = EdtPathOf(State, DayHour(day, hour));
   if (FileExists(SelectedFile)) {
     accept();
     return;
@@ -246,7 +169,7 @@ void TfrmSelAscent::btnOKClick() {
   if (FolderExists(folder)) {
     Seam.Message(this, FileNameOf(SelectedFile) + rsSelFileNotFound);
     // the next open-file dialog starts here, spelt as on disk
-    ResultDir = WithSlash(ResolvePath(folder));
+    State.ResultDir = WithSlash(ResolvePath(folder));
   } else {
     Seam.Message(this, folder + rsSelFolderNotFound);
   }

@@ -127,7 +127,7 @@ QString FindSettingsFile(const QString& bareName) {
 
 // ---- reading at start ----
 
-void ReadStationSettings() {
+void ReadStationSettings(uint32_t& StationIndex) {
   tProfile ini;
   ini.Load(FindSettingsFile(rsMainStationIni));
   const uint32_t index = static_cast<uint32_t>(ini.ReadInteger(rsMainSectionStation, rsMainKeyIndex, 0));
@@ -139,18 +139,18 @@ void ReadStationSettings() {
   }
 }
 
-void ReadArchiveSettings(tArchiveSettings& s) {
+void ReadArchiveSettings(ArchiveState& state, tArchiveSettings& s) {
   tProfile ini;
   ini.Load(FindSettingsFile(rsMainArchiveIni));
   const QString& setup = rsMainSectionSetup;
 
   const int shift = ini.ReadInteger(setup, rsMainKeyShift, 2);
-  HourShift = (shift >= -14 && shift <= 14) ? static_cast<int8_t>(shift) : 0;
+  state.HourShift = (shift >= -14 && shift <= 14) ? static_cast<int8_t>(shift) : 0;
 
   const int interval = ini.ReadInteger(setup, rsMainKeyInterval, 12);
-  SoundingInterval = (interval >= 6 && interval <= 24) ? static_cast<uint8_t>(interval) : 12;
+  state.SoundingInterval = (interval >= 6 && interval <= 24) ? static_cast<uint8_t>(interval) : 12;
 
-  ByYears = ini.ReadBool(setup, rsMainKeyByYears, false);
+  state.ByYears = ini.ReadBool(setup, rsMainKeyByYears, false);
 
   s.MailTo = ini.ReadString(setup, rsMainKeyMailTo, QStringLiteral(QUORX_DEFAULT_MAIL_TO));
   s.MailBody = ini.ReadString(setup, rsMainKeyMailBody, QString());

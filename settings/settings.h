@@ -2,10 +2,11 @@
 // The two settings files, ARCHIVE.INI and AE_STN.INI: where they are looked up,
 // how they are decoded, and what the program takes from them at start. Nothing
 // is ever written back. StationIndex, HourShift, SoundingInterval and ByYears
-// live in the data unit (arcdata.h); the other settings are held by the main
-// window in a tArchiveSettings.
+// go into the open ascents' state (ArchiveState); the other settings are held
+// by the main window in a tArchiveSettings.
 
 #include <QByteArray>
+struct ArchiveState;
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -60,10 +61,10 @@ QString FindSettingsFile(const QString& bareName);
 QStringList SettingsFolders();
 
 // AE_STN.INI: StationIndex, with its log line when out of range.
-void ReadStationSettings();
+void ReadStationSettings(uint32_t& stationIndex);
 // ARCHIVE.INI: HourShift, SoundingInterval, ByYears and the window's settings,
 // with the log lines of bad values, in the order they are read.
-void ReadArchiveSettings(tArchiveSettings& s);
+void ReadArchiveSettings(ArchiveState& state, tArchiveSettings& s);
 
 // The error log's path for a program file: its path with the suffix replaced by
 // ".LOG"; when that folder is not writable, the same name in

@@ -1,0 +1,27 @@
+#pragma once
+// Texts of the archive calendar.
+
+#include <QString>
+
+inline const QString rsCalendarTitle = QStringLiteral("Календарь архива");
+inline const QString rsCalendarOthers = QStringLiteral("другие");
+
+// ---- states of a term ----
+inline const QString rsStateProcessed = QStringLiteral("обработан");
+inline const QString rsStateNoProtocol = QStringLiteral("без протокола");
+inline const QString rsStateRawOnly = QStringLiteral("только сырые данные");
+inline const QString rsStateMissing = QStringLiteral("нет");
+inline const QString rsStateInProgress = QStringLiteral("идёт");
+
+// ---- marks of a term ----
+inline const QString rsMarkNotes = QStringLiteral("заметки");
+inline const QString rsMarkNoRawData = QStringLiteral("без сырых данных");
+
+// ---- the month's statistics ----
+inline const QString rsStatTerms = QStringLiteral("Сроков с выпуском: %1 из %2");
+inline const QString rsStatNoProtocol = QStringLiteral("без протокола: %1");
+inline const QString rsStatNoRawData = QStringLiteral("без сырых данных: %1");
+inline const QString rsStatNotes = QStringLiteral("с заметками: %1");
+inline const QString rsStatHeights = QStringLiteral("конечная высота: средняя %1 м, наименьшая %2 м");
+inline const QString rsStatNoHeights = QStringLiteral("конечная высота: нет данных");
+inline const QString rsStatHeightsPending = QStringLiteral("конечная высота: читается ...");
