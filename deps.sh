@@ -6,7 +6,7 @@ set -euo pipefail
 run_pkgs=(libqt6widgets6 libqt6concurrent6 libqt6printsupport6 libqt6svg6 libqt6network6 libqcustomplot2.1-qt6 libzip4 libinih1
           qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-core libnetcdf19)
 build_pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqcustomplot-dev libzip-dev libinih-dev
-            libgl-dev libbenchmark-dev libnetcdf-dev)
+            libgl-dev libbenchmark-dev libnetcdf-dev libpng-dev)
 test_pkgs=(xvfb xauth xdotool xclip imagemagick poppler-utils emf2svg librsvg2-bin unzip zip file x11-utils e2fsprogs
            netcdf-bin python3-netcdf4 python3-xarray python3-numpy python3-matplotlib)
 

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ChartOutput.h"
+#include "PngFile.h"
 #include "arcchart.h"
 #include "arcdata.h"
 #include "rs_main.h"
@@ -138,14 +139,18 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
       chart->ShowTitle(false);
       chart->SetOutputTitle(QString());
     });
-    chart->replot();
+    // No replot: every rendering below lays the chart out and draws it itself.
     const QString stem = base + chartNames()[static_cast<qsizetype>(i)] + QLatin1Char('.');
     for (const QString& format : formats) {
       bool ok = true;
-      if (format == QLatin1String("png") || format == QLatin1String("bmp")) {
+      if (format == QLatin1String("png")) {
+        const QImage image = ChartImage(chart);
+        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return writePng(image, path, why); },
+                             reason);
+      } else if (format == QLatin1String("bmp")) {
         const QImage image = ChartImage(chart);
         ok = writeAtomically(stem + format, [&](const QString& path, QString* why) {
-          if (image.save(path, format == QLatin1String("png") ? "PNG" : "BMP")) return true;
+          if (image.save(path, "BMP")) return true;
           *why = QStringLiteral("cannot write the picture");
           return false;
         }, reason);
@@ -227,7 +232,6 @@ bool ChartExport::writeReport(const QString& path, const Ascent& ascent, const a
     tChart* chart = charts_->charts[i];
     if (!hasData(charts_->set, charts_->ids[i])) continue;
     chart->resize(chartSize);
-    chart->replot();
     painter.save();
     painter.translate(static_cast<double>(i % 2) * cellW, y + static_cast<double>(i / 2) * cellH);
     painter.scale(cellW / chartSize.width(), cellH / chartSize.height());

@@ -1,14 +1,19 @@
-// The command-line export as a whole process: a month of 60 ascents with one
-// and with four jobs.
+// The command-line export as a whole process: one ascent's six charts to PNG
+// beside the matplotlib yardstick drawing the same charts from the same files,
+// and a month of 60 ascents with one and with four jobs.
 
 #include "DemoModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -21,11 +26,67 @@ QString Root;
 const QString kFrom = QStringLiteral("26010100");
 const QString kTo = QStringLiteral("26013123");
 
-bool runExport(const QStringList& args) {
+bool runProcess(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
   QProcess p;
-  p.start(QStringLiteral(QUORX_PROGRAM), QStringList{QStringLiteral("export")} + args);
-  return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  p.start(program, args);
+  const bool ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  if (out) *out = p.readAllStandardOutput();
+  return ok;
 }
+
+bool runExport(const QStringList& args) {
+  return runProcess(QStringLiteral(QUORX_PROGRAM), QStringList{QStringLiteral("export")} + args);
+}
+
+// One ascent with its raw data: the levels, telemetry and coordinate files.
+QString Edt, Tlm, Crd;
+
+bool pickAscent() {
+  Edt = Root + QStringLiteral("RESULT/2601/26011512.EDT");
+  const QString out = Work->path() + QStringLiteral("/pick");
+  if (!runExport({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--out"), out,
+                  QStringLiteral("--quiet"), Edt}))
+    return false;
+  QFile f(out + QStringLiteral("/26011512.json"));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QJsonObject files = QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("files")].toObject();
+  Tlm = files[QStringLiteral("telemetry")].toString();
+  Crd = files[QStringLiteral("coordinates")].toString();
+  return !Tlm.isEmpty() && !Crd.isEmpty();
+}
+
+double oursSeconds(benchmark::State& state) {
+  QElapsedTimer clock;
+  clock.start();
+  if (!runExport({QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("--out"),
+                  Work->path() + QStringLiteral("/png"), QStringLiteral("--quiet"), QStringLiteral("--jobs"),
+                  QStringLiteral("1"), Edt}))
+    state.SkipWithError("the export failed");
+  return clock.nsecsElapsed() / 1e9;
+}
+
+double yardstickSeconds(benchmark::State& state) {
+  QElapsedTimer clock;
+  clock.start();
+  if (!runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUORX_YARDSTICKS "/mpl_six.py"), Edt, Tlm, Crd,
+                                                       Work->path() + QStringLiteral("/mpl")}))
+    state.SkipWithError("the yardstick failed (python3-matplotlib installed?)");
+  return clock.nsecsElapsed() / 1e9;
+}
+
+// Both drawers in turn in every iteration, so the ratio compares like with like.
+void BM_SixChartsPng(benchmark::State& state) {
+  double ours = 0, bare = 0;
+  for (auto _ : state) {
+    const double o = oursSeconds(state);
+    bare += yardstickSeconds(state);
+    ours += o;
+    state.SetIterationTime(o);
+  }
+  state.counters["vs_bare"] = ours > 0 ? bare / ours : 0;
+  state.counters["yardstick_ms"] = benchmark::Counter(bare * 1000 / std::max<double>(1, state.iterations()));
+}
+BENCHMARK(BM_SixChartsPng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 double monthSeconds(int jobs, benchmark::State& state) {
   const QString out = Work->path() + QStringLiteral("/out%1").arg(jobs);
@@ -74,7 +135,7 @@ int main(int argc, char** argv) {
   demo::tArchiveOptions o;
   o.Now = QDateTime(QDate(2026, 2, 1), QTime(1, 0));
   o.Days = 31;
-  if (!demo::WriteDemoArchive(Root, o).isValid()) return 1;
+  if (!demo::WriteDemoArchive(Root, o).isValid() || !pickAscent()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
