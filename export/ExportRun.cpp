@@ -406,6 +406,7 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   }
 
   const int count = static_cast<int>(r.files.size());
+  if (count == 0 && !r.quiet) std::fprintf(err, "quorx-archive export: no ascent to export\n");
   Progress progress(count, Progress::modeFor(r.quiet, err), err);
   std::vector<Outcome> outcomes(static_cast<size_t>(count));
 

@@ -141,7 +141,9 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   const char* profileText = profileName.c_str();
   if (!nc.ok(nc_put_var_string(id, profileVar, &profileText), "profile")) return false;
   if (ascent.term) {
-    const double seconds = static_cast<double>(ascent.term->toSecsSinceEpoch());
+    // The term is a clock reading without a zone; CF reads "since" without one as UTC.
+    const QDateTime utc(ascent.term->date(), ascent.term->time(), Qt::UTC);
+    const double seconds = static_cast<double>(utc.toSecsSinceEpoch());
     if (!nc.ok(nc_put_var_double(id, timeVar, &seconds), "time")) return false;
   }
   std::vector<float> column(levels.size());

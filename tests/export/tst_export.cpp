@@ -317,7 +317,16 @@ class TestExport : public QObject {
 
   void netcdfReadsBackWithItsUnits() {
     const QString name = ascentNames().last();
-    const QString nc = out(name + QStringLiteral(".nc"));
+    // Written under a clock zone far from UTC: the term is stored as written.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    const Run run = runProgram({QStringLiteral("export"), QStringLiteral("--out"), env.Path(QStringLiteral("nc")),
+                                QStringLiteral("--format"), QStringLiteral("nc"),
+                                root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT")});
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    QCOMPARE(run.code, 0);
+    const QString nc = env.Path(QStringLiteral("nc/")) + name + QStringLiteral(".nc");
+    QCOMPARE(ReadAll(nc).size(), ReadAll(out(name + QStringLiteral(".nc"))).size());
     QProcess dump;
     dump.start(QStringLiteral("ncdump"), {QStringLiteral("-h"), nc});
     QVERIFY(dump.waitForFinished(60000));
@@ -338,7 +347,8 @@ class TestExport : public QObject {
                         QStringLiteral("import sys, json, netCDF4\n"
                                        "d = netCDF4.Dataset(sys.argv[1])\n"
                                        "t = d.variables['air_temperature']\n"
-                                       "r = {'t': [float(v) for v in t[:]], 'units': t.units, 'term': d.term_time}\n"
+                                       "r = {'t': [float(v) for v in t[:]], 'units': t.units, 'term': d.term_time,\n"
+                                       "     'seconds': float(d.variables['time'][...])}\n"
                                        "try:\n"
                                        "    import xarray\n"
                                        "    x = xarray.open_dataset(sys.argv[1])\n"
@@ -352,6 +362,8 @@ class TestExport : public QObject {
     QVERIFY2(!r.isEmpty(), py.readAllStandardError().constData());
     QCOMPARE(r[QStringLiteral("units")].toString(), QStringLiteral("K"));
     QCOMPARE(r[QStringLiteral("term")].toString(), DaysToDateTime(AscentNameToTime(name)).toString(Qt::ISODate));
+    const QDateTime term = DaysToDateTime(AscentNameToTime(name));
+    QCOMPARE(qint64(r[QStringLiteral("seconds")].toDouble()), QDateTime(term.date(), term.time(), Qt::UTC).toSecsSinceEpoch());
     const QJsonArray t = r[QStringLiteral("t")].toArray();
     QCOMPARE(t.size(), qsizetype(levels.size()));
     for (size_t i = 0; i < levels.size(); i += 37) QCOMPARE(float(t[qsizetype(i)].toDouble()), levels[i].T + 273.15f);
