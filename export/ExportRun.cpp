@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -434,9 +435,18 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   const int jobs = std::min(r.jobs, count);
   if (jobs <= 1) {
     for (int i = 0; i < count; ++i) take(i, [&] { return exportOne(r.files[i], r, charts); });
+  } else if (!r.formats.contains(QStringLiteral("nc")) &&
+             std::none_of(r.formats.begin(), r.formats.end(), [](const QString& f) { return chartFormats.contains(f); })) {
+    // The tables share nothing between ascents: the jobs are threads.
+    const auto work = [&] {
+      for (int i = next++; i < count; i = next++) take(i, [&] { return exportOne(r.files[i], r, nullptr); });
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < jobs; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
   } else {
-    // Each job is a process of its own: the data unit, the netCDF library and the
-    // charts keep state that one process shares between threads.
+    // Each job is a process of its own: the netCDF library keeps process-wide
+    // state, and the charts are widgets of one GUI thread.
     const QStringList childArgs = workerArguments(r);
     const auto work = [&] {
       WorkerProcess child(childArgs);

@@ -88,12 +88,18 @@ void BM_SixChartsPng(benchmark::State& state) {
 }
 BENCHMARK(BM_SixChartsPng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double monthSeconds(int jobs, benchmark::State& state) {
+// The default formats (threads for the jobs), and with netCDF (job processes).
+const QStringList kFormats = {QStringLiteral("csv,json"), QStringLiteral("csv,json,nc")};
+
+double monthSeconds(int jobs, const QString& formats, benchmark::State& state) {
+  // A fresh folder each time: replacing existing files costs a writeback per
+  // file on ext4 (its rename-over safeguard), which would hide the jobs.
   const QString out = Work->path() + QStringLiteral("/out%1").arg(jobs);
+  QDir(out).removeRecursively();
   QElapsedTimer clock;
   clock.start();
   if (!runExport({QStringLiteral("--archive"), Root, QStringLiteral("--from"), kFrom, QStringLiteral("--to"), kTo,
-                  QStringLiteral("--format"), QStringLiteral("csv,json,nc"), QStringLiteral("--out"), out,
+                  QStringLiteral("--format"), formats, QStringLiteral("--out"), out,
                   QStringLiteral("--quiet"), QStringLiteral("--jobs"), QString::number(jobs)}))
     state.SkipWithError("the export failed");
   return clock.nsecsElapsed() / 1e9;
@@ -108,22 +114,28 @@ int ascentsInRange() {
 
 void BM_MonthJobs(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
-  for (auto _ : state) state.SetIterationTime(monthSeconds(jobs, state));
+  const QString formats = kFormats[state.range(1)];
+  state.SetLabel(formats.toStdString());
+  for (auto _ : state) state.SetIterationTime(monthSeconds(jobs, formats, state));
   state.counters["ascents"] = ascentsInRange();
 }
-BENCHMARK(BM_MonthJobs)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthJobs)->ArgsProduct({{1, 4}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Both in one run, one after the other, so the ratio compares like with like.
 void BM_MonthJobs4VsJobs1(benchmark::State& state) {
+  const QString formats = kFormats[state.range(0)];
+  state.SetLabel(formats.toStdString());
   double one = 0, four = 0;
   for (auto _ : state) {
-    one += monthSeconds(1, state);
-    four += monthSeconds(4, state);
-    state.SetIterationTime(one + four);
+    const double a = monthSeconds(1, formats, state);
+    const double b = monthSeconds(4, formats, state);
+    one += a;
+    four += b;
+    state.SetIterationTime(a + b);
   }
   state.counters["speedup"] = four > 0 ? one / four : 0;
 }
-BENCHMARK(BM_MonthJobs4VsJobs1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthJobs4VsJobs1)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -449,12 +449,20 @@ class TestExport : public QObject {
                          QStringLiteral("--format"), QStringLiteral("csv,json"), QStringLiteral("--jobs"), QStringLiteral("1")})
                  .code,
              0);
+    // The tables alone run in threads, with netCDF in job processes (the first export).
+    const QString threads = env.Path(QStringLiteral("threads"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), threads,
+                         QStringLiteral("--format"), QStringLiteral("csv,json"), QStringLiteral("--jobs"), QStringLiteral("4")})
+                 .code,
+             0);
     int compared = 0;
     for (const QString& f : QDir(serial).entryList(QDir::Files)) {
       QCOMPARE(ReadAll(serial + QLatin1Char('/') + f), ReadAll(out(f)));
+      QCOMPARE(ReadAll(serial + QLatin1Char('/') + f), ReadAll(threads + QLatin1Char('/') + f));
       ++compared;
     }
     QVERIFY(compared > 10);
+    QCOMPARE(QDir(threads).entryList(QDir::Files).size(), compared);
   }
 
   void rangeIsInclusiveAndTakesOffTerms() {
