@@ -591,6 +591,24 @@ class TestExport : public QObject {
              QFile::ReadOther);
   }
 
+  void progressBarOnATerminal() {
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty()) QSKIP("script(1) is not installed");
+    const auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+    const QString command = QStringList{quoted(QStringLiteral(QUORX_PROGRAM)), QStringLiteral("export"),
+                                        QStringLiteral("--archive"), quoted(root), QStringLiteral("--format"),
+                                        QStringLiteral("json"), QStringLiteral("--out"),
+                                        quoted(env.Path(QStringLiteral("tty"))), QStringLiteral("--jobs"), QStringLiteral("1")}
+                                .join(QLatin1Char(' '));
+    const ToolRun run = tool(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QVERIFY(run.ok);
+    const int n = int(ascentNames().size());
+    // The bar is redrawn in place: one carriage return per ascent, no line per ascent.
+    QCOMPARE(run.out.count(QLatin1Char('\r')) - run.out.count(QStringLiteral("\r\n")), n);
+    QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\\[#+\\.*\\] 1/%1 +\\d+% left \\d+:\\d\\d").arg(n))), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("] %1/%1 100% left 0:00").arg(n)));
+  }
+
   void helpAndVersion_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("text");
