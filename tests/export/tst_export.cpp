@@ -609,6 +609,31 @@ class TestExport : public QObject {
     QVERIFY(run.out.contains(QStringLiteral("] %1/%1 100% left 0:00").arg(n)));
   }
 
+  void archiveFromSettingsElseTheProgramFolder() {
+    // No --archive: started in the archive's program folder, its parent is the archive.
+    const QString fromFolder = env.Path(QStringLiteral("from-folder"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--out"), fromFolder, QStringLiteral("--quiet"),
+                         QStringLiteral("--format"), QStringLiteral("json")},
+                        root + QStringLiteral("PROG"))
+                 .code,
+             0);
+    QCOMPARE(QDir(fromFolder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), ascentNames().size());
+
+    // The settings key names the archive wherever the program starts.
+    env.WriteConfig(QStringLiteral("ARCHIVE.INI"), (QStringLiteral("[Установки]\r\nАрхив=") + root + QStringLiteral("\r\n")).toUtf8());
+    const auto noKey = qScopeGuard([this] { QFile::remove(env.ConfigDir() + QStringLiteral("ARCHIVE.INI")); });
+    const QString fromKey = env.Path(QStringLiteral("from-key"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--out"), fromKey, QStringLiteral("--quiet"),
+                         QStringLiteral("--format"), QStringLiteral("json")},
+                        env.Path())
+                 .code,
+             0);
+    QCOMPARE(QDir(fromKey).entryList({QStringLiteral("*.json")}, QDir::Files).size(), ascentNames().size());
+    // Without either, where there is no archive: a usage error.
+    QFile::remove(env.ConfigDir() + QStringLiteral("ARCHIVE.INI"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--out"), env.Path(QStringLiteral("none"))}, env.Path()).code, 2);
+  }
+
   void helpAndVersion_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("text");
