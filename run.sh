@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORX_BUILD_TESTS=OFF -DQUORX_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+# A build folder of its own, so the test command's builds keep their tests.
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORX_BUILD_TESTS=OFF -DQUORX_BUILD_BENCH=OFF >/dev/null
+cmake --build build-run -j "$(nproc)"
 demo=${QUORX_DEMO_DIR:-$PWD/demo}
-./build/tools/demo/quorx-demo-archive "$demo"
+./build-run/tools/demo/quorx-demo-archive "$demo"
 cd "$demo/PROG"
-exec "$OLDPWD/build/app/quorx-archive"
+exec "$OLDPWD/build-run/app/quorx-archive"

@@ -6,15 +6,15 @@ cd "$(dirname "$0")"
 ./deps.sh test
 jobs=$(nproc)
 
-build() {  # build <dir> <extra cmake args...>
+# Each build sets every option it relies on, every time, so a folder configured
+# otherwise before (by hand) is put right; and a run that finds no test fails.
+build_and_test() {  # build_and_test <dir> <extra cmake args...>
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DQUORX_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs")
 }
 
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build && ctest --output-on-failure -j "$jobs")
-
-build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORX_SANITIZE=ON -DQUORX_BUILD_BENCH=OFF
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORX_SANITIZE=OFF -DQUORX_BUILD_BENCH=ON
+build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORX_SANITIZE=ON -DQUORX_BUILD_BENCH=OFF
 echo "All tests passed (plain and sanitizer builds)."

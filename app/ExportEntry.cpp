@@ -4,7 +4,6 @@
 #include "ExportRun.h"
 #include "arcdata.h"
 #include "settings.h"
-#include "rs_main.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,12 +12,6 @@
 #include <memory>
 
 bool IsCommandLineRun(int argc, char** argv) { return exporter::isCommandLine(argc, argv); }
-
-QString archiveRootFromSettings() {
-  tProfile ini;
-  ini.Load(FindSettingsFile(rsMainArchiveIni));
-  return ini.ReadString(rsMainSectionSetup, QStringLiteral("Архив"), QString());
-}
 
 namespace {
 
@@ -60,7 +53,7 @@ int runExport(int argc, char** argv) {
   settings.byYears = state.ByYears;
   settings.hourShift = state.HourShift;
   settings.stationIndex = state.StationIndex;
-  settings.archiveRoot = archiveRootFromSettings();
+  settings.archiveRoot = windowSettings.ArchiveFolder;
   settings.currentDir = QDir::currentPath();
   if (app->inherits("QApplication"))
     charts = std::make_unique<exporter::ChartExport>(

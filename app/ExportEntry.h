@@ -3,13 +3,7 @@
 // --help / --version. It runs before, and instead of, the window: no
 // single-instance check, no window, no display needed.
 
-#include <QString>
-
 // True when argv asks for the command-line side.
 bool IsCommandLineRun(int argc, char** argv);
 // Runs it; the result is the process's exit status.
 int runExport(int argc, char** argv);
-
-// The archive root named by the settings file (ARCHIVE.INI, [Установки]
-// "Архив"); empty when the key is not set.
-QString archiveRootFromSettings();

@@ -3,6 +3,7 @@
 #include "MailSend.h"
 #include "about.h"
 #include "errlog.h"
+#include "rs_data.h"
 #include "rs_main.h"
 #include "tChart.h"
 
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unistd.h>
 
 // ---- the hourglass ----
 
@@ -280,7 +282,8 @@ const std::vector<MenuRow>& MenuTable() {
 
 // ---- construction ----
 
-TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent) : QMainWindow(parent), Seam(seam) {
+TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent, const WindowStart& start)
+    : QMainWindow(parent), Seam(seam), Start_(start) {
   setObjectName(QStringLiteral("fmMainFrm"));
   resize(644, 600);
   setMinimumSize(644, 480);
@@ -486,7 +489,33 @@ void TfmMainFrm::FormCreate() {
   // 12. The packing switch.
   Ui_.idZIPCopySend->setChecked(ZipForSending);
   // 14. The archive's root and this month's folders.
-  InitArchiveDirs(State, QDir::currentPath(), Seam.Now().date());
+  findArchiveRoot();
+}
+
+void TfmMainFrm::findArchiveRoot() {
+  // The root comes from the command line, else the setting "Архив", else the
+  // program's folder (the archive's root is its parent). A path whose bytes are
+  // not UTF-8 is never used: its text names another folder.
+  const QDate today = Seam.Now().date();
+  const QByteArray current = QFile::encodeName(QDir::currentPath());
+  char buf[4096];
+  const QByteArray cwd = ::getcwd(buf, sizeof buf) ? QByteArray(buf) : current;
+  bool found = false;
+  ArchiveProblem_.clear();
+  if (!Start_.UnreadablePath.isEmpty())
+    ArchiveProblem_ = Start_.UnreadablePath + rsMainPathNotUtf8;
+  else if (!Start_.ArchiveRoot.isEmpty())
+    found = InitArchiveDirsAt(State, Start_.ArchiveRoot, today);
+  else if (!ArchiveFolder.isEmpty())
+    found = InitArchiveDirsAt(State, ArchiveFolder, today);
+  else if (!IsUtf8Path(cwd))
+    ArchiveProblem_ = QString::fromUtf8(cwd) + rsMainPathNotUtf8;
+  else
+    found = InitArchiveDirs(State, QDir::currentPath(), today);
+  if (!ArchiveProblem_.isEmpty()) State.ArcRoot = State.ResultDir = State.DataDir = WithSlash(QDir::homePath());
+  // An archive copied without its raw data still opens: RESULT/ is what counts.
+  found = found || (ArchiveProblem_.isEmpty() && FolderExists(State.ArcRoot + rsResultFolder));
+  if (!found && ArchiveProblem_.isEmpty()) ArchiveProblem_ = rsMainNoArchive;
 }
 
 void TfmMainFrm::FormClose() {

@@ -119,6 +119,12 @@ struct CommandState {
   bool textFocus = false;        // the focus is on a protocol page
 };
 
+// What the command line gives the window at start.
+struct WindowStart {
+  QString ArchiveRoot;     // the archive's root; empty: the setting "Архив", else the program's folder
+  QString UnreadablePath;  // a path of the command line whose bytes are not UTF-8 (named, never used)
+};
+
 class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   Q_OBJECT
  public:
@@ -126,7 +132,7 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   enum tPage { pgPrimary = 0, pgTemp, pgWind, pgXY, pgZ, pgTLM, pgCRD, pgSec, pgCount };
 
   // Builds the window and runs the start-up (FormCreate).
-  explicit TfmMainFrm(ISeam& seam, QWidget* parent = nullptr);
+  explicit TfmMainFrm(ISeam& seam, QWidget* parent = nullptr, const WindowStart& start = {});
   ~TfmMainFrm() override;
 
   ISeam& Seam;
@@ -164,6 +170,13 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   // Puts (true) or removes (false) the single notes mark "*" in the caption:
   // before the first "(", else before the first "/", else at the end.
   void SetCommentMark(bool Mark);
+
+  // Opens an ascent's levels file as the primary, as "Выбор файла" does once the
+  // file is chosen (the command line, a second start, the archive calendar).
+  void openPrimaryFile(const QString& path);
+
+  // Why no archive was found at start (shown by the first open); empty when it was.
+  QString archiveProblem() const { return ArchiveProblem_; }
 
   // Runs a command; what it throws is shown in a message box and the command ends.
   void RunCommand(const std::function<void()>& command);
@@ -211,6 +224,8 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void createActions();
   void createMenus();
   void FormCreate();
+  void findArchiveRoot();
+  void openChosenPrimary(const QString& path, SelectMode mode);
   void FormClose();
   void SetIntervalCaption();
   void OnFocusChanged(QWidget* old, QWidget* now);
@@ -233,6 +248,8 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   std::optional<QString> askOpenFile(const QString& title, const QString& filter, const QString& fileName,
                                      const QString& defaultExt, const QString& initialDir = {});
 
+  WindowStart Start_;
+  QString ArchiveProblem_;
   MainWindowUi Ui_;
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;

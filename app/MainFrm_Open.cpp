@@ -107,6 +107,14 @@ SelectMode TfmMainFrm::primaryMode(QAction* sender) const {
 }
 
 std::optional<QString> TfmMainFrm::choosePrimaryFile(SelectMode mode) {
+  if (mode == smPrimaryFirst && !ArchiveProblem_.isEmpty()) {
+    // No archive at start: say where to set one, then let the user pick the file.
+    Seam.Message(this, ArchiveProblem_);
+    const std::optional<QString> chosen =
+        askOpenFile(rsMainSelectAscent, rsFilterEdt, rsMaskEdt, rsExtEdt, WithSlash(QDir::homePath()));
+    if (!chosen) return std::nullopt;
+    return OnDisk(*chosen);
+  }
   QString path;
   if (!SelectAscent(this, Seam, State, State.AutoSearchAscents, mode, path)) return std::nullopt;
   if (path.isEmpty()) {
@@ -238,9 +246,16 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
   // "Открыть", "Открыть предыдущий", "Открыть следующий": choose and load the primary ascent.
   const SelectMode mode = primaryMode(Sender);
   const std::optional<QString> chosen = choosePrimaryFile(mode);
+  if (chosen) openChosenPrimary(*chosen, mode);
+}
+
+void TfmMainFrm::openPrimaryFile(const QString& path) {
+  RunCommand([&] { openChosenPrimary(OnDisk(path), primaryMode(Ui_.idPrimary)); });
+}
+
+void TfmMainFrm::openChosenPrimary(const QString& path, SelectMode mode) {
   // Only a processed-levels file opens.
-  if (!chosen || UpperExt(*chosen) != rsExtEdt) return;
-  const QString path = *chosen;
+  if (UpperExt(path) != rsExtEdt) return;
 
   // However the command ends: the raw pages only with raw data, the normal cursor.
   bool rawLoaded = false;

@@ -33,7 +33,10 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   QWidget* target = FirstTarget(ActivePage(), true);
   if (auto* chart = qobject_cast<tChart*>(target)) {
     // A chart goes out whole; the selection plays no part.
-    OutputChart(chart, print, CopyAsMetafile, OutputTitle(windowTitle(), State.StationIndex), Seam, Printer(), this);
+    QString problem;
+    if (!OutputChart(chart, print, CopyAsMetafile, OutputTitle(windowTitle(), State.StationIndex), Seam, Printer(), this,
+                     &problem))
+      throw tCommandError(PrintFailureText(problem));
     return;
   }
   auto* list = qobject_cast<QListWidget*>(target);
@@ -50,7 +53,9 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   const QString text = ProtocolText(lines, selected, selection, print, PrintMargin);
   if (print) {
     tHourglass hourglass;
-    if (!PrintText(Printer(), PrinterFontName, PrinterFontSize, text)) throw tCommandError(rsOutputPrintFailed);
+    QString problem;
+    if (!PrintText(Printer(), PrinterFontName, PrinterFontSize, text, &problem))
+      throw tCommandError(PrintFailureText(problem));
   } else {
     QApplication::clipboard()->setText(text);
   }

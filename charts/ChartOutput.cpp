@@ -13,11 +13,13 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cups/cups.h>
 
 namespace {
 
@@ -102,16 +104,70 @@ QByteArray ChartSvg(QCustomPlot* chart, const QString& title) {
 
 namespace {
 
+// Gives a printer fresh engines that keep its settings. Qt's PDF print engine
+// marks itself active before its PDF writer has an output: when that step fails
+// (no printer and no file chosen) the printer stays "active", ignores every later
+// setting (the printer or file chosen in the set-up dialog) and fails every
+// later print.
+void RenewEngines(QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
+  } else {
+    const QString name = printer.printerName();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrinterName(name);
+  }
+}
+
+// QPainter::begin on a printer that is left usable when it fails.
+bool BeginPrinting(QPainter& painter, QPrinter& printer) {
+  if (painter.begin(&printer)) return true;
+  if (printer.printerState() == QPrinter::Active) RenewEngines(printer);
+  return false;
+}
+
+// What happened to a job that the printer finished without complaint, read
+// right after QPainter::end: Qt hands the document to CUPS and drops CUPS's
+// answer, so a queue that rejects jobs would pass for a success. Empty when the
+// job is queued and the queue prints.
+QString SubmittedJobProblem(const QPrinter& printer, bool realEngine) {
+  if (!realEngine || printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+    return {};
+  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    return reason.isEmpty() ? rsOutputPrintFailed : reason;
+  }
+  // A stopped queue keeps the job until it is started again.
+  if (QPrinterInfo::printerInfo(printer.printerName()).state() == QPrinter::Error)
+    return rsOutputPrinterStopped.arg(printer.printerName());
+  return {};
+}
+
+// Ends the job; false, with the reason in *problem when one is known, when the
+// job did not reach the printer.
+bool EndPrinting(QPainter& painter, QPrinter& printer, QString* problem) {
+  // The print preview paints on an engine of its own; only the real one submits a job.
+  const bool realEngine = printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+  const bool ended = painter.end();
+  if (!ended || printer.printerState() == QPrinter::Error) return false;
+  const QString reason = SubmittedJobProblem(printer, realEngine);
+  if (reason.isEmpty()) return true;
+  if (problem) *problem = reason;
+  return false;
+}
+
 // The chart's fonts are sized for the screen: the page is drawn at the screen's
 // resolution and scaled up, so text keeps its place in the layout. The printer
 // keeps that resolution afterwards: the print preview lays out its pages at the
 // printer's resolution once the drawing is done, so a resolution put back here
 // would shrink the page's content to a stamp in its corner.
-bool DrawChartPage(QCustomPlot* chart, QPrinter& printer) {
+bool DrawChartPage(QCustomPlot* chart, QPrinter& printer, QString* problem = nullptr) {
   const QSize size = ChartSize(chart);
   printer.setResolution(ChartDpi(chart));
   QCPPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!BeginPrinting(painter, printer)) return false;
   const QPaintDevice* device = painter.device();
   const double pageW = device->width(), pageH = device->height();
   const double scale = std::min(pageW / size.width(), pageH / size.height());
@@ -119,7 +175,7 @@ bool DrawChartPage(QCustomPlot* chart, QPrinter& printer) {
   painter.scale(scale, scale);
   painter.setMode(QCPPainter::pmNonCosmetic);
   Render(chart, painter, size, true);
-  return painter.end();
+  return EndPrinting(painter, printer, problem);
 }
 
 // Puts a printer's resolution back when it goes out of scope.
@@ -142,9 +198,9 @@ bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
   return DrawChartPage(chart, printer);
 }
 
-void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
-                 QPrinter& printer, QWidget* owner) {
-  if (!chart) return;
+bool OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
+                 QPrinter& printer, QWidget* owner, QString* problem) {
+  if (!chart) return true;
   OutputGuard guard(chart, true);
   chart->SetClipping(true);
   chart->SetOutputTitle(title);
@@ -157,9 +213,12 @@ void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& 
     ResolutionGuard keep(printer);
     printer.setResolution(ChartDpi(chart));
     QPrintPreviewDialog dialog(&printer, owner);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [chart](QPrinter* target) { DrawChartPage(chart, *target); });
+    bool printed = true;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+      if (!DrawChartPage(chart, *target, problem)) printed = false;
+    });
     seam.RunDialog(dialog);
+    return printed;
   } else if (copyAsMetafile) {
     auto* data = new QMimeData;
     const QByteArray emf = ChartEmf(chart, title);
@@ -170,6 +229,7 @@ void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& 
   } else {
     QApplication::clipboard()->setImage(ChartImage(chart));
   }
+  return true;
 }
 
 QString ExportFileName(const QString& folder, const QString& primaryName, const QString& pageCaption,
@@ -206,6 +266,11 @@ bool SaveDiagram(tChart* chart, const QString& path, bool bitmap, const QString&
   return ok;
 }
 
+QString PrintFailureText(const QString& problem) {
+  if (problem.isEmpty() || problem == rsOutputPrintFailed) return rsOutputPrintFailed;
+  return rsOutputPrintFailed + QLatin1Char('\n') + problem;
+}
+
 QString ProtocolText(const QStringList& lines, const QList<bool>& selected, bool selectionOnly, bool print,
                      int margin) {
   const QString pad = print ? QString(std::max(0, margin), QLatin1Char(' ')) : QString();
@@ -223,9 +288,9 @@ QStringList PrintLines(const QString& text) {
   return lines;
 }
 
-bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text) {
+bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text, QString* problem) {
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!BeginPrinting(painter, printer)) return false;
   QFont font(fontName);
   font.setPointSize(pointSize > 0 ? pointSize : 8);
   font.setStyleHint(QFont::TypeWriter);
@@ -253,8 +318,7 @@ bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const 
     if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
     y += lineHeight;
   }
-  ok = painter.end() && ok;
-  return ok && printer.printerState() != QPrinter::Error;
+  return EndPrinting(painter, printer, problem) && ok;
 }
 
 void CopyWindowPicture(QWidget* clientArea) {

@@ -34,9 +34,10 @@ QString OutputTitle(const QString& caption, uint32_t stationIndex);
 // chart on the clipboard: with copyAsMetafile as an enhanced metafile ("image/emf",
 // "image/x-emf") with an SVG rendition ("image/svg+xml"), otherwise as a bitmap.
 // Afterwards the gradient is shown, the title hidden and emptied, clipping off and
-// the chart repainted. A null chart does nothing.
-void OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
-                 QPrinter& printer, QWidget* owner);
+// the chart repainted. A null chart does nothing. False when a print from the
+// preview failed, with CUPS's reason in *problem when there is one.
+bool OutputChart(tChart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
+                 QPrinter& printer, QWidget* owner, QString* problem = nullptr);
 
 // The export file name: folder (a "/" added when missing), primaryName, "(",
 // pageCaption, ")" and ".BMP" or ".WMF".
@@ -71,8 +72,15 @@ QStringList PrintLines(const QString& text);
 
 // Prints the text in the printer font (fixed pitch expected), one printed line per
 // line of PrintLines(text), starting new pages as needed. The print job is ended
-// also when it fails. False when the printer could not be started or failed.
-bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text);
+// also when it fails, and a failed start leaves the printer usable for the next
+// print. False when the printer could not be started or failed, or the print
+// system did not take the job or holds it in a stopped queue (the reason in
+// *problem).
+bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text,
+               QString* problem = nullptr);
+
+// The message of a failed print: "Ошибка печати", and the reason on a line of its own when known.
+QString PrintFailureText(const QString& problem);
 
 // ---- the window ----
 

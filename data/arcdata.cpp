@@ -154,13 +154,19 @@ int LastCharPos(QChar c, const QString& s) {
 }
 
 bool InitArchiveDirs(ArchiveState& state, const QString& currentDir, const QDate& today) {
-  QString& ArcRoot = state.ArcRoot;
   // The archive root is the parent of the folder the program started in.
   QString cur = QDir::fromNativeSeparators(currentDir);
   if (QDir::isRelativePath(cur)) cur = QFileInfo(cur).absoluteFilePath();
   while (cur.size() > 1 && cur.endsWith(QLatin1Char('/'))) cur.chop(1);
   const qsizetype k = cur.lastIndexOf(QLatin1Char('/'));
-  ArcRoot = k >= 0 ? cur.left(k + 1) : QStringLiteral("/");
+  return InitArchiveDirsAt(state, k >= 0 ? cur.left(k + 1) : QStringLiteral("/"), today);
+}
+
+bool InitArchiveDirsAt(ArchiveState& state, const QString& root, const QDate& today) {
+  QString& ArcRoot = state.ArcRoot;
+  QString folder = QDir::fromNativeSeparators(root);
+  if (QDir::isRelativePath(folder)) folder = QFileInfo(folder).absoluteFilePath();
+  ArcRoot = WithSlash(folder);
 
   const double day = static_cast<double>(kDayZero.daysTo(today));
   const QString month = MonthFolders(day, state.ByYears);
@@ -290,6 +296,12 @@ QString ChangeExt(const QString& path, const QString& ext) {
 }
 
 // ---- Windows-1251 text ----
+
+bool IsUtf8Path(const QByteArray& nativePath) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  (void)QString(utf8.decode(nativePath));
+  return !utf8.hasError();
+}
 
 QByteArray ToWindows1251(const QString& text) {
   QStringEncoder enc("windows-1251");

@@ -82,7 +82,10 @@ int LastPos(const QString& sub, const QString& s);  // 1-based; Length(S)+1 when
 int LastPos(const QString& sub, const QString& s, Qt::CaseSensitivity cs);
 int LastCharPos(QChar c, const QString& s);
 // Sets ArcRoot, ResultDir and DataDir from the folder the program started in.
+// True when the root holds both RESULT/ and DATA/.
 bool InitArchiveDirs(ArchiveState& state, const QString& currentDir, const QDate& today);
+// The same for a root named directly (the command line, the settings).
+bool InitArchiveDirsAt(ArchiveState& state, const QString& root, const QDate& today);
 
 // ---- the archive on disk; every component of a path is matched case-insensitively ----
 // The disk spelling of every leading component that exists (exact match first),
@@ -97,6 +100,11 @@ QString FolderOf(const QString& path);       // with trailing "/"
 QString WithSlash(QString path);             // a trailing "/" added when missing; empty stays empty
 QString FileNameOf(const QString& path);     // the name without its folder
 QString ChangeExt(const QString& path, const QString& ext);  // ext with its dot
+
+// False when the bytes of a path from the system (the command line, the current
+// folder) are not UTF-8: their text would name another folder (one spelt with
+// U+FFFD), so the program must not work with it.
+bool IsUtf8Path(const QByteArray& nativePath);
 
 // ---- the station's text files are Windows-1251 (Latin-1 where that codec is missing) ----
 QByteArray ToWindows1251(const QString& text);

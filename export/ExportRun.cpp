@@ -362,14 +362,16 @@ int runTopLevel(const QStringList& arguments, FILE* out) {
     return 0;
   }
   std::fprintf(out,
-               "Usage: quorx-archive\n"
+               "Usage: quorx-archive [DIR | FILE.EDT]\n"
                "       quorx-archive export [options] [FILE.EDT ...]\n\n"
-               "Without arguments the viewer of the station's archive of ascents starts.\n\n"
+               "Просмотр архива радиозондирования станции.\n\n"
+               "Arguments:\n"
+               "  DIR | FILE.EDT  Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), который открыть.\n\n"
                "Commands:\n"
-               "  export   Export ascents to csv, json, nc and chart formats (quorx-archive export --help).\n\n"
+               "  export          Export ascents to csv, json, nc and chart formats (quorx-archive export --help).\n\n"
                "Options:\n"
-               "  -h, --help     Displays this help.\n"
-               "  -v, --version  Displays version information.\n");
+               "  -h, --help      Displays this help.\n"
+               "  -v, --version   Displays version information.\n");
   return 0;
 }
 

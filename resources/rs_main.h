@@ -29,6 +29,15 @@ inline const QString rsMainKeyZipDll = QStringLiteral("ZipDLL");
 inline const QString rsMainKeyMargin = QStringLiteral("Поле");
 inline const QString rsMainKeyFont = QStringLiteral("Шрифт");
 inline const QString rsMainKeySize = QStringLiteral("Размер");
+inline const QString rsMainKeyArchive = QStringLiteral("Архив");  // the archive's root folder
+
+// ---- the archive's root ----
+inline const QString rsMainPathNotUtf8 =
+    QStringLiteral(": имя папки не в кодировке UTF-8; программа не работает в папке с другим именем.");
+inline const QString rsMainNoArchive = QStringLiteral(
+    "Архив (папки RESULT и DATA) не найден.\n"
+    "Укажите папку архива в командной строке: quorx-archive ПАПКА,\n"
+    "или ключом \"Архив\" в разделе [Установки] файла ARCHIVE.INI.");
 inline const QString rsMainDefaultEditor = QStringLiteral("xdg-open");
 inline const QString rsMainDefaultPrinterFont = QStringLiteral("Courier New");
 

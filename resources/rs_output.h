@@ -19,3 +19,5 @@ inline const QString rsOutputMimeSvg = QStringLiteral("image/svg+xml");
 inline const QString rsOutputCannotCreate = QStringLiteral("Не удается создать файл \"%1\". %2");
 // The error text of a print job that could not be started or finished.
 inline const QString rsOutputPrintFailed = QStringLiteral("Ошибка печати");
+// The reason of a job left in a stopped queue: the queue's name.
+inline const QString rsOutputPrinterStopped = QStringLiteral("Принтер \"%1\" остановлен: задание ждёт в очереди");

@@ -189,6 +189,8 @@ void ReadArchiveSettings(ArchiveState& state, tArchiveSettings& s) {
   // The ZIP packer is linked in, so the library folder names nothing to load.
   s.ZipDllFolder = ini.ReadString(setup, rsMainKeyZipDll, QString());
   s.ZipForSending = true;
+
+  s.ArchiveFolder = ini.ReadString(setup, rsMainKeyArchive, QString());
 }
 
 // ---- the error log's place ----

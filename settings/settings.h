@@ -27,6 +27,7 @@ struct tArchiveSettings {
   QString PrinterFontName;    // font of printed text
   uint8_t PrinterFontSize = 8;  // points, 0..24
   bool ZipForSending = true;  // pack the files into one ZIP before copying or sending
+  QString ArchiveFolder;      // the archive's root folder; empty: found from the program's folder
 };
 
 // One sectioned settings file as the profile service sees it: section and key

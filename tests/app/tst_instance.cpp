@@ -26,15 +26,49 @@ class TestInstance : public QObject {
     QFETCH(bool, inRuntime);
     TestEnv env;
     QDir().mkpath(env.Path("run"));
+    QDir().mkpath(env.Path("cache"));
     const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
     if (runtime.isNull())
       qunsetenv("XDG_RUNTIME_DIR");
     else
       qputenv("XDG_RUNTIME_DIR", QFile::encodeName(env.Path(runtime)));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(env.Path("cache")));
     const QString key = SingleInstanceKey();
     qputenv("XDG_RUNTIME_DIR", old);
+    qputenv("XDG_CACHE_HOME", oldCache);
     const QString name = QStringLiteral("QuorxArchive%1").arg(getuid());
-    QCOMPARE(key, inRuntime ? env.Path("run/") + name : name);
+    // Without a runtime folder the socket lies in a folder of the user's own,
+    // never in the shared temporary folder another user could take first.
+    const QString privateFolder = env.Path("cache/quorx-archive/run/");
+    QCOMPARE(key, inRuntime ? env.Path("run/") + name : privateFolder + name);
+    if (!inRuntime) {
+      QCOMPARE(int(QFileInfo(privateFolder).permissions() & 0x7777),
+               int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+                   QFile::ExeUser));
+      // A folder there that others may write to is made private again.
+      QFile::setPermissions(privateFolder, QFileDevice::Permissions(0x7777));
+      qunsetenv("XDG_RUNTIME_DIR");
+      qputenv("XDG_CACHE_HOME", QFile::encodeName(env.Path("cache")));
+      QCOMPARE(SingleInstanceKey(), privateFolder + name);
+      qputenv("XDG_RUNTIME_DIR", old);
+      qputenv("XDG_CACHE_HOME", oldCache);
+      QCOMPARE(int(QFileInfo(privateFolder).permissions() & 0x0077), 0);
+    }
+  }
+
+  void secondCopyHandsOverItsFile() {
+    const QString key = QStringLiteral("QuorxArchiveFile%1").arg(QCoreApplication::applicationPid());
+    tSingleInstance first(key);
+    QVERIFY(first.Listen());
+    QSignalSpy raised(&first, &tSingleInstance::ActivateRequested);
+    QSignalSpy opened(&first, &tSingleInstance::OpenRequested);
+    const QString file = QStringLiteral("/archive/RESULT/0503/05031512 копия\n.EDT");
+    tSingleInstance second(key);
+    QVERIFY(second.NotifyRunning(2000, file));
+    QTRY_COMPARE(raised.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.front().front().toString(), file);
   }
 
   void secondCopyAsksTheFirst() {

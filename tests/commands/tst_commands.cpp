@@ -179,7 +179,7 @@ class TestCommands : public QObject {
     SetLogPath(Env->Path(QStringLiteral("commands.LOG")));
     Seam.Reset();
     Arc = std::make_unique<tArchive>(*Env);
-    W = std::make_unique<TfmMainFrm>(Seam);
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{Arc->Root});
     W->show();
     W->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W.get()));

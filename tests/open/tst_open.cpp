@@ -10,8 +10,12 @@
 #include "arcchart.h"
 #include "arcdata.h"
 #include "errlog.h"
+#include "rs_main.h"
 #include "rs_selection.h"
 #include "tChart.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -253,6 +257,82 @@ class TestOpen : public QObject {
     Click(w.ui().idReload);
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(TreeChecksum(Root()), sum);
+  }
+
+  // Where the archive's root comes from when the program is not started beside it
+  // (a launcher starts it in the home folder): the command line, then the
+  // setting "Архив"; without either the first open says where to set one.
+  void archiveRootFromStart_data() {
+    QTest::addColumn<QString>("source");  // "command line", "setting", "none"
+    QTest::newRow("command line") << "command line";
+    QTest::newRow("setting") << "setting";
+    QTest::newRow("none") << "none";
+  }
+  void archiveRootFromStart() {
+    QFETCH(QString, source);
+    PutAll(Complete(QStringLiteral("05031512")));
+    if (source == QLatin1String("setting"))
+      Env->WriteConfig(QStringLiteral("ARCHIVE.INI"), Cp1251(QStringLiteral("[Установки]\r\nАрхив=") + Root() + "\r\n"));
+    QDir().mkpath(Env->Path(QStringLiteral("home")));
+    QDir::setCurrent(Env->Path(QStringLiteral("home")));
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr,
+                                     WindowStart{source == QLatin1String("command line") ? Root() : QString()});
+    TfmMainFrm& w = *W;
+    if (source == QLatin1String("none")) {
+      QCOMPARE(w.archiveProblem(), rsMainNoArchive);
+      Seam.OpenAnswers.push_back(At(QStringLiteral("RESULT/0503/05031512.EDT")));
+      Click(w.ui().idPrimary);
+      QCOMPARE(Seam.Messages(), QStringList{rsMainNoArchive});
+      QVERIFY(Seam.CallsOf(QStringLiteral("dialog")).empty());  // no date dialog: there is no archive to search
+      QCOMPARE(Seam.CallsOf(QStringLiteral("open")).front().Dialog.InitialDir, WithSlash(QDir::homePath()));
+      QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+      return;
+    }
+    QCOMPARE(w.archiveProblem(), QString());
+    QCOMPARE(W->State.ArcRoot, Root());
+    QCOMPARE(W->State.ResultDir, At(QStringLiteral("RESULT/0503/")));  // the clock's month
+    OpenProposed(w);
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+  }
+
+  // The bytes of the program's folder are not UTF-8: its text would name the
+  // folder spelt with U+FFFD, which exists here and holds an archive. The
+  // program never works there; the first open names the folder instead.
+  void currentFolderNotUtf8() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    const QByteArray base = QFile::encodeName(Env->Path(QStringLiteral("odd")));
+    const QByteArray raw = base + "/\xff\xfe/PROG";
+    QVERIFY(QDir().mkpath(QFile::decodeName(base)));
+    QVERIFY(::mkdir((base + "/\xff\xfe").constData(), 0700) == 0);
+    QVERIFY(::mkdir(raw.constData(), 0700) == 0);
+    // The lossy spelling, with an archive inside.
+    const QString lossy = QString::fromUtf8(base + "/\xff\xfe");
+    QVERIFY(lossy.contains(QChar::ReplacementCharacter));
+    QVERIFY(QDir().mkpath(lossy + QStringLiteral("/RESULT/0503")));
+    QVERIFY(QDir().mkpath(lossy + QStringLiteral("/DATA/0503")));
+    QVERIFY(::chdir(raw.constData()) == 0);
+    W = std::make_unique<TfmMainFrm>(Seam);
+    TfmMainFrm& w = *W;
+    QVERIFY(w.archiveProblem().endsWith(rsMainPathNotUtf8));
+    QVERIFY(!W->State.ArcRoot.startsWith(lossy));
+    QVERIFY(!W->State.ResultDir.startsWith(lossy));
+    Seam.OpenAnswers.push_back(std::nullopt);
+    Click(w.ui().idPrimary);
+    QCOMPARE(Seam.Messages().size(), 1);
+    QVERIFY(Seam.Messages().front().endsWith(rsMainPathNotUtf8));
+    QCOMPARE(Seam.CallsOf(QStringLiteral("open")).front().Dialog.InitialDir, WithSlash(QDir::homePath()));
+  }
+
+  // An ascent named at start (the command line, a second start) opens as
+  // "Выбор файла" would open it.
+  void openNamedFile() {
+    PutAll(Complete(QStringLiteral("05031512")));
+    TfmMainFrm& w = Make();
+    w.openPrimaryFile(At(QStringLiteral("RESULT/0503/05031512.EDT")));
+    QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
+    QCOMPARE(Pages(w), QStringLiteral("0123456"));
+    QVERIFY(Seam.CallsOf(QStringLiteral("dialog")).empty());
   }
 
   // A full ascent (protocol, notes, raw files, a secondary over it) followed by a

@@ -82,3 +82,47 @@ step() {  # step <keys> <ascent name>
 }
 step alt+b "$previous"
 step alt+n "$expected"
+
+# Started from a launcher (in the home folder, away from the archive): the
+# archive named on the command line, then an ascent file named on the command
+# line, and an ascent handed by a second start to the running window.
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=
+mkdir -p "$work/home"
+(cd "$work/home" && exec "$viewer" "$work/demo") >"$work/viewer.log" 2>&1 &
+app_pid=$!
+main=$(find_window 'Архив Сомбрейн') || { echo "main window did not appear (DIR)"; cat "$work/viewer.log"; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key alt+p
+dialog=$(find_window 'Дата и срок первичного') || { echo "DIR: the date-and-term dialog did not appear"; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool key Return
+for _ in $(seq 100); do
+  title=$(xdotool getwindowname "$main" 2>/dev/null || true)
+  case "$title" in *"-$expected"*) break ;; esac
+  sleep 0.1
+done
+case "$title" in "Архив Сомбрейн-$expected"*) echo "DIR: opened $expected" ;; *) echo "DIR: title $title"; exit 1 ;; esac
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=
+
+file=$(find "$work/demo/RESULT" -iname "$previous.EDT" | head -n 1)
+(cd "$work/home" && exec "$viewer" "$file") >"$work/viewer.log" 2>&1 &
+app_pid=$!
+main=$(find_window 'Архив Сомбрейн') || { echo "main window did not appear (FILE)"; cat "$work/viewer.log"; exit 1; }
+for _ in $(seq 100); do
+  title=$(xdotool getwindowname "$main" 2>/dev/null || true)
+  case "$title" in "Архив Сомбрейн-$previous"*) break ;; esac
+  sleep 0.1
+done
+case "$title" in "Архив Сомбрейн-$previous"*) echo "FILE: opened $previous" ;; *) echo "FILE: title $title"; exit 1 ;; esac
+# The window title is exactly the caption: nothing of the application is appended.
+case "$title" in *"—"*|*"посв."*) echo "the title carries a suffix: $title"; exit 1 ;; esac
+
+file=$(find "$work/demo/RESULT" -iname "$expected.EDT" | head -n 1)
+(cd "$work/home" && "$viewer" "$file") || { echo "the second start failed"; exit 1; }
+for _ in $(seq 100); do
+  title=$(xdotool getwindowname "$main" 2>/dev/null || true)
+  case "$title" in "Архив Сомбрейн-$expected"*) break ;; esac
+  sleep 0.1
+done
+case "$title" in "Архив Сомбрейн-$expected"*) echo "second start: opened $expected" ;; *) echo "second start: title $title"; exit 1 ;; esac

@@ -1,0 +1,122 @@
+// Printing on a machine without any printer: the print system answers nowhere
+// (CUPS_SERVER names a socket of the test's folder where nothing listens), so
+// the printer is Qt's PDF writer with no file. The first print fails; the
+// printer must stay usable, so that choosing "Печать в файл (PDF)" in the
+// set-up dialog makes the next print succeed.
+
+#include "PrintFixture.h"
+#include "PrivateCups.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace printfixture;
+
+namespace {
+
+const QString kToFile = QStringLiteral("Печать в файл (PDF)");
+
+QStringList Words(const QList<QList<PdfWord>>& pages) {
+  QStringList out;
+  for (const auto& p : pages)
+    for (const PdfWord& w : p) out << w.Text;
+  return out;
+}
+
+}  // namespace
+
+class TestNoPrinter : public QObject {
+  Q_OBJECT
+ private:
+  std::unique_ptr<TestEnv> Env;
+  ScriptedSeam Seam;
+  std::unique_ptr<TfmMainFrm> W;
+  const QStringList Protocol = ProtocolLines(12);
+
+ private slots:
+  void init() {
+    Env = std::make_unique<TestEnv>();
+    SetLogPath(Env->Path(QStringLiteral("print.LOG")));
+    Seam.Reset();
+    W = OpenWindow(Seam, WriteAscent(Env->Path(QStringLiteral("archive/")), Protocol));
+    QVERIFY(W);
+    W->PrinterFontName = QStringLiteral("DejaVu Sans Mono");
+    W->PrinterFontSize = 10;
+    W->PrintMargin = 8;
+  }
+  void cleanup() {
+    W.reset();
+    Env.reset();
+  }
+
+  void failedPrintThenPrintToFile_data() {
+    QTest::addColumn<bool>("chartFirst");
+    QTest::newRow("the protocol fails first") << false;
+    QTest::newRow("a chart fails first") << true;
+  }
+  void failedPrintThenPrintToFile() {
+    QFETCH(bool, chartFirst);
+    QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
+    QCOMPARE(W->Printer().outputFormat(), QPrinter::PdfFormat);
+    QVERIFY(W->Printer().outputFileName().isEmpty());
+
+    if (chartFirst) {
+      W->ui().PageControlTU->setCurrentWidget(W->ui().tsTemp);
+      Seam.DialogScripts.push_back([](QDialog& dialog) {
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
+        return int(QDialog::Accepted);
+      });
+    } else {
+      W->ui().PageControlTU->setCurrentWidget(W->ui().tsPrimary);
+      W->ui().lbPrim->setFocus();
+    }
+    W->ui().idPrint->trigger();
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("Ошибка печати")});
+    QVERIFY(W->Printer().printerState() != QPrinter::Active);
+
+    // "Настройки принтера..": the dialog's own printer list and file field.
+    const QString pdf = Env->Path(QStringLiteral("protocol.pdf"));
+    bool offered = false;
+    Seam.DialogScripts.push_back([&](QDialog& dialog) {
+      auto* print = qobject_cast<QPrintDialog*>(&dialog);
+      QComboBox* printers = PrinterCombo(dialog, kToFile);
+      auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+      if (!print || !printers || !file) return int(QDialog::Rejected);
+      offered = true;
+      printers->setCurrentIndex(printers->findText(kToFile));
+      file->setText(pdf);
+      print->accept();
+      return int(QDialog::Accepted);
+    });
+    W->ui().idPrinterSetup->trigger();
+    QVERIFY(offered);
+    QCOMPARE(W->Printer().outputFileName(), pdf);
+
+    Seam.Calls.clear();
+    W->ui().PageControlTU->setCurrentWidget(W->ui().tsPrimary);
+    W->ui().lbPrim->setFocus();
+    W->ui().idPrint->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QVERIFY(QFileInfo::exists(pdf));
+    QCOMPARE(Words(PdfPages(pdf)), Protocol.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+  }
+};
+
+int main(int argc, char** argv) {
+  // Before anything asks the print system: libcups reads its server once.
+  QTemporaryDir nowhere;
+  qputenv("CUPS_SERVER", nowhere.filePath(QStringLiteral("no-server.sock")).toLocal8Bit());
+  qputenv("CUPS_SERVERROOT", nowhere.path().toLocal8Bit());
+  qunsetenv("PRINTER");
+  qunsetenv("LPDEST");
+  QApplication app(argc, argv);
+  TestNoPrinter test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_print_noprinter.moc"
