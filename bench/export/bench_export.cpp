@@ -88,8 +88,9 @@ void BM_SixChartsPng(benchmark::State& state) {
 }
 BENCHMARK(BM_SixChartsPng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The default formats (threads for the jobs), and with netCDF (job processes).
-const QStringList kFormats = {QStringLiteral("csv,json"), QStringLiteral("csv,json,nc")};
+// The default formats (threads for the jobs), with netCDF, and the chart
+// pictures (job processes for both).
+const QStringList kFormats = {QStringLiteral("csv,json"), QStringLiteral("csv,json,nc"), QStringLiteral("png")};
 
 double monthSeconds(int jobs, const QString& formats, benchmark::State& state) {
   // A fresh folder each time: replacing existing files costs a writeback per
@@ -119,7 +120,7 @@ void BM_MonthJobs(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(monthSeconds(jobs, formats, state));
   state.counters["ascents"] = ascentsInRange();
 }
-BENCHMARK(BM_MonthJobs)->ArgsProduct({{1, 4}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthJobs)->ArgsProduct({{1, 4}, {0, 1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Both in one run, one after the other, so the ratio compares like with like.
 void BM_MonthJobs4VsJobs1(benchmark::State& state) {
@@ -135,7 +136,7 @@ void BM_MonthJobs4VsJobs1(benchmark::State& state) {
   }
   state.counters["speedup"] = four > 0 ? one / four : 0;
 }
-BENCHMARK(BM_MonthJobs4VsJobs1)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthJobs4VsJobs1)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
