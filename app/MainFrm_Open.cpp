@@ -72,6 +72,12 @@ bool LoadTextLines(QListWidget* list, const QString& path) {
   return true;
 }
 
+// For a file refused for its size, a line that names it and its size.
+QString SizeNote(const ReadResult& r, const QString& path) {
+  if (r.error != ReadError::TooLarge) return {};
+  return QLatin1Char('\n') + path + rsMainTooLarge.arg(QFileInfo(ResolvePath(path)).size());
+}
+
 void ClearRawArrays(ArchiveState& state) {
   state.TlmRecords.Clear();
   state.CrdRecords.Clear();
@@ -138,8 +144,10 @@ bool TfmMainFrm::loadPrimaryLevels(const QString& path) {
   SetSecondaryLoaded(false);
 
   State.PrimaryName = NameOf(path);
-  if (LoadLevels(path, State.PrimaryLevels, State.PrimaryLastWind)) return true;
-  Seam.Message(this, State.PrimaryName + rsMainOpenError);
+  const ReadResult read = LoadLevels(path, State.PrimaryLevels, State.PrimaryLastWind);
+  if (read) return true;
+  State.PrimaryLevels.Clear();
+  Seam.Message(this, State.PrimaryName + rsMainOpenError + SizeNote(read, path));
   // The ascent shown before stays as it was: its name, files, secondary and pages.
   State.PrimaryName = before.Name;
   State.TlmPath = before.Tlm;
@@ -280,14 +288,16 @@ void TfmMainFrm::openChosenPrimary(const QString& path, SelectMode mode) {
   const QString tlm = findTelemetry();
   if (tlm.isEmpty()) return;
   State.DataDir = FolderOf(tlm);
-  LoadTelemetry(tlm, State.TlmRecords);
+  if (const ReadResult r = LoadTelemetry(tlm, State.TlmRecords); r.error == ReadError::TooLarge)
+    Seam.Message(this, SizeNote(r, tlm).mid(1));
   State.RawName = NameOf(tlm);
   State.TlmPath = tlm;
 
   const QString crd = findCoordinates();
   if (crd.isEmpty()) return;
   State.DataDir = FolderOf(crd);
-  LoadCoordinates(crd, State.CrdRecords);
+  if (const ReadResult r = LoadCoordinates(crd, State.CrdRecords); r.error == ReadError::TooLarge)
+    Seam.Message(this, SizeNote(r, crd).mid(1));
   State.CrdPath = crd;
 
   rawLoaded = plotPrimaryRaw();
@@ -328,8 +338,9 @@ void TfmMainFrm::idSecondaryClick(QAction* Sender) {
   // 7-9. The levels over the primary's charts.
   tHourglass hourglass;
   setWindowTitle(windowTitle() + QLatin1Char('/') + State.SecondaryName);
-  if (!LoadLevels(path, State.SecondaryLevels, State.SecondaryLastWind)) {
-    Seam.Message(this, State.SecondaryName + rsMainOpenError);
+  if (const ReadResult read = LoadLevels(path, State.SecondaryLevels, State.SecondaryLastWind); !read) {
+    State.SecondaryLevels.Clear();
+    Seam.Message(this, State.SecondaryName + rsMainOpenError + SizeNote(read, path));
     return;
   }
   State.SecondaryEdtPath = path;
@@ -378,8 +389,11 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
   // "Обновить": read the primary ascent's files again.
   tHourglass hourglass;
   Charts.ClearLevelCharts();
-  if (!Exists(State.PrimaryEdtPath) || !LoadLevels(State.PrimaryEdtPath, State.PrimaryLevels, State.PrimaryLastWind)) {
-    Seam.Message(this, State.PrimaryEdtPath + rsMainReadError);
+  ReadResult read{ReadError::CannotOpen};
+  if (Exists(State.PrimaryEdtPath)) read = LoadLevels(State.PrimaryEdtPath, State.PrimaryLevels, State.PrimaryLastWind);
+  if (!read) {
+    State.PrimaryLevels.Clear();
+    Seam.Message(this, State.PrimaryEdtPath + rsMainReadError + SizeNote(read, State.PrimaryEdtPath));
     return;
   }
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
@@ -400,10 +414,11 @@ void TfmMainFrm::idReloadRawClick(QAction* Sender) {
   (void)Sender;
   tHourglass hourglass;
   ClearRawArrays(State);
-  if (!Exists(State.TlmPath) || !LoadTelemetry(State.TlmPath, State.TlmRecords))
-    Seam.Message(this, State.TlmPath + rsMainReadError);
-  if (!Exists(State.CrdPath) || !LoadCoordinates(State.CrdPath, State.CrdRecords))
-    Seam.Message(this, State.CrdPath + rsMainReadError);
+  ReadResult tlm{ReadError::CannotOpen}, crd{ReadError::CannotOpen};
+  if (Exists(State.TlmPath)) tlm = LoadTelemetry(State.TlmPath, State.TlmRecords);
+  if (!tlm) Seam.Message(this, State.TlmPath + rsMainReadError + SizeNote(tlm, State.TlmPath));
+  if (Exists(State.CrdPath)) crd = LoadCoordinates(State.CrdPath, State.CrdRecords);
+  if (!crd) Seam.Message(this, State.CrdPath + rsMainReadError + SizeNote(crd, State.CrdPath));
   if (RawArraysHoldData(State)) {
     Charts.ClearRawCharts();
     Charts.PlotRawData(State.TlmRecords, State.CrdRecords);

@@ -49,6 +49,16 @@ QStringList QtNameFilters(const QString& filter) {
 bool QtSeam::ExecuteOpenDialog(QWidget* owner) {
   tOpenDialog& d = OpnDlgFlights;
   QFileDialog dlg(owner, d.Title);
+  PrepareOpenDialog(dlg, d);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dlg.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  d.FileName = chosen.first();
+  return true;
+}
+
+void PrepareOpenDialog(QFileDialog& dlg, const tOpenDialog& d) {
+  dlg.setWindowTitle(d.Title);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -63,14 +73,12 @@ bool QtSeam::ExecuteOpenDialog(QWidget* owner) {
   QString folder = d.InitialDir;
   if (!d.FileName.isEmpty() && proposed.isAbsolute()) folder = proposed.absolutePath();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::currentPath();
+  // A proposed name with "?" or "*" stands in the name box as it is and acts as a
+  // filter there, which only Qt's own dialog does (the desktop's has no name box
+  // when opening).
+  if (wildcard) dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setDirectory(folder);
-  if (!d.FileName.isEmpty() && !wildcard) dlg.selectFile(proposed.fileName());
-
-  if (dlg.exec() != QDialog::Accepted) return false;
-  const QStringList chosen = dlg.selectedFiles();
-  if (chosen.isEmpty()) return false;
-  d.FileName = chosen.first();
-  return true;
+  if (!d.FileName.isEmpty()) dlg.selectFile(proposed.fileName());
 }
 
 namespace {

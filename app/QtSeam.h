@@ -29,3 +29,9 @@ class QtSeam : public ISeam {
 QStringList QtNameFilters(const QString& filter);
 // A glob whose letters match either case: "*.EDT" -> "*.[Ee][Dd][Tt]".
 QString CaseInsensitiveGlob(const QString& mask);
+
+class QFileDialog;
+// Sets a file dialog up from the shared open-file dialog's state: title, filters,
+// folder and the proposed name (also one with "?" or "*", which stays in the
+// name box as the filter it is).
+void PrepareOpenDialog(QFileDialog& dialog, const tOpenDialog& state);

@@ -552,7 +552,8 @@ void TTropHelper::TempLineClick(QCPAbstractPlottable*, int index, Qt::MouseButto
   if (y0 >= 3) {  // the guide starts at 3000 gpm and above
     srLapse->AppendPoint(x0, y0);
     QColor colour;
-    if (shift & Qt::AltModifier) {
+    // Ctrl as well as Alt: desktops take Alt+click to move windows.
+    if (shift & (Qt::AltModifier | Qt::ControlModifier)) {
       srLapse->AppendPoint(x0 - 3, y0 + 1);  // 3 °C over 1 km
       colour = kMaroon;
     } else {

@@ -143,6 +143,11 @@ struct ReadResult {
   QString reason() const;  // for the log and the status line; empty when ok
 };
 
+// Real ascents hold thousands of records; a file beyond these is refused before
+// anything is read (a sparse file of a gigabyte would otherwise fill the memory).
+inline constexpr qint64 MaxLevelsFileSize = 64 * 1024 * 1024;
+inline constexpr qint64 MaxRawFileSize = 256 * 1024 * 1024;
+
 // The processed levels (32-byte header, 44-byte levels) into `levels`, with the
 // index of the last level that has wind.
 ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind);

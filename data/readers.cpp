@@ -27,6 +27,7 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
   tBaseArray* array = &records;
   try {
     array->Clear();
+    if (QFileInfo(ResolvePath(fileName)).size() > MaxRawFileSize) return Failed(ReadError::TooLarge, *array);
     const std::unique_ptr<t_Dat_File> file = t_Dat_File::Create(fileName);
     if (!file) {
       const QFileInfo fi(ResolvePath(fileName));
@@ -93,6 +94,7 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
     array->Clear();
     QFile f(ResolvePath(fileName));
     if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return Failed(ReadError::CannotOpen, *array);
+    if (f.size() > MaxLevelsFileSize) return Failed(ReadError::TooLarge, *array);
     char header[EdtHeaderSize];
     if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return Failed(ReadError::HeaderShort, *array);
     const qint64 expected = (f.size() - EdtHeaderSize) / static_cast<qint64>(sizeof(tEdtLevel));

@@ -31,6 +31,9 @@ inline const QString rsMainKeyFont = QStringLiteral("Шрифт");
 inline const QString rsMainKeySize = QStringLiteral("Размер");
 inline const QString rsMainKeyArchive = QStringLiteral("Архив");  // the archive's root folder
 
+// ---- files beyond any real ascent's size: "<path>: файл слишком велик (N байт)" ----
+inline const QString rsMainTooLarge = QStringLiteral(": файл слишком велик (%1 байт)");
+
 // ---- the archive's root ----
 inline const QString rsMainPathNotUtf8 =
     QStringLiteral(": имя папки не в кодировке UTF-8; программа не работает в папке с другим именем.");

@@ -3,6 +3,10 @@
 #include "QtSeam.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -40,6 +44,31 @@ class TestQtSeam : public QObject {
     QVERIFY(height > 0);
     QCOMPARE(format, Qt::PlainText);
     QVERIFY2(height <= 3 * lineSpacing + 4, qPrintable(QString::number(height)));
+  }
+
+  // The proposed name stands in the dialog's name box, a wildcard name too.
+  void openDialogProposedName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << "05031512.RES";
+    QTest::newRow("wildcard coordinate name") << "05031514.CR?";
+    QTest::newRow("wildcard telemetry name") << "05031514.TL?";
+  }
+  void openDialogProposedName() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    tOpenDialog state;
+    state.Title = QStringLiteral("Найдите данные");
+    state.Filter = QStringLiteral("Первичные данные координат (*.CR?)|*.CR?");
+    state.FileName = name;
+    state.InitialDir = dir.path();
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    PrepareOpenDialog(dialog, state);
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), name);
+    QCOMPARE(dialog.windowTitle(), state.Title);
+    QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
   }
 
   void filters_data() {

@@ -517,6 +517,9 @@ class tst_arcchart : public QObject {
     QTest::newRow("long navy guide") << 40 << int(Qt::LeftButton) << 0 << 2 << -4.0 << 2.0 << QColor(0x00, 0x00, 0x80);
     QTest::newRow("short maroon guide with Alt") << 40 << int(Qt::LeftButton) << int(Qt::AltModifier) << 2 << -3.0 << 1.0
                                                  << QColor(0x80, 0x00, 0x00);
+    // Desktops move windows on Alt+drag, so Ctrl draws the short guide too.
+    QTest::newRow("short maroon guide with Ctrl") << 40 << int(Qt::LeftButton) << int(Qt::ControlModifier) << 2 << -3.0
+                                                  << 1.0 << QColor(0x80, 0x00, 0x00);
     QTest::newRow("at 3 thousand") << 30 << int(Qt::LeftButton) << int(Qt::ShiftModifier) << 2 << -4.0 << 2.0
                                    << QColor(0x00, 0x00, 0x80);
     QTest::newRow("below 3 erases") << 29 << int(Qt::LeftButton) << 0 << 0 << 0.0 << 0.0 << QColor();
@@ -691,6 +694,8 @@ class tst_arcchart : public QObject {
     QTest::newRow("left") << int(Qt::LeftButton) << 0 << QPoint(0, 0) << 2 << QColor(0x00, 0x00, 0x80);
     QTest::newRow("left with Alt, a little off") << int(Qt::LeftButton) << int(Qt::AltModifier) << QPoint(2, 1) << 2
                                                  << QColor(0x80, 0x00, 0x00);
+    QTest::newRow("left with Ctrl") << int(Qt::LeftButton) << int(Qt::ControlModifier) << QPoint(0, 0) << 2
+                                    << QColor(0x80, 0x00, 0x00);
     QTest::newRow("right") << int(Qt::RightButton) << 0 << QPoint(0, 0) << 0 << QColor();
     QTest::newRow("far off the curve") << int(Qt::LeftButton) << 0 << QPoint(-60, 0) << 0 << QColor();
   }

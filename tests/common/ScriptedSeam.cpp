@@ -1,5 +1,8 @@
 #include "ScriptedSeam.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 // g++ 12 reports std::optional<QString> moved out of a deque as maybe uninitialized (a known false positive).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -35,6 +38,7 @@ bool ScriptedSeam::ExecuteOpenDialog(QWidget*) {
   c.Kind = QStringLiteral("open");
   c.Caption = OpnDlgFlights.Title;
   c.Dialog = OpnDlgFlights;
+  if (const QCursor* cursor = QGuiApplication::overrideCursor()) c.Cursor = cursor->shape();
   Calls.push_back(c);
   if (OpenAnswers.empty()) {
     Unanswered << QStringLiteral("open: ") + OpnDlgFlights.Title;

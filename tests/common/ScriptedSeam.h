@@ -17,6 +17,9 @@ struct tSeamCall {
   tOpenDialog Dialog;  // the open dialog's state when it was shown
   SeamAnswer::Icon Icon = SeamAnswer::NoIcon;
   SeamAnswer::Buttons Buttons;
+  // The mouse cursor the application showed while the call asked (the top
+  // override cursor's shape), or -1 when none was set.
+  int Cursor = -1;
 };
 
 class ScriptedSeam : public ISeam {

@@ -383,6 +383,60 @@ class TestRecords : public QObject {
       QCOMPARE(QByteArray(reinterpret_cast<const char*>(target->Item(i)), 44), content.mid(32 + 44 * i, 44));
   }
 
+  // Why a read failed, as the log and the messages say it; a file beyond any
+  // real ascent's size is refused before anything is read (sparse files here,
+  // so they take no room on disk).
+  void readReasons_data() {
+    QTest::addColumn<QString>("reader");  // "levels", "telemetry", "coordinates"
+    QTest::addColumn<QByteArray>("content");  // "<none>": no file
+    QTest::addColumn<qint64>("sparseSize");   // > 0: the file is extended to this size
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("levels missing") << "levels" << QByteArray("<none>") << qint64(0) << int(ReadError::CannotOpen)
+                                    << "cannot open";
+    QTest::newRow("levels header short") << "levels" << EdtHeader().left(7) << qint64(0)
+                                         << int(ReadError::HeaderShort) << "header short";
+    QTest::newRow("levels partial record") << "levels" << EdtHeader() + Levels(2, [](int i) { return Level(i, 1, 1); }) + "x"
+                                           << qint64(0) << int(ReadError::PartialRecord) << "partial record at the end";
+    QTest::newRow("levels at the bound") << "levels" << EdtHeader() << qint64(32 + 44 * ((MaxLevelsFileSize - 32) / 44))
+                                         << int(ReadError::None) << "";
+    QTest::newRow("levels over 64 MiB") << "levels" << EdtHeader() << MaxLevelsFileSize + 44
+                                        << int(ReadError::TooLarge) << "file too large";
+    QTest::newRow("levels of a gigabyte") << "levels" << EdtHeader() << (qint64(1) << 30) << int(ReadError::TooLarge)
+                                          << "file too large";
+    QTest::newRow("telemetry header short") << "telemetry" << RecordFileBytes(22).left(5) << qint64(0)
+                                            << int(ReadError::HeaderShort) << "header short";
+    QTest::newRow("telemetry records too short") << "telemetry" << RecordFileBytes(10) << qint64(0)
+                                                 << int(ReadError::RecordTooShort) << "records shorter than expected";
+    QTest::newRow("telemetry over 256 MiB") << "telemetry" << RecordFileBytes(22) << MaxRawFileSize + 22
+                                            << int(ReadError::TooLarge) << "file too large";
+    QTest::newRow("coordinates over 256 MiB") << "coordinates" << RecordFileBytes(21) << MaxRawFileSize + 21
+                                              << int(ReadError::TooLarge) << "file too large";
+  }
+  void readReasons() {
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, sparseSize);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    TestEnv env;
+    const QString path = env.Path(QStringLiteral("05031512.DAT"));
+    if (content != "<none>") env.Write(QStringLiteral("05031512.DAT"), content);
+    if (sparseSize > 0) QVERIFY(QFile(path).resize(sparseSize));
+    ReadResult r;
+    if (reader == QLatin1String("levels"))
+      r = LoadLevels(path, State.PrimaryLevels, State.PrimaryLastWind);
+    else if (reader == QLatin1String("telemetry"))
+      r = LoadTelemetry(path, State.TlmRecords);
+    else
+      r = LoadCoordinates(path, State.CrdRecords);
+    QCOMPARE(int(r.error), error);
+    QCOMPARE(r.reason(), reason);
+    QCOMPARE(bool(r), error == int(ReadError::None));
+    // Nothing of a refused file is held.
+    if (r.error == ReadError::TooLarge) QCOMPARE(r.records, qint64(0));
+  }
+
   void loadLevelsReadsEdbLikeEdt() {
     TestEnv env;
     const QByteArray content = EdtHeader() + Levels(4, [](int i) { return Level(i, 10, 2); });

@@ -324,6 +324,39 @@ class TestOpen : public QObject {
     QCOMPARE(Seam.CallsOf(QStringLiteral("open")).front().Dialog.InitialDir, WithSlash(QDir::homePath()));
   }
 
+  // The hourglass of a loading command gives way to the normal arrow while a
+  // file dialog asks (protocol, telemetry and coordinates here).
+  void dialogsShowTheArrow() {
+    PutAll({"RESULT/0503/05031512.EDT", "DATA/0503/05031512.STG", "OTHER/RAW1.TL9", "OTHER/RAW1.CR8"});
+    TfmMainFrm& w = Make();
+    Seam.OpenAnswers.push_back(std::nullopt);                             // protocol: Cancel
+    Seam.OpenAnswers.push_back(At(QStringLiteral("OTHER/RAW1.TL9")));     // telemetry
+    Seam.OpenAnswers.push_back(At(QStringLiteral("OTHER/RAW1.CR8")));     // coordinates
+    OpenProposed(w);
+    const auto opens = Seam.CallsOf(QStringLiteral("open"));
+    QCOMPARE(opens.size(), size_t(3));
+    for (const tSeamCall& c : opens) QCOMPARE(c.Cursor, int(Qt::ArrowCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // and nothing is left set afterwards
+  }
+
+  // A levels file of a gigabyte (sparse: no room on disk) is refused at once
+  // with a message that names it and its size; the ascent shown stays.
+  void oversizedLevelsRefused() {
+    PutAll(Complete(QStringLiteral("05031512")) + QStringList{"LOOSE/07010100.EDT"});
+    const QString big = At(QStringLiteral("LOOSE/07010100.EDT"));
+    QVERIFY(QFile(big).resize(qint64(1) << 30));
+    TfmMainFrm& w = Make();
+    OpenProposed(w);
+    const QString shown = w.windowTitle();
+    Seam.DialogScripts.push_back(DialogManual());
+    Seam.OpenAnswers.push_back(big);
+    Click(w.ui().idPrimary);
+    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("07010100:Ошибка открытия файла(ов)\n") + big +
+                                          QStringLiteral(": файл слишком велик (1073741824 байт)")});
+    QCOMPARE(w.windowTitle(), shown);
+    QCOMPARE(W->State.PrimaryLevels.Count(), 0);
+  }
+
   // An ascent named at start (the command line, a second start) opens as
   // "Выбор файла" would open it.
   void openNamedFile() {
