@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <qcustomplot.h>
 
 namespace exporter {
@@ -141,16 +142,19 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
     });
     // No replot: every rendering below lays the chart out and draws it itself.
     const QString stem = base + chartNames()[static_cast<qsizetype>(i)] + QLatin1Char('.');
+    std::optional<QImage> picture;  // one rendering serves PNG and BMP
+    const auto image = [&]() -> const QImage& {
+      if (!picture) picture = ChartImage(chart);
+      return *picture;
+    };
     for (const QString& format : formats) {
       bool ok = true;
       if (format == QLatin1String("png")) {
-        const QImage image = ChartImage(chart);
-        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return writePng(image, path, why); },
+        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return writePng(image(), path, why); },
                              reason);
       } else if (format == QLatin1String("bmp")) {
-        const QImage image = ChartImage(chart);
         ok = writeAtomically(stem + format, [&](const QString& path, QString* why) {
-          if (image.save(path, "BMP")) return true;
+          if (image().save(path, "BMP")) return true;
           *why = QStringLiteral("cannot write the picture");
           return false;
         }, reason);
