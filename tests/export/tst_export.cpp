@@ -340,7 +340,7 @@ class TestExport : public QObject {
       QVERIFY2(header.contains(QLatin1String(expected)), expected);
     QVERIFY(header.contains(QStringLiteral(":ascent_name = \"%1\"").arg(name)));
 
-    // The values, through the Python netCDF binding (and xarray where it is installed).
+    // The values, through the Python netCDF binding and xarray.
     const std::vector<tEdtLevel> levels = edtLevels(root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT"));
     QProcess py;
     py.start(python(), {QStringLiteral("-c"),
@@ -349,12 +349,10 @@ class TestExport : public QObject {
                                        "t = d.variables['air_temperature']\n"
                                        "r = {'t': [float(v) for v in t[:]], 'units': t.units, 'term': d.term_time,\n"
                                        "     'seconds': float(d.variables['time'][...])}\n"
-                                       "try:\n"
-                                       "    import xarray\n"
-                                       "    x = xarray.open_dataset(sys.argv[1])\n"
-                                       "    r['xarray'] = float(x['geopotential_height'][-1])\n"
-                                       "except ImportError:\n"
-                                       "    pass\n"
+                                       "import xarray\n"
+                                       "x = xarray.open_dataset(sys.argv[1])\n"
+                                       "r['xarray'] = float(x['geopotential_height'][-1])\n"
+                                       "r['xarray_time'] = str(x['time'].values)[:19]\n"
                                        "print(json.dumps(r))\n"),
                         nc});
     QVERIFY(py.waitForFinished(60000));
@@ -367,7 +365,8 @@ class TestExport : public QObject {
     const QJsonArray t = r[QStringLiteral("t")].toArray();
     QCOMPARE(t.size(), qsizetype(levels.size()));
     for (size_t i = 0; i < levels.size(); i += 37) QCOMPARE(float(t[qsizetype(i)].toDouble()), levels[i].T + 273.15f);
-    if (r.contains(QStringLiteral("xarray"))) QCOMPARE(float(r[QStringLiteral("xarray")].toDouble()), levels.back().H);
+    QCOMPARE(float(r[QStringLiteral("xarray")].toDouble()), levels.back().H);
+    QCOMPARE(r[QStringLiteral("xarray_time")].toString(), term.toString(Qt::ISODate));
   }
 
 
