@@ -11,6 +11,15 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ini.h>
 
 // ---- decoding and parsing ----
@@ -32,6 +41,9 @@ QString DecodeSettingsText(const QByteArray& bytes) {
 }
 
 namespace {
+
+constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
+constexpr int MaxSettingsLine = 1 << 20;  // the parser's line buffer
 
 QString Fold(const QString& s) { return s.toCaseFolded(); }
 
@@ -56,23 +68,73 @@ void ConfigureIni() {
   ini_allow_multiline = false;
   ini_use_stack = false;
   ini_allow_realloc = true;
-  ini_max_line = 1 << 20;
+  ini_max_line = MaxSettingsLine;
 }
 
 }  // namespace
 
+std::optional<QByteArray> ReadSettingsFile(const QString& path, QString* why) {
+  const QByteArray native = QFile::encodeName(path);
+  // Not blocking on the open: a FIFO put there would stop the start for ever.
+  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+  }
+  const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (why) *why = QStringLiteral("not a regular file");
+    return std::nullopt;
+  }
+  if (st.st_size > MaxSettingsFileSize) {
+    if (why) *why = QStringLiteral("larger than 1 MiB");
+    return std::nullopt;
+  }
+  QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+  qsizetype have = 0;
+  while (have < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    have += got;
+  }
+  bytes.truncate(have);
+  return bytes;
+}
+
 bool tProfile::Load(const QString& path) {
   Values_.clear();
-  QFile f(path);
-  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
-  LoadText(DecodeSettingsText(f.readAll()));
+  if (path.isEmpty()) return false;
+  QString why;
+  const std::optional<QByteArray> bytes = ReadSettingsFile(path, &why);
+  if (!bytes) {
+    // The defaults stand; the log says which file was passed over and why.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) AppendToLog(path + QLatin1Char('\t') + why);
+    return false;
+  }
+  LoadText(DecodeSettingsText(*bytes));
   return true;
 }
 
 void tProfile::LoadText(const QString& text) {
   Values_.clear();
   ConfigureIni();
-  QByteArray utf8 = text.toUtf8();
+  // Lines the parser cannot take whole are dropped whole and logged: a line
+  // beyond its buffer would be cut and its rest read as another setting, and a
+  // NUL byte would end the parsing there.
+  QByteArray utf8;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QByteArray line = lines[i].toUtf8();
+    if (line.size() >= MaxSettingsLine - 1 || line.contains('\0')) {
+      AppendToLog(QStringLiteral("line %1\t").arg(i + 1) +
+                  (line.contains('\0') ? QStringLiteral("NUL byte") : QStringLiteral("line too long")));
+      continue;
+    }
+    utf8 += line;
+    utf8 += '\n';
+  }
   tParseTarget t{&Values_};
   ini_parse_string(utf8.constData(), &IniHandler, &t);
 }
@@ -116,9 +178,12 @@ QString FindSettingsFile(const QString& bareName) {
   for (const QString& folder : SettingsFolders()) {
     const QDir dir(folder);
     if (!dir.exists()) continue;
-    // An exact spelling first, then any spelling of the name.
-    if (QFileInfo(dir.filePath(bareName)).isFile()) return dir.filePath(bareName);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // An exact spelling first, then any spelling of the name. Whatever stands
+    // there is the file (a device, a FIFO or a folder too): reading it then
+    // passes it over with a log line, rather than silently taking another.
+    const QFileInfo exact(dir.filePath(bareName));
+    if (exact.exists() || exact.isSymLink()) return dir.filePath(bareName);
+    QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& n : names)
       if (n.compare(bareName, Qt::CaseInsensitive) == 0) return dir.filePath(n);
   }

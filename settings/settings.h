@@ -11,6 +11,7 @@ struct ArchiveState;
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 // The settings that belong to the main window. The window derives from this
@@ -50,6 +51,10 @@ class tProfile {
  private:
   std::map<std::pair<QString, QString>, QString> Values_;  // keys case-folded
 };
+
+// The bytes of a settings file, when it is a regular file of at most 1 MiB;
+// otherwise nullopt with the reason (a device, a FIFO, a folder, too large).
+std::optional<QByteArray> ReadSettingsFile(const QString& path, QString* why = nullptr);
 
 // Windows-1251 text, unless the bytes are valid UTF-8 holding non-ASCII characters.
 QString DecodeSettingsText(const QByteArray& bytes);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,6 +199,56 @@ class TestSettings : public QObject {
     ReadAll(env, s);
     QCOMPARE(Field(State, s, field), expected);
     QCOMPARE(LogLines(env.Path("test.LOG")), log);
+  }
+
+  // A settings file that is not a regular file of at most 1 MiB is passed over
+  // (logged) and the defaults stand: a device would fill the memory, a FIFO
+  // would block the start for ever.
+  void notARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("over 1 MiB") << "large";
+  }
+  void notARegularFile() {
+    QFETCH(QString, kind);
+    TestEnv env;
+    const QString ini = env.ConfigDir() + QStringLiteral("ARCHIVE.INI");
+    QDir().mkpath(env.ConfigDir());
+    if (kind == QLatin1String("zero")) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+    if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    if (kind == QLatin1String("folder")) QVERIFY(QDir().mkpath(ini));
+    if (kind == QLatin1String("large"))
+      env.WriteConfig("ARCHIVE.INI", "[Установки]\nИнтервал=6\n" + QByteArray(1024 * 1024, ';'));
+    tArchiveSettings s;
+    ReadAll(env, s);
+    QCOMPARE(State.SoundingInterval, uint8_t(12));
+    const QStringList log = LogLines(env.Path("test.LOG"));
+    QCOMPARE(log.size(), 2);
+    QVERIFY2(log[1].startsWith(ini + QLatin1Char('\t')), qPrintable(log.join(u'|')));
+  }
+
+  // A line the parser cannot take whole is dropped whole and logged; the lines
+  // after it are still read.
+  void linesDroppedWhole_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("beyond the line buffer") << "mail-body=" + QByteArray(1048565, 'y') + "Интервал=6"
+                                            << "line 2\tline too long";
+    QTest::newRow("a NUL byte") << QByteArray("mail-body=a\0Интервал=6", 24) << "line 2\tNUL byte";
+  }
+  void linesDroppedWhole() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, logged);
+    SetLogPath(QDir::tempPath() + QStringLiteral("/tst_settings_lines.LOG"));
+    ClearLog();
+    tProfile ini;
+    ini.LoadText(QString::fromUtf8("[Установки]\n" + line + "\nСдвиг=3\n"));
+    QVERIFY(!ini.HasKey(QStringLiteral("Установки"), QStringLiteral("Интервал")));
+    QVERIFY(!ini.HasKey(QStringLiteral("Установки"), QStringLiteral("mail-body")));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Установки"), QStringLiteral("Сдвиг"), 0), 3);
+    QCOMPARE(LogLines(QDir::tempPath() + QStringLiteral("/tst_settings_lines.LOG")), QStringList{logged});
   }
 
   // Where the files are found and how their bytes are read.

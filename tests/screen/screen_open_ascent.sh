@@ -91,10 +91,15 @@ mkdir -p "$work/home"
 (cd "$work/home" && exec "$viewer" "$work/demo") >"$work/viewer.log" 2>&1 &
 app_pid=$!
 main=$(find_window 'Архив Сомбрейн') || { echo "main window did not appear (DIR)"; cat "$work/viewer.log"; exit 1; }
-sleep 0.5
-xdotool windowfocus --sync "$main"
-xdotool key alt+p
-dialog=$(find_window 'Дата и срок первичного') || { echo "DIR: the date-and-term dialog did not appear"; exit 1; }
+# A loaded machine may take the first key before the window is ready: ask again.
+dialog=
+for _ in 1 2 3; do
+  sleep 0.5
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+p
+  dialog=$(find_window 'Дата и срок первичного') && break
+done
+[ -n "$dialog" ] || { echo "DIR: the date-and-term dialog did not appear"; exit 1; }
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
 for _ in $(seq 100); do

@@ -373,6 +373,23 @@ class TestDemo : public QObject {
     QTest::newRow("foreign folder") << "foreign" << 2;
     QTest::newRow("bad --now") << "badnow" << 2;
   }
+  // A folder name whose bytes are not UTF-8 is refused: its text would name the
+  // folder spelt with U+FFFD, which exists here, and nothing may be written there.
+  void toolRefusesNonUtf8Folder() {
+    const QString base = Env.Path("odd");
+    QVERIFY(QDir().mkpath(base));
+    const QString lossy = QString::fromUtf8(QFile::encodeName(base) + "/d\xff");
+    QVERIFY(QDir().mkpath(lossy));
+    const QByteArray before = TreeChecksum(base);
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1/$(printf 'd\\377')\" --now '2026-12-02 14:40'"),
+                                        QStringLiteral(QUORX_DEMO_TOOL), base});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardError().contains("not UTF-8"));
+    QCOMPARE(TreeChecksum(base), before);
+  }
+
   void tool() {
     QFETCH(QString, setup);
     QFETCH(int, exitCode);

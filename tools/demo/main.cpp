@@ -7,6 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <string_view>
+#include <unistd.h>
+
+#include "arcdata.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -50,6 +54,20 @@ int main(int argc, char* argv[]) {
   }
   options.ByYears = parser.isSet(yearsOption);
 
+  // The folder's own bytes: a name that is not UTF-8 would be read as another
+  // folder (one spelt with U+FFFD), and the archive would be written there.
+  QByteArray raw;
+  for (int i = argc - 1; i > 0; --i)
+    if (argv[i][0] != '-' && (i == 1 || std::string_view(argv[i - 1]) != "--now")) {
+      raw = argv[i];
+      break;
+    }
+  char cwd[4096];
+  if (!IsUtf8Path(raw) || (QDir::isRelativePath(args.first()) && (!::getcwd(cwd, sizeof cwd) || !IsUtf8Path(cwd)))) {
+    err << "quorx-demo-archive: " << QString::fromUtf8(raw)
+        << ": the folder's name is not UTF-8; nothing written\n";
+    return 2;
+  }
   const QString root = QDir(args.first()).absolutePath();
   switch (demo::ExamineFolder(root)) {
     case demo::tFolderState::Free:
