@@ -5,6 +5,7 @@
 #include "SingleInstance.h"
 #include "about.h"
 #include "arcdata.h"
+#include "ExportEntry.h"
 #include "errlog.h"
 #include "settings.h"
 
@@ -59,6 +60,8 @@ CommandLine ReadCommandLine(const QCommandLineParser& parser, int argc, char** a
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The command line (export, --help, --version) runs without a window or a display.
+  if (IsCommandLineRun(argc, argv)) return runExport(argc, argv);
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORX_VERSION));

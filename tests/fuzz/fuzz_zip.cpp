@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString archive = fuzz::WriteScratch(QStringLiteral("26122200.ZIP"), data, size);
   const QByteArray before = fuzz::Bytes(data, size);
   ScriptedSeam seam;
-  TZip zip(tDeliveryContext{seam, nullptr, QStringLiteral("fuzz")});
+  const ArchiveState state;
+  TZip zip(tDeliveryContext{seam, state, nullptr, QStringLiteral("fuzz")});
   int packed = 0;
   if (zip.SetArchiveFile(archive)) {
     zip.SetComment(QStringLiteral("22113:26122200"));

@@ -1,0 +1,16 @@
+#pragma once
+// The ascent's levels as a netCDF-4 file following the CF-1.8 conventions for
+// a single vertical profile.
+
+#include "AscentSource.h"
+#include "SoundingAnalysis.h"
+
+#include <QString>
+
+namespace exporter {
+
+// Writes the file at path (which is overwritten); false with a reason on failure.
+bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
+                 const ArchiveContext& context, QString* reason);
+
+}  // namespace exporter

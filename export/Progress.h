@@ -1,0 +1,37 @@
+#pragma once
+// Progress of an export on stderr: a bar with the count, the percentage and
+// the time left on a terminal, one line per ascent otherwise.
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QString>
+#include <cstdio>
+
+namespace exporter {
+
+class Progress {
+ public:
+  enum class Mode { Silent, Lines, Bar };
+  Progress(int total, Mode mode, FILE* stream = stderr);
+  ~Progress();
+
+  // One ascent is finished; a failure's reason is printed in both modes (and
+  // when silent), because a script needs to know which ascents failed.
+  void finished(const QString& name, bool ok, const QString& reason);
+
+  static Mode modeFor(bool quiet, FILE* stream);
+  // "1:05" for 65 s; "--:--" while nothing is known yet.
+  static QString timeText(double seconds);
+
+ private:
+  void drawBar();
+  int total_;
+  int done_ = 0;
+  Mode mode_;
+  FILE* stream_;
+  bool barShown_ = false;
+  QElapsedTimer clock_;
+  QMutex lock_;
+};
+
+}  // namespace exporter

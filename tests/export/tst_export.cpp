@@ -1,0 +1,660 @@
+// The command-line export run as a process on a demo archive; every file it
+// writes is read back with a tool of its own kind (Python's csv module, the
+// netCDF tools, a JSON parser), and the archive is proven untouched.
+
+#include "DemoModel.h"
+#include "SoundingAnalysis.h"
+#include "TestEnv.h"
+#include "arcdata.h"
+#include "records.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Run {
+  int code = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+Run runProgram(const QStringList& args, const QString& workDir = {}) {
+  QProcess p;
+  if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(QUORX_PROGRAM), args);
+  if (!p.waitForFinished(240000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+          p.readAllStandardError()};
+}
+
+QString python() { return QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")}); }
+
+// The rows of a CSV file as Python's csv module reads them.
+QList<QStringList> csvRows(const QString& path) {
+  QProcess p;
+  p.start(python(), {QStringLiteral("-c"),
+                     QStringLiteral("import csv, json, sys\n"
+                                    "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                    "    print(json.dumps(list(csv.reader(f))))\n"),
+                     path});
+  p.waitForFinished(60000);
+  QList<QStringList> rows;
+  for (const QJsonValue& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+    QStringList fields;
+    for (const QJsonValue& f : row.toArray()) fields << f.toString();
+    rows << fields;
+  }
+  return rows;
+}
+
+// The levels of an .EDT file, read straight from its bytes.
+std::vector<tEdtLevel> edtLevels(const QString& path) {
+  const QByteArray bytes = ReadAll(path);
+  std::vector<tEdtLevel> levels((bytes.size() - EdtHeaderSize) / sizeof(tEdtLevel));
+  if (!levels.empty()) std::memcpy(levels.data(), bytes.constData() + EdtHeaderSize, levels.size() * sizeof(tEdtLevel));
+  return levels;
+}
+
+// The records of a record file that are kept: all, or those with status 0/1 in a 21-byte file.
+template <typename Record>
+std::vector<Record> fileRecords(const QString& path) {
+  const QByteArray bytes = ReadAll(path);
+  std::vector<Record> records;
+  if (bytes.size() < 17) return records;
+  const int recSize = static_cast<unsigned char>(bytes[15]) | (static_cast<unsigned char>(bytes[16]) << 8);
+  for (qsizetype at = 17; at + recSize <= bytes.size(); at += recSize) {
+    if (recSize == 21 && static_cast<unsigned char>(bytes[at + 18]) > 1) continue;
+    Record r;
+    std::memcpy(&r, bytes.constData() + at, sizeof r);
+    records.push_back(r);
+  }
+  return records;
+}
+
+// A CSV field against the 32-bit value it stands for: empty for NaN, else the same bits.
+bool sameValue(const QString& field, float value) {
+  if (std::isnan(value)) return field.isEmpty();
+  bool ok = false;
+  const float read = field.toFloat(&ok);
+  return ok && std::memcmp(&read, &value, sizeof read) == 0;
+}
+
+QMap<QString, QByteArray> fileHashes(const QString& root) {
+  QMap<QString, QByteArray> hashes;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    hashes.insert(path, QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256));
+  }
+  return hashes;
+}
+
+// What a tool prints for its arguments, and whether it ended well.
+struct ToolRun {
+  bool ok = false;
+  QString out;
+};
+ToolRun tool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(120000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+bool parsesAsXml(const QByteArray& bytes) {
+  QXmlStreamReader xml(bytes);
+  int elements = 0;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
+  return !xml.hasError() && elements > 10;
+}
+
+// The text of an SVG document's text elements in document order; a line drawn
+// in several fonts is split over several elements, so they are joined.
+QString svgText(const QByteArray& bytes) {
+  QXmlStreamReader xml(bytes);
+  QString text;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+      text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+  return text;
+}
+
+}  // namespace
+
+class TestExport : public QObject {
+  Q_OBJECT
+
+ private:
+  TestEnv env;
+  QString root;
+  QMap<QString, QByteArray> before;
+  QString out(const QString& name) const { return env.Path(QStringLiteral("out/") + name); }
+  QStringList ascentNames() const {
+    QStringList names;
+    for (const QString& f : QDir(root + QStringLiteral("RESULT/2603")).entryList({QStringLiteral("*.EDT")}, QDir::Files, QDir::Name))
+      names << f.left(8);
+    for (const QString& f : QDir(root + QStringLiteral("RESULT/2602")).entryList({QStringLiteral("*.EDT")}, QDir::Files, QDir::Name))
+      names.prepend(f.left(8));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(!python().isEmpty());
+    root = env.Path(QStringLiteral("arc/"));
+    demo::tArchiveOptions o;
+    o.Now = QDateTime(QDate(2026, 3, 3), QTime(12, 0));
+    o.Days = 2;
+    QVERIFY(demo::WriteDemoArchive(root, o).isValid());
+    env.WriteConfig(QStringLiteral("AE_STN.INI"), "[STATION]\r\nINDEX=26063\r\n");
+    before = fileHashes(root);
+    QVERIFY(!before.isEmpty());
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"),
+                              env.Path(QStringLiteral("out")), QStringLiteral("--format"), QStringLiteral("csv,json,nc"),
+                              QStringLiteral("--jobs"), QStringLiteral("3")});
+    QCOMPARE(r.code, 0);
+  }
+
+  void everyAscentIsExportedWithOneProgressLineEach() {
+    const QStringList names = ascentNames();
+    QVERIFY(names.size() > 5);
+    for (const QString& name : names) {
+      QVERIFY2(QFileInfo::exists(out(name + QStringLiteral(".levels.csv"))), qPrintable(name));
+      QVERIFY2(QFileInfo::exists(out(name + QStringLiteral(".json"))), qPrintable(name));
+      QVERIFY2(QFileInfo::exists(out(name + QStringLiteral(".nc"))), qPrintable(name));
+    }
+    // No temporary file is left behind.
+    QCOMPARE(QDir(env.Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden).size(),
+             QDir(env.Path(QStringLiteral("out"))).entryList(QDir::Files).size());
+
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"),
+                              env.Path(QStringLiteral("lines")), QStringLiteral("--jobs"), QStringLiteral("1")});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), names.size());
+    QCOMPARE(lines.first(), QStringLiteral("1/%1 %2").arg(names.size()).arg(names.first()));
+
+    const Run quiet = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"),
+                                  env.Path(QStringLiteral("quiet")), QStringLiteral("--quiet")});
+    QCOMPARE(quiet.code, 0);
+    QCOMPARE(quiet.err, QByteArray());
+  }
+
+  void levelsCsvHoldsTheFileValues() {
+    for (const QString& name : ascentNames()) {
+      const QString edt = QFileInfo(root + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT")).absoluteFilePath();
+      const std::vector<tEdtLevel> levels = edtLevels(edt);
+      const analysis::Summary summary = analysis::analyse(levels);
+      const QList<QStringList> rows = csvRows(out(name + QStringLiteral(".levels.csv")));
+      QCOMPARE(rows.size(), qsizetype(levels.size() + 1));
+      QCOMPARE(rows[0].join(QLatin1Char(',')),
+               QStringLiteral("time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,"
+                              "wind_speed_ms,x_m,y_m,z_m,flags"));
+      for (size_t i = 0; i < levels.size(); ++i) {
+        const QStringList& f = rows[qsizetype(i + 1)];
+        const tEdtLevel& l = levels[i];
+        QCOMPARE(f.size(), 11);
+        const float values[] = {l.Time, l.H, l.T, l.U, summary.dewPointsC[i], l.WindDir, l.WindSpeed, l.X, l.Y, l.Z};
+        for (int c = 0; c < 10; ++c)
+          QVERIFY2(sameValue(f[c], values[c]), qPrintable(QStringLiteral("%1 level %2 column %3: %4").arg(name).arg(i).arg(c).arg(f[c])));
+        QCOMPARE(f[10].toInt(), int(l.Flags));
+      }
+    }
+  }
+
+  void rawCsvHoldsTheKeptRecords() {
+    int filtered = 0;
+    for (const QString& name : ascentNames()) {
+      const QJsonObject files = QJsonDocument::fromJson(ReadAll(out(name + QStringLiteral(".json")))).object()[QStringLiteral("files")].toObject();
+      const QString tlm = files[QStringLiteral("telemetry")].toString();
+      const QString crd = files[QStringLiteral("coordinates")].toString();
+      QCOMPARE(QFileInfo::exists(out(name + QStringLiteral(".telemetry.csv"))), !tlm.isEmpty());
+      if (!tlm.isEmpty()) {
+        const auto records = fileRecords<tTlmRecord>(tlm);
+        const QList<QStringList> rows = csvRows(out(name + QStringLiteral(".telemetry.csv")));
+        QCOMPARE(rows[0].join(QLatin1Char(',')), QStringLiteral("time_s,period1_us,period2_us,period3_us,period4_us"));
+        QCOMPARE(rows.size(), qsizetype(records.size() + 1));
+        for (size_t i = 0; i < records.size(); ++i) {
+          const tTlmRecord& r = records[i];
+          const float v[] = {r.Time, r.Period1, r.Period2, r.Period3, r.Period4};
+          for (int c = 0; c < 5; ++c) QVERIFY(sameValue(rows[qsizetype(i + 1)][c], v[c]));
+        }
+      }
+      if (!crd.isEmpty()) {
+        const auto records = fileRecords<tCrdRecord>(crd);
+        const QList<QStringList> rows = csvRows(out(name + QStringLiteral(".coordinates.csv")));
+        QCOMPARE(rows[0].join(QLatin1Char(',')), QStringLiteral("time_s,distance_dam,angle1_mdu,angle2_mdu"));
+        QCOMPARE(rows.size(), qsizetype(records.size() + 1));
+        for (size_t i = 0; i < records.size(); ++i) {
+          const tCrdRecord& r = records[i];
+          const float v[] = {r.Time, r.Distance, r.Angle1, r.Angle2};
+          for (int c = 0; c < 4; ++c) QVERIFY(sameValue(rows[qsizetype(i + 1)][c], v[c]));
+        }
+        const QByteArray bytes = ReadAll(crd);
+        if (bytes[15] == 21) {
+          ++filtered;
+          QVERIFY(records.size() < (size_t(bytes.size()) - 17) / 21);  // some were dropped
+        }
+      }
+    }
+    QCOMPARE(filtered, 1);  // the demo has one 21-byte coordinate file
+  }
+
+  void jsonHasTheKeysAndValues() {
+    const QStringList names = ascentNames();
+    bool sawNotes = false;
+    for (const QString& name : names) {
+      const QJsonObject o = QJsonDocument::fromJson(ReadAll(out(name + QStringLiteral(".json")))).object();
+      QStringList keys = o.keys();
+      QCOMPARE(keys, (QStringList{"duration_s", "files", "levels", "lowest_temperature_c", "max_height_gpm", "max_wind", "name",
+                                  "quality", "station_index", "time", "tropopauses"}));
+      QCOMPARE(o[QStringLiteral("files")].toObject().keys(),
+               (QStringList{"coordinates", "levels", "notes", "protocol", "telemetry"}));
+      const QString edt = QFileInfo(root + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT")).absoluteFilePath();
+      const std::vector<tEdtLevel> levels = edtLevels(edt);
+      const analysis::Summary s = analysis::analyse(levels);
+      QCOMPARE(o[QStringLiteral("name")].toString(), name);
+      QCOMPARE(o[QStringLiteral("time")].toString(), DaysToDateTime(AscentNameToTime(name)).toString(Qt::ISODate));
+      QCOMPARE(o[QStringLiteral("station_index")].toInt(), 26063);
+      QCOMPARE(o[QStringLiteral("levels")].toInt(), int(levels.size()));
+      QCOMPARE(float(o[QStringLiteral("duration_s")].toDouble()), levels.back().Time);
+      float maxH = levels[0].H;
+      for (const tEdtLevel& l : levels) maxH = std::max(maxH, l.H);
+      QCOMPARE(float(o[QStringLiteral("max_height_gpm")].toDouble()), maxH);
+      QCOMPARE(float(o[QStringLiteral("lowest_temperature_c")].toDouble()), float(*s.lowestTemperatureC));
+      const QJsonArray trop = o[QStringLiteral("tropopauses")].toArray();
+      QCOMPARE(trop.size(), s.tropopauses.size());
+      for (qsizetype i = 0; i < trop.size(); ++i) {
+        QCOMPARE(float(trop[i][QStringLiteral("height_gpm")].toDouble()), float(s.tropopauses[i].heightGpm));
+        QCOMPARE(float(trop[i][QStringLiteral("temperature_c")].toDouble()), float(s.tropopauses[i].temperatureC));
+      }
+      QCOMPARE(o[QStringLiteral("max_wind")].isNull(), !s.maxWind.has_value());
+      if (s.maxWind) {
+        const QJsonObject w = o[QStringLiteral("max_wind")].toObject();
+        QCOMPARE(w.keys(), (QStringList{"direction_deg", "height_gpm", "speed_ms"}));
+        QCOMPARE(float(w[QStringLiteral("speed_ms")].toDouble()), float(s.maxWind->speedMs));
+        QCOMPARE(float(w[QStringLiteral("height_gpm")].toDouble()), float(s.maxWind->heightGpm));
+      }
+      const QJsonArray q = o[QStringLiteral("quality")].toArray();
+      QCOMPARE(q.size(), s.quality.size());
+      for (qsizetype i = 0; i < q.size(); ++i) {
+        QCOMPARE(q[i].toObject().keys(), (QStringList{"from_gpm", "from_s", "kind", "to_gpm", "to_s"}));
+        QCOMPARE(q[i][QStringLiteral("kind")].toString(), analysis::qualityKindName(s.quality[i].kind));
+        QCOMPARE(float(q[i][QStringLiteral("from_s")].toDouble()), float(s.quality[i].fromTimeS));
+      }
+      const QJsonObject files = o[QStringLiteral("files")].toObject();
+      QCOMPARE(files[QStringLiteral("levels")].toString(), edt);
+      const QString res = QFileInfo(edt).path() + QLatin1Char('/') + name + QStringLiteral(".RES");
+      QCOMPARE(files[QStringLiteral("protocol")].isNull(), !QFileInfo::exists(res));
+      if (!files[QStringLiteral("notes")].isNull()) {
+        sawNotes = true;
+        QVERIFY(QFileInfo::exists(files[QStringLiteral("notes")].toString()));
+      }
+    }
+    QVERIFY(sawNotes);
+  }
+
+  void netcdfReadsBackWithItsUnits() {
+    const QString name = ascentNames().last();
+    // Written under a clock zone far from UTC: the term is stored as written.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    const Run run = runProgram({QStringLiteral("export"), QStringLiteral("--out"), env.Path(QStringLiteral("nc")),
+                                QStringLiteral("--format"), QStringLiteral("nc"),
+                                root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT")});
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    QCOMPARE(run.code, 0);
+    const QString nc = env.Path(QStringLiteral("nc/")) + name + QStringLiteral(".nc");
+    QCOMPARE(ReadAll(nc).size(), ReadAll(out(name + QStringLiteral(".nc"))).size());
+    QProcess dump;
+    dump.start(QStringLiteral("ncdump"), {QStringLiteral("-h"), nc});
+    QVERIFY(dump.waitForFinished(60000));
+    const QString header = QString::fromUtf8(dump.readAllStandardOutput());
+    QCOMPARE(dump.exitCode(), 0);
+    for (const char* expected :
+         {"level = 720", "air_temperature:units = \"K\"", "dew_point_temperature:units = \"K\"",
+          "geopotential_height:standard_name = \"geopotential_height\"", "wind_speed:units = \"m s-1\"",
+          "wind_from_direction:units = \"degree\"", "relative_humidity:units = \"%\"", "x:units = \"m\"",
+          ":Conventions = \"CF-1.8\"", ":featureType = \"profile\"", ":station_index = 26063U"})
+      QVERIFY2(header.contains(QLatin1String(expected)), expected);
+    QVERIFY(header.contains(QStringLiteral(":ascent_name = \"%1\"").arg(name)));
+
+    // The values, through the Python netCDF binding and xarray.
+    const std::vector<tEdtLevel> levels = edtLevels(root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT"));
+    QProcess py;
+    py.start(python(), {QStringLiteral("-c"),
+                        QStringLiteral("import sys, json, netCDF4\n"
+                                       "d = netCDF4.Dataset(sys.argv[1])\n"
+                                       "t = d.variables['air_temperature']\n"
+                                       "r = {'t': [float(v) for v in t[:]], 'units': t.units, 'term': d.term_time,\n"
+                                       "     'seconds': float(d.variables['time'][...])}\n"
+                                       "import xarray\n"
+                                       "x = xarray.open_dataset(sys.argv[1])\n"
+                                       "r['xarray'] = float(x['geopotential_height'][-1])\n"
+                                       "r['xarray_time'] = str(x['time'].values)[:19]\n"
+                                       "print(json.dumps(r))\n"),
+                        nc});
+    QVERIFY(py.waitForFinished(60000));
+    const QJsonObject r = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    QVERIFY2(!r.isEmpty(), py.readAllStandardError().constData());
+    QCOMPARE(r[QStringLiteral("units")].toString(), QStringLiteral("K"));
+    QCOMPARE(r[QStringLiteral("term")].toString(), DaysToDateTime(AscentNameToTime(name)).toString(Qt::ISODate));
+    const QDateTime term = DaysToDateTime(AscentNameToTime(name));
+    QCOMPARE(qint64(r[QStringLiteral("seconds")].toDouble()), QDateTime(term.date(), term.time(), Qt::UTC).toSecsSinceEpoch());
+    const QJsonArray t = r[QStringLiteral("t")].toArray();
+    QCOMPARE(t.size(), qsizetype(levels.size()));
+    for (size_t i = 0; i < levels.size(); i += 37) QCOMPARE(float(t[qsizetype(i)].toDouble()), levels[i].T + 273.15f);
+    QCOMPARE(float(r[QStringLiteral("xarray")].toDouble()), levels.back().H);
+    QCOMPARE(r[QStringLiteral("xarray_time")].toString(), term.toString(Qt::ISODate));
+  }
+
+
+  void chartFormatsReadBack() {
+    // An ascent with raw data, and a copy of its levels outside the archive that
+    // has none: its telemetry and coordinate charts are skipped.
+    const QString withRaw = ascentNames().last();
+    const QString withoutRaw = QStringLiteral("26010100");
+    const auto edt = [&](const QString& name) {
+      if (name == withoutRaw) return env.Path(QStringLiteral("alone/") + name + QStringLiteral(".EDT"));
+      return root + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT");
+    };
+    QDir().mkpath(env.Path(QStringLiteral("alone")));
+    QVERIFY(QFile::copy(edt(withRaw), edt(withoutRaw)));
+    QVERIFY(!QJsonDocument::fromJson(ReadAll(out(withRaw + QStringLiteral(".json"))))
+                 .object()[QStringLiteral("files")][QStringLiteral("telemetry")]
+                 .isNull());
+    const QString dir = env.Path(QStringLiteral("charts"));
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--format"),
+                              QStringLiteral("png,svg,pdf,emf,bmp,report"), QStringLiteral("--size"),
+                              QStringLiteral("640x480"), QStringLiteral("--jobs"), QStringLiteral("2"), edt(withRaw),
+                              edt(withoutRaw)});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err.count('\n'), 2);  // the two progress lines, nothing else
+
+    const QStringList charts{"temp", "wind", "xy", "z", "tlm", "crd"};
+    for (const QString& name : {withRaw, withoutRaw}) {
+      for (const QString& chart : charts) {
+        const QString stem = dir + QLatin1Char('/') + name + QLatin1Char('.') + chart + QLatin1Char('.');
+        const bool expected = name == withRaw || (chart != QLatin1String("tlm") && chart != QLatin1String("crd"));
+        for (const char* ext : {"png", "svg", "pdf", "emf", "bmp"})
+          QVERIFY2(QFileInfo::exists(stem + QLatin1String(ext)) == expected, qPrintable(stem + QLatin1String(ext)));
+      }
+    }
+
+    const QString stem = dir + QLatin1Char('/') + withRaw + QLatin1Char('.');
+    for (const QString& chart : charts) {
+      QVERIFY(tool(QStringLiteral("file"), {stem + chart + QStringLiteral(".png")}).out.contains(QLatin1String("PNG image data, 640 x 480")));
+      QVERIFY(tool(QStringLiteral("file"), {stem + chart + QStringLiteral(".bmp")}).out.contains(QLatin1String("640 x 480")));
+      QVERIFY(parsesAsXml(ReadAll(stem + chart + QStringLiteral(".svg"))));
+      const QString converted = env.Path(QStringLiteral("emf-") + chart + QStringLiteral(".svg"));
+      QVERIFY(tool(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), stem + chart + QStringLiteral(".emf"), QStringLiteral("-o"), converted}).ok);
+      QVERIFY(parsesAsXml(ReadAll(converted)));
+    }
+
+    // Vector output carries the axis titles as text.
+    const QMap<QString, QStringList> axisTexts{{"temp", {"T, °C", "U, %", "H/1000, гпм"}},
+                                               {"wind", {"f, м/с", "D, °"}},
+                                               {"xy", {"X, км", "Y, км"}},
+                                               {"z", {"Время, с", "Z/1000, м", "Va, м/с"}},
+                                               {"tlm", {"Период, мкс"}},
+                                               {"crd", {"D, дам", "A(E), мду"}}};
+    for (auto it = axisTexts.begin(); it != axisTexts.end(); ++it) {
+      const ToolRun text = tool(QStringLiteral("pdftotext"), {stem + it.key() + QStringLiteral(".pdf"), QStringLiteral("-")});
+      QVERIFY(text.ok);
+      const QString svg = svgText(ReadAll(stem + it.key() + QStringLiteral(".svg")));
+      for (const QString& axis : it.value()) {
+        QVERIFY2(text.out.contains(axis), qPrintable(it.key() + QStringLiteral(": ") + axis));
+        QVERIFY2(svg.contains(axis), qPrintable(it.key() + QStringLiteral(" svg: ") + axis));
+      }
+    }
+
+    // The report: A4, the header and the charts on page one, the protocol after.
+    const QString report = stem + QStringLiteral("report.pdf");
+    const ToolRun info = tool(QStringLiteral("pdfinfo"), {report});
+    QVERIFY(info.out.contains(QLatin1String("595 x 842 pts (A4)")));
+    const ToolRun first = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), report, QStringLiteral("-")});
+    for (const QString& expected : {withRaw, QStringLiteral("26063"), QStringLiteral("H/1000, гпм"), QStringLiteral("Период, мкс")})
+      QVERIFY2(first.out.contains(expected), qPrintable(expected));
+    QVERIFY(!first.out.contains(QStringLiteral("ТАБЛИЦА РЕЗУЛЬТАТОВ")));
+    const ToolRun rest = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), report, QStringLiteral("-")});
+    QVERIFY(rest.out.contains(QStringLiteral("ТАБЛИЦА РЕЗУЛЬТАТОВ")));
+    QVERIFY(rest.out.contains(withRaw));
+  }
+
+  void parallelOutputEqualsSerial() {
+    const QString serial = env.Path(QStringLiteral("serial"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), serial,
+                         QStringLiteral("--format"), QStringLiteral("csv,json"), QStringLiteral("--jobs"), QStringLiteral("1")})
+                 .code,
+             0);
+    // The tables alone run in threads, with netCDF in job processes (the first export).
+    const QString threads = env.Path(QStringLiteral("threads"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), threads,
+                         QStringLiteral("--format"), QStringLiteral("csv,json"), QStringLiteral("--jobs"), QStringLiteral("4")})
+                 .code,
+             0);
+    int compared = 0;
+    for (const QString& f : QDir(serial).entryList(QDir::Files)) {
+      QCOMPARE(ReadAll(serial + QLatin1Char('/') + f), ReadAll(out(f)));
+      QCOMPARE(ReadAll(serial + QLatin1Char('/') + f), ReadAll(threads + QLatin1Char('/') + f));
+      ++compared;
+    }
+    QVERIFY(compared > 10);
+    QCOMPARE(QDir(threads).entryList(QDir::Files).size(), compared);
+  }
+
+  void rangeIsInclusiveAndTakesOffTerms() {
+    const QStringList names = ascentNames();
+    // The demo puts one ascent between the standard terms; it lies inside this range.
+    const QString from = names[1], to = names[names.size() - 2];
+    const QString dir = env.Path(QStringLiteral("range"));
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), dir,
+                              QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--from"), from,
+                              QStringLiteral("--to"), to});
+    QCOMPARE(r.code, 0);
+    QStringList got = QDir(dir).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (QString& g : got) g.chop(5);
+    QCOMPARE(got, names.mid(1, names.size() - 2));
+    bool offTerm = false;
+    for (const QString& n : got) offTerm = offTerm || n.right(2).toInt() % 12 != 0;
+    QVERIFY(offTerm);
+
+    const QString open = env.Path(QStringLiteral("open"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), open,
+                         QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--to"), names[2]})
+                 .code,
+             0);
+    QCOMPARE(QDir(open).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 3);
+  }
+
+  void yearFoldersWhenTheSettingSaysSo() {
+    TestEnv years;  // points the settings folders at its own folder until the end of this test
+    const auto restore = qScopeGuard([this] {
+      qputenv("XDG_CONFIG_HOME", QFile::encodeName(env.Path(QStringLiteral("config"))));
+      qputenv("XDG_STATE_HOME", QFile::encodeName(env.Path(QStringLiteral("state"))));
+      qputenv("XDG_CONFIG_DIRS", QFile::encodeName(env.Path(QStringLiteral("etc-xdg"))));
+    });
+    const QString yroot = years.Path(QStringLiteral("arc/"));
+    demo::tArchiveOptions o;
+    o.Now = QDateTime(QDate(2026, 3, 3), QTime(12, 0));
+    o.Days = 1;
+    o.ByYears = true;
+    QVERIFY(demo::WriteDemoArchive(yroot, o).isValid());
+    years.WriteConfig(QStringLiteral("ARCHIVE.INI"), QStringLiteral("[Установки]\r\nПо годам=1\r\n").toUtf8());
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), yroot, QStringLiteral("--out"),
+                              years.Path(QStringLiteral("out")), QStringLiteral("--format"), QStringLiteral("json")});
+    QCOMPARE(r.code, 0);
+    const QStringList got = QDir(years.Path(QStringLiteral("out"))).entryList({QStringLiteral("*.json")}, QDir::Files);
+    QVERIFY(got.size() > 3);
+    const QJsonObject o1 = QJsonDocument::fromJson(ReadAll(years.Path(QStringLiteral("out/")) + got.first())).object();
+    QVERIFY(!o1[QStringLiteral("time")].isNull());  // the file is at its place in a year-folder archive
+  }
+
+  void exitStatus_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown format") << QStringList{"--format", "csv,xls"} << 2 << "unknown format: xls";
+    QTest::newRow("bad date") << QStringList{"--from", "26133100"} << 2 << "bad date";
+    QTest::newRow("bad hour") << QStringList{"--to", "26030324"} << 2 << "bad date";
+    QTest::newRow("bad jobs") << QStringList{"--jobs", "0"} << 2 << "bad number of jobs";
+    QTest::newRow("bad size") << QStringList{"--size", "900"} << 2 << "bad size";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "colour";
+    QTest::newRow("no archive") << QStringList{"--archive", "@nowhere"} << 2 << "no archive";
+    QTest::newRow("out inside the archive") << QStringList{"--out", "@arc/RESULT/new"} << 2 << "inside the archive";
+    QTest::newRow("out is the archive") << QStringList{"--out", "@arc"} << 2 << "inside the archive";
+    QTest::newRow("out through a link into the archive") << QStringList{"--out", "@link/sub"} << 2 << "inside the archive";
+  }
+
+  void exitStatus() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFile::link(root, env.Path(QStringLiteral("link")));
+    QStringList full{QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"),
+                     env.Path(QStringLiteral("status"))};
+    full << args;
+    for (QString& a : full)
+      if (a.startsWith(QLatin1Char('@'))) a = env.Path(a.mid(1));
+    const Run r = runProgram(full);
+    QCOMPARE(r.code, code);
+    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);  // one line of message, then the usage
+    QVERIFY2(lines[0].contains(message), qPrintable(lines[0]));
+    QVERIFY(lines[1].startsWith(QLatin1String("Usage: quorx-archive export")));
+    QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("status"))));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("RESULT/new")));
+  }
+
+  void brokenFileFailsAndTheRestIsExported_data() {
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("in this process") << "1";
+    QTest::newRow("in job processes") << "3";
+  }
+
+  void brokenFileFailsAndTheRestIsExported() {
+    QFETCH(QString, jobs);
+    const QString broken = env.Write(QStringLiteral("loose/26030112.EDT"), QByteArray(40, '\1'));  // a part of a level
+    const QString good = root + QStringLiteral("RESULT/2603/") + ascentNames().last() + QStringLiteral(".EDT");
+    const QString missing = env.Path(QStringLiteral("loose/26030100.EDT"));
+    const QString dir = env.Path(QStringLiteral("broken") + jobs);
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--quiet"),
+                              QStringLiteral("--jobs"), jobs, broken, good, missing});
+    QCOMPARE(r.code, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(broken + QStringLiteral(":Ошибка чтения файла(ов)")), qPrintable(err));
+    QVERIFY2(err.contains(missing + QStringLiteral(": Файл не найден")), qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 2);
+    QVERIFY(QFileInfo::exists(dir + QLatin1Char('/') + ascentNames().last() + QStringLiteral(".json")));
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/26030112.json")));
+  }
+
+  void linkAtAnOutputNameIsReplaced() {
+    const QString dir = env.Path(QStringLiteral("linked"));
+    QDir().mkpath(dir);
+    const QString victim = env.Write(QStringLiteral("victim.txt"), "keep me");
+    const QString name = ascentNames().last();
+    QVERIFY(QFile::link(victim, dir + QLatin1Char('/') + name + QStringLiteral(".json")));
+    QVERIFY(QFile::link(victim, dir + QLatin1Char('/') + name + QStringLiteral(".nc")));
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--format"),
+                              QStringLiteral("json,nc"), root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(ReadAll(victim), QByteArray("keep me"));
+    for (const char* ext : {".json", ".nc"}) {
+      const QFileInfo written(dir + QLatin1Char('/') + name + QLatin1String(ext));
+      QVERIFY(!written.isSymLink());
+      QVERIFY(written.size() > 100);
+    }
+    QCOMPARE(QFileInfo(dir + QLatin1Char('/') + name + QStringLiteral(".json")).permissions() & QFile::ReadOther,
+             QFile::ReadOther);
+  }
+
+  void progressBarOnATerminal() {
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty()) QSKIP("script(1) is not installed");
+    const auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+    const QString command = QStringList{quoted(QStringLiteral(QUORX_PROGRAM)), QStringLiteral("export"),
+                                        QStringLiteral("--archive"), quoted(root), QStringLiteral("--format"),
+                                        QStringLiteral("json"), QStringLiteral("--out"),
+                                        quoted(env.Path(QStringLiteral("tty"))), QStringLiteral("--jobs"), QStringLiteral("1")}
+                                .join(QLatin1Char(' '));
+    const ToolRun run = tool(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QVERIFY(run.ok);
+    const int n = int(ascentNames().size());
+    // The bar is redrawn in place: one carriage return per ascent, no line per ascent.
+    QCOMPARE(run.out.count(QLatin1Char('\r')) - run.out.count(QStringLiteral("\r\n")), n);
+    QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\\[#+\\.*\\] 1/%1 +\\d+% left \\d+:\\d\\d").arg(n))), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("] %1/%1 100% left 0:00").arg(n)));
+  }
+
+  void archiveFromSettingsElseTheProgramFolder() {
+    // No --archive: started in the archive's program folder, its parent is the archive.
+    const QString fromFolder = env.Path(QStringLiteral("from-folder"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--out"), fromFolder, QStringLiteral("--quiet"),
+                         QStringLiteral("--format"), QStringLiteral("json")},
+                        root + QStringLiteral("PROG"))
+                 .code,
+             0);
+    QCOMPARE(QDir(fromFolder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), ascentNames().size());
+
+    // The settings key names the archive wherever the program starts.
+    env.WriteConfig(QStringLiteral("ARCHIVE.INI"), (QStringLiteral("[Установки]\r\nАрхив=") + root + QStringLiteral("\r\n")).toUtf8());
+    const auto noKey = qScopeGuard([this] { QFile::remove(env.ConfigDir() + QStringLiteral("ARCHIVE.INI")); });
+    const QString fromKey = env.Path(QStringLiteral("from-key"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--out"), fromKey, QStringLiteral("--quiet"),
+                         QStringLiteral("--format"), QStringLiteral("json")},
+                        env.Path())
+                 .code,
+             0);
+    QCOMPARE(QDir(fromKey).entryList({QStringLiteral("*.json")}, QDir::Files).size(), ascentNames().size());
+    // Without either, where there is no archive: a usage error.
+    QFile::remove(env.ConfigDir() + QStringLiteral("ARCHIVE.INI"));
+    QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--out"), env.Path(QStringLiteral("none"))}, env.Path()).code, 2);
+  }
+
+  void helpAndVersion_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("export --help") << QStringList{"export", "--help"} << "--format <LIST>";
+    QTest::newRow("--help") << QStringList{"--help"} << "quorx-archive export";
+    QTest::newRow("--version") << QStringList{"--version"} << "quorx-archive 1.";
+    QTest::newRow("export --version") << QStringList{"export", "--version"} << "quorx-archive 1.";
+  }
+
+  void helpAndVersion() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, text);
+    const Run r = runProgram(args);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(QString::fromUtf8(r.out).contains(text), r.out.constData());
+  }
+
+  void cleanupTestCase() {
+    // Last of all: no export changed, added or removed a file of the archive.
+    QCOMPARE(fileHashes(root), before);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestExport)
+#include "tst_export.moc"
