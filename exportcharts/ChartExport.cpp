@@ -125,6 +125,9 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
   ChartSet& set = charts_->set;
   set.ClearSecondaryCharts();
   set.ClearLevelCharts();
+  // The analysis marks of the window (dew point, tropopauses, quality bands,
+  // maximum wind), from the levels before the plot takes them.
+  set.PlotAnalysis(summary, ascent.levels.data(), static_cast<int>(ascent.levels.size()));
   set.PlotLevels(levels, ascent.lastWind);
   if (telemetry.Count() > 0 || coordinates.Count() > 0) set.PlotRawData(telemetry, coordinates);
 

@@ -413,8 +413,9 @@ class TestExport : public QObject {
     }
 
     // Vector output carries the axis titles as text.
-    const QMap<QString, QStringList> axisTexts{{"temp", {"T, °C", "U, %", "H/1000, гпм"}},
-                                               {"wind", {"f, м/с", "D, °"}},
+    // The temperature and wind charts carry the analysis marks of the window.
+    const QMap<QString, QStringList> axisTexts{{"temp", {"T, °C", "U, %", "H/1000, гпм", "Тропопауза 1:"}},
+                                               {"wind", {"f, м/с", "D, °", "Максимальный ветер"}},
                                                {"xy", {"X, км", "Y, км"}},
                                                {"z", {"Время, с", "Z/1000, м", "Va, м/с"}},
                                                {"tlm", {"Период, мкс"}},
