@@ -1,8 +1,12 @@
 // The six charts drawn with a demo ascent (primary, a secondary and the raw data):
 // every curve shows in its colour inside the plot area, no axis label runs off the
 // picture, and the pictures are kept in the test output folder for a person to look at.
+// Every picture is compared pixel by pixel with its reference in reference/, drawn by
+// the general painter path of the charting component before point symbols got a
+// fast path of their own (QUORX_WRITE_CHART_REFERENCE=1 writes them anew).
 
 #include "DemoModel.h"
+#include "ChartOutput.h"
 #include "TestEnv.h"
 #include "arcchart.h"
 #include "arcdata.h"
@@ -52,6 +56,71 @@ QStringList LabelsOutside(tChart* chart) {
     }
   }
   return out;
+}
+
+// Pixels that differ from the reference. Only antialiased edges may differ a little:
+// a pixel whose reference colour is neither its neighbours' nor far from them.
+struct Difference {
+  int edges = 0;   // small differences on antialiased edges
+  int faults = 0;  // any other difference
+  QPoint first{-1, -1};
+};
+
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+Difference Compare(const QImage& newImage, const QImage& oldImage) {
+  const QImage now = newImage.convertToFormat(QImage::Format_RGB32);
+  const QImage ref = oldImage.convertToFormat(QImage::Format_RGB32);
+  Difference d;
+  for (int y = 0; y < ref.height(); ++y)
+    for (int x = 0; x < ref.width(); ++x) {
+      const QRgb a = now.pixel(x, y), b = ref.pixel(x, y);
+      if ((a & 0xFFFFFF) == (b & 0xFFFFFF)) continue;
+      bool edge = false;  // a blend: its neighbours in the reference differ from it
+      for (int dy = -1; dy <= 1 && !edge; ++dy)
+        for (int dx = -1; dx <= 1 && !edge; ++dx) {
+          const QPoint n(x + dx, y + dy);
+          if ((dx || dy) && ref.rect().contains(n) && ChannelDistance(ref.pixel(n), b) > 0) edge = true;
+        }
+      if (edge && ChannelDistance(a, b) <= 48) {
+        ++d.edges;
+      } else {
+        if (d.faults == 0) d.first = QPoint(x, y);
+        ++d.faults;
+      }
+    }
+  return d;
+}
+
+QString ReferencePath(const QString& file) { return QStringLiteral(QUORX_CHART_REFERENCE_DIR "/") + file; }
+
+// Compares a picture with its reference; with QUORX_WRITE_CHART_REFERENCE set it writes the reference.
+bool MatchesReference(const QImage& image, const QString& file, QString* why) {
+  if (qEnvironmentVariableIsSet("QUORX_WRITE_CHART_REFERENCE")) {
+    if (!image.convertToFormat(QImage::Format_RGB32).save(ReferencePath(file))) {
+      *why = QStringLiteral("cannot write %1").arg(ReferencePath(file));
+      return false;
+    }
+    return true;
+  }
+  const QImage ref(ReferencePath(file));
+  if (ref.isNull()) {
+    *why = QStringLiteral("no reference %1").arg(ReferencePath(file));
+    return false;
+  }
+  if (ref.size() != image.size()) {
+    *why = QStringLiteral("size %1x%2, reference %3x%4")
+               .arg(image.width()).arg(image.height()).arg(ref.width()).arg(ref.height());
+    return false;
+  }
+  const Difference d = Compare(image, ref);
+  // a few blended pixels on the edges of lines and text, no more
+  if (d.faults == 0 && d.edges <= image.width() * image.height() / 1000) return true;
+  *why = QStringLiteral("%1 pixels differ, %2 on antialiased edges; first at %3,%4")
+             .arg(d.faults + d.edges).arg(d.edges).arg(d.first.x()).arg(d.first.y());
+  return false;
 }
 
 }  // namespace
@@ -125,6 +194,10 @@ class tst_chartrender : public QObject {
     const QString path = QDir(TestOutputDir()).filePath(file);
     QVERIFY(image.save(path));
     qInfo("%s", qPrintable(path));
+    QString why;
+    QVERIFY2(MatchesReference(image, file, &why), qPrintable(why));
+    // the export's picture (drawn without cached labels, into an image it reuses) is the same
+    QVERIFY2(MatchesReference(ChartImage(c), file, &why), qPrintable(why));
     for (const QColor& colour : colours)
       QVERIFY2(CountInPlot(image, c->axisRect()->rect(), colour) > 40, qPrintable(colour.name()));
     const QStringList outside = LabelsOutside(c);
@@ -140,6 +213,8 @@ class tst_chartrender : public QObject {
     c->SetGradientVisible(false);
     const QImage image = c->toPixmap(kWidth, kHeight).toImage();
     QVERIFY(image.save(QDir(TestOutputDir()).filePath(QStringLiteral("chart-temp-output.png"))));
+    QString why;
+    QVERIFY2(MatchesReference(image, QStringLiteral("chart-temp-output.png"), &why), qPrintable(why));
     // the title takes a row above the plot area
     QVERIFY(c->TitleElement()->outerRect().bottom() <= c->axisRect()->outerRect().top());
     QVERIFY(c->TitleElement()->outerRect().height() > 8);
