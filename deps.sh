@@ -7,7 +7,7 @@ run_pkgs=(libqt6widgets6 libqt6concurrent6 libqt6printsupport6 libqt6svg6 libqt6
           qt6-qpa-plugins qt6-translations-l10n xdg-utils fonts-dejavu-core)
 build_pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqcustomplot-dev libzip-dev libinih-dev
             libgl-dev libbenchmark-dev)
-test_pkgs=(xvfb xauth xdotool xclip imagemagick poppler-utils emf2svg librsvg2-bin unzip zip file x11-utils e2fsprogs)
+test_pkgs=(xvfb xauth libx11-dev libxdamage-dev xdotool xclip imagemagick poppler-utils emf2svg librsvg2-bin unzip zip file x11-utils e2fsprogs)
 
 want=("${run_pkgs[@]}" "${build_pkgs[@]}")
 if [ "${1:-}" = test ]; then want+=("${test_pkgs[@]}"); fi
