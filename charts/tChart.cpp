@@ -112,9 +112,71 @@ double tSeries::XValue(int index) const { return (mDataContainer->constBegin() +
 
 double tSeries::YValue(int index) const { return (mDataContainer->constBegin() + index)->value; }
 
+bool tSeries::DrawSquaresFast(QCPPainter* painter) const {
+  // The component draws each symbol as an unantialiased QRectF(x - s/2, y - s/2, s, s).
+  // Without outline the raster engine fills the pixels whose centres lie inside: the
+  // s-pixel square at floor(x - s/2 + 0.5). With a one-pixel outline of the fill's
+  // colour (the series pen, when the symbol has none of its own) it covers the
+  // (s + 1)-pixel square at floor(x - s/2). Other devices (EMF, SVG, PDF, the printer)
+  // and scaled painters get the component's own drawing: real rectangles.
+  const QCPScatterStyle& style = mScatterStyle;
+  const double size = style.size();
+  const QBrush& brush = style.brush();
+  if (mLineStyle != lsNone || style.shape() != QCPScatterStyle::ssSquare || brush.style() != Qt::SolidPattern ||
+      brush.color().alpha() != 255 || mAntialiasedScatters || mScatterSkip > 0 || mBrush.style() != Qt::NoBrush ||
+      size <= 0 || size != std::floor(size) || size > 64 || mKeyAxis->orientation() != Qt::Horizontal ||
+      mValueAxis->orientation() != Qt::Vertical || !mSelection.isEmpty())
+    return false;
+  const QPen& pen = style.isPenDefined() ? style.pen() : mPen;
+  const bool outlined = pen.style() != Qt::NoPen;
+  if (outlined && (pen.style() != Qt::SolidLine || pen.widthF() != 1 || pen.brush().style() != Qt::SolidPattern ||
+                   pen.color() != brush.color()))
+    return false;
+  const QPaintEngine* engine = painter->paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  applyScattersAntialiasingHint(painter);  // as the component does; it may shift the painter
+  if (painter->testRenderHint(QPainter::Antialiasing)) return false;
+  const QTransform& transform = painter->combinedTransform();
+  if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+      transform.dy() != std::floor(transform.dy()))
+    return false;
+  if (mDataContainer->isEmpty()) return true;
+
+  // The points the component would draw: those within the axis ranges widened by a symbol.
+  QCPAxis* keyAxis = mKeyAxis.data();
+  QCPAxis* valueAxis = mValueAxis.data();
+  QCPRange keys = keyAxis->range(), values = valueAxis->range();
+  keys.lower = keyAxis->pixelToCoord(keyAxis->coordToPixel(keys.lower) - size * keyAxis->pixelOrientation());
+  keys.upper = keyAxis->pixelToCoord(keyAxis->coordToPixel(keys.upper) + size * keyAxis->pixelOrientation());
+  values.lower = valueAxis->pixelToCoord(valueAxis->coordToPixel(values.lower) - size * valueAxis->pixelOrientation());
+  values.upper = valueAxis->pixelToCoord(valueAxis->coordToPixel(values.upper) + size * valueAxis->pixelOrientation());
+
+  const int side = int(size) + (outlined ? 1 : 0);
+  const double half = size / 2.0;
+  const double round = outlined ? 0 : 0.5;
+  QVector<QRect> squares;
+  squares.reserve(int(mDataContainer->size()));
+  QPoint previous(std::numeric_limits<int>::min(), 0);
+  for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it) {
+    if (std::isnan(it->value) || !keys.contains(it->key) || !values.contains(it->value)) continue;
+    const double x = keyAxis->coordToPixel(it->key), y = valueAxis->coordToPixel(it->value);
+    if (std::isnan(x) || std::isnan(y)) continue;
+    const QPoint corner(int(std::floor(x - half + round)), int(std::floor(y - half + round)));
+    if (corner == previous) continue;  // the same pixels as the point before
+    previous = corner;
+    squares.append(QRect(corner, QSize(side, side)));
+  }
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(brush);
+  painter->drawRects(squares.constData(), int(squares.size()));
+  return true;
+}
+
 void tSeries::draw(QCPPainter* painter) {
-  // Clipped lines and every point series: the component's own drawing.
-  if (Clipped_ || mLineStyle != lsLine || !mKeyAxis || !mValueAxis) {
+  if (!mKeyAxis || !mValueAxis) return;
+  if (mLineStyle == lsNone && DrawSquaresFast(painter)) return;
+  // Clipped lines and the other point series: the component's own drawing.
+  if (Clipped_ || mLineStyle != lsLine) {
     QCPCurve::draw(painter);
     return;
   }

@@ -52,6 +52,9 @@ class tSeries : public QCPCurve {
 
  private:
   double NextT() const;
+  // Square symbols filled as whole pixels in one pass; false where the painter needs
+  // the component's general drawing.
+  bool DrawSquaresFast(QCPPainter* painter) const;
   void Extend(const QCPCurveData* begin, const QCPCurveData* end);
   bool CacheValid() const { return CacheCount_ == mDataContainer->size(); }
 
