@@ -17,6 +17,7 @@ namespace bare {
 struct Series {
   QVector<QPointF> points;  // data coordinates
   bool line = false;        // a polyline; otherwise a square of `size` pixels per point
+  bool antialiased = false; // as the chart draws it
   QColor colour;
   double size = 0;
   double kx = 0, ky = 1, vx = 0, vy = 1;  // pixel = k0 + k1 * coordinate, per axis
@@ -39,6 +40,7 @@ inline Plot Capture(QCustomPlot* chart) {
     if (!s.line && curve->scatterStyle().isNone()) continue;
     s.colour = s.line ? curve->pen().color() : curve->scatterStyle().brush().color();
     s.size = curve->scatterStyle().size();
+    s.antialiased = s.line ? curve->antialiased() : curve->antialiasedScatters();
     QCPAxis* k = curve->keyAxis();
     QCPAxis* v = curve->valueAxis();
     s.kx = k->coordToPixel(0);
@@ -59,6 +61,7 @@ inline void Draw(const Plot& plot, QImage& image) {
   QPolygonF line;
   QVector<QRectF> squares;
   for (const Series& s : plot.series) {
+    painter.setRenderHint(QPainter::Antialiasing, s.antialiased);
     if (s.line) {
       line.resize(s.points.size());
       for (qsizetype i = 0; i < s.points.size(); ++i)
