@@ -71,6 +71,18 @@ int64_t t_Dat_File::ReadRecs(int64_t index, int64_t count, void* buf) {
   return got / RecSize;  // a file that shrank meanwhile yields fewer whole records
 }
 
+int64_t t_Dat_File::ReadNextRecs(int64_t count, void* buf) {
+  if (!Opened || count < 0) return -1;
+  if (count == 0) return 0;
+  const qint64 pos = F_.pos();
+  const int64_t got = F_.read(static_cast<char*>(buf), count * RecSize);
+  if (got < 0) return -1;
+  const int64_t whole = got / RecSize;
+  // a part of a record stays unread, for the next read to start on a record
+  if (whole * RecSize != got && !F_.seek(pos + whole * RecSize)) return -1;
+  return whole;
+}
+
 int t_Dat_File::GetRecSize() const { return RecSize; }
 
 int64_t t_Dat_File::GetRecCount() {
