@@ -209,6 +209,9 @@ tChart::tChart(QWidget* parent) : QCustomPlot(parent) {
   selectionRect()->setPen(QPen(Qt::black));
   selectionRect()->setBrush(Qt::NoBrush);
   setPlottingHint(QCP::phFastPolylines, true);
+  // One paint buffer for all layers: the overlay (the zoom rectangle) would otherwise
+  // take a second one, cleared and blended onto the widget at every redraw.
+  if (QCPLayer* overlay = layer(QStringLiteral("overlay"))) overlay->setMode(QCPLayer::lmLogical);
   setMouseTracking(true);
   for (QCPAxis* axis : AllAxes()) EmptyRange_.insert(axis, axis->range());
 

@@ -3,6 +3,7 @@
 #include "rs_data.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -251,17 +252,31 @@ bool WildcardMatch(QStringView pattern, QStringView name) {
   return p == pattern.size();
 }
 
+// The folder's entries in the order the system gives them: the searches below pick
+// the first in name order themselves, which saves sorting the whole folder.
 QFileInfoList ListFolder(const QString& dirPath) {
-  return QDir(dirPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                     QDir::Name | QDir::IgnoreCase);
+  QFileInfoList entries;
+  QDirIterator it(dirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) entries.append(it.nextFileInfo());
+  return entries;
 }
 
 QString ListedPath(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder); }
 
+// The entry matching `name` that comes first in name order, case ignored (of names
+// equal but for case, the one listed first).
 QFileInfo FirstIn(const QFileInfoList& entries, const QString& name) {
-  for (const QFileInfo& fi : entries)
-    if (WildcardMatch(name, fi.fileName())) return fi;
-  return {};
+  const QFileInfo* first = nullptr;
+  QString firstKey;
+  for (const QFileInfo& fi : entries) {
+    if (!WildcardMatch(name, fi.fileName())) continue;
+    QString key = fi.fileName().toLower();
+    if (!first || key.compare(firstKey) < 0) {
+      first = &fi;
+      firstKey = std::move(key);
+    }
+  }
+  return first ? *first : QFileInfo();
 }
 
 // The first directory entry (sorted by name) matching the name pattern of `pattern`
@@ -382,6 +397,17 @@ void FindDataDir(ArchiveState& state, bool autoSearchRaw, bool inArchive) {
 }
 
 namespace {
+// The raw file's last letter set to each raw-data letter in turn until `exists` holds.
+template <typename Exists>
+bool TryRawLetters(QString& path, Exists exists) {
+  if (path.isEmpty()) return false;
+  for (QChar letter : rsRawLetters) {
+    path[path.size() - 1] = letter;
+    if (exists(path)) return true;
+  }
+  return false;
+}
+
 // The folders one raw-data search looks into, each listed once, and the questions
 // FirstMatch, FileExists and ResolveRawExt ask answered from those listings.
 class FolderListings {
@@ -415,12 +441,7 @@ class FolderListings {
   }
 
   bool resolveRawExt(QString& path) {
-    if (path.isEmpty()) return false;
-    for (QChar letter : rsRawLetters) {
-      path[path.size() - 1] = letter;
-      if (fileExists(path)) return true;
-    }
-    return false;
+    return TryRawLetters(path, [this](const QString& p) { return fileExists(p); });
   }
 
  private:
@@ -440,14 +461,7 @@ class FolderListings {
 };
 }  // namespace
 
-bool ResolveRawExt(QString& path) {
-  if (path.isEmpty()) return false;
-  for (QChar letter : rsRawLetters) {
-    path[path.size() - 1] = letter;
-    if (FileExists(path)) return true;
-  }
-  return false;
-}
+bool ResolveRawExt(QString& path) { return TryRawLetters(path, FileExists); }
 
 bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile) {
   FindDataDir(state, autoSearchRaw, inArchive);
