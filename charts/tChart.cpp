@@ -16,6 +16,46 @@ double ClampPixel(double v) {
   return v < -kPixelLimit ? -kPixelLimit : (v > kPixelLimit ? kPixelLimit : v);
 }
 
+// The default ticker that remembers its last result: a redraw with the axis range,
+// locale and number format of the one before takes the ticks and labels it had.
+class CachingTicker : public QCPAxisTicker {
+ public:
+  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override {
+    const Key key{range.lower, range.upper, locale, formatChar, precision, tickCount(), tickOrigin(),
+                  tickStepStrategy(), subTicks != nullptr, tickLabels != nullptr};
+    if (!Valid_ || !(key == Key_)) {
+      QCPAxisTicker::generate(range, locale, formatChar, precision, Ticks_, subTicks ? &SubTicks_ : nullptr,
+                              tickLabels ? &Labels_ : nullptr);
+      Key_ = key;
+      Valid_ = true;
+    }
+    ticks = Ticks_;
+    if (subTicks) *subTicks = SubTicks_;
+    if (tickLabels) *tickLabels = Labels_;
+  }
+
+ private:
+  struct Key {
+    double lower, upper;
+    QLocale locale;
+    QChar format;
+    int precision, count;
+    double origin;
+    TickStepStrategy strategy;
+    bool sub, labels;
+    bool operator==(const Key& o) const {
+      return lower == o.lower && upper == o.upper && locale == o.locale && format == o.format &&
+             precision == o.precision && count == o.count && origin == o.origin && strategy == o.strategy &&
+             sub == o.sub && labels == o.labels;
+    }
+  };
+  bool Valid_ = false;
+  Key Key_{};
+  QVector<double> Ticks_, SubTicks_;
+  QVector<QString> Labels_;
+};
+
 }  // namespace
 
 // ======================================================================== tSeries
@@ -213,7 +253,10 @@ tChart::tChart(QWidget* parent) : QCustomPlot(parent) {
   // take a second one, cleared and blended onto the widget at every redraw.
   if (QCPLayer* overlay = layer(QStringLiteral("overlay"))) overlay->setMode(QCPLayer::lmLogical);
   setMouseTracking(true);
-  for (QCPAxis* axis : AllAxes()) EmptyRange_.insert(axis, axis->range());
+  for (QCPAxis* axis : AllAxes()) {
+    EmptyRange_.insert(axis, axis->range());
+    axis->setTicker(QSharedPointer<CachingTicker>::create());
+  }
 
   Title_ = new QCPTextElement(this, QString(), QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
   Title_->setVisible(false);
