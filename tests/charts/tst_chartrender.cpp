@@ -204,6 +204,23 @@ class tst_chartrender : public QObject {
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
   }
 
+  // The export's picture is drawn into one image again and again, but never into one
+  // that an earlier result still holds.
+  void exportPictureIsNotOverwrittenWhileHeld() {
+    tChart* c = Charts[1];
+    const QImage first = ChartImage(c);
+    const QImage kept = first.copy();
+    c->SetGradientVisible(false);
+    const QImage second = ChartImage(c);
+    c->SetGradientVisible(true);
+    QCOMPARE(first, kept);
+    QVERIFY(second != first);
+    QCOMPARE(second.pixelColor(2, kHeight - 2), QColor(Qt::white));
+    const QImage third = ChartImage(c);  // `first` still held: a picture of its own
+    QCOMPARE(third, first);
+    QCOMPARE(first, kept);
+  }
+
   // The chart as output draws it: with its title, plain background, series clipped.
   void renderForOutput() {
     tChart* c = Charts[0];
