@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <cmath>
 #include <limits>
 
@@ -347,6 +348,23 @@ void tChart::updateLayout() {
       QCustomPlot::updateLayout();
       break;
     }
+  }
+}
+
+void tChart::ReplotWhenShown() {
+  if (!isVisible() && window() != this && window()->isVisible()) {
+    ReplotOnShow_ = true;
+    return;
+  }
+  ReplotOnShow_ = false;
+  replot(rpQueuedReplot);
+}
+
+void tChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  if (ReplotOnShow_) {
+    ReplotOnShow_ = false;
+    replot(rpQueuedReplot);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "tChart.h"
 
 #include <QDir>
+#include <QTabWidget>
 #include <QFontMetrics>
 #include <QtTest>
 
@@ -202,6 +203,28 @@ class tst_chartrender : public QObject {
       QVERIFY2(CountInPlot(image, c->axisRect()->rect(), colour) > 40, qPrintable(colour.name()));
     const QStringList outside = LabelsOutside(c);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+  }
+
+  // A chart on a page not on view is redrawn when it comes into view, not at once.
+  void hiddenPageRedrawnWhenShown() {
+    QTabWidget tabs;
+    auto* shown = new tChart;
+    auto* hidden = new tChart;
+    tabs.addTab(shown, QStringLiteral("a"));
+    tabs.addTab(hidden, QStringLiteral("b"));
+    tabs.resize(400, 300);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    shown->ReplotWhenShown();
+    hidden->ReplotWhenShown();
+    QVERIFY(!shown->ReplotPending());
+    QVERIFY(hidden->ReplotPending());
+    tabs.setCurrentIndex(1);
+    QVERIFY(!hidden->ReplotPending());
+    // a chart in no shown window keeps the queued redraw
+    tChart alone;
+    alone.ReplotWhenShown();
+    QVERIFY(!alone.ReplotPending());
   }
 
   // The export's picture is drawn into one image again and again, but never into one
