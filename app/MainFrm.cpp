@@ -52,6 +52,22 @@ class tLineDelegate : public QStyledItemDelegate {
 
 constexpr int TextLineHeight = 16;
 
+// A fixed-pitch font whose character cell is 16 pixels high; found once, as every
+// size tried loads a font of its own.
+QFont TextLineFont() {
+  static const QFont font = [] {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFixedPitch(true);
+    f.setStyleHint(QFont::TypeWriter);
+    for (int px = TextLineHeight; px >= 8; --px) {
+      f.setPixelSize(px);
+      if (QFontMetrics(f).height() <= TextLineHeight) break;
+    }
+    return f;
+  }();
+  return font;
+}
+
 QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textColour, const QString& hint) {
   auto* lb = new QListWidget(page);
   lb->setObjectName(QString::fromLatin1(name));
@@ -61,15 +77,7 @@ QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textCol
   // Long protocol lines are scrolled to, never shortened.
   lb->setTextElideMode(Qt::ElideNone);
   lb->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  // A fixed-pitch font whose character cell is 16 pixels high.
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setFixedPitch(true);
-  f.setStyleHint(QFont::TypeWriter);
-  for (int px = TextLineHeight; px >= 8; --px) {
-    f.setPixelSize(px);
-    if (QFontMetrics(f).height() <= TextLineHeight) break;
-  }
-  lb->setFont(f);
+  lb->setFont(TextLineFont());
   lb->setItemDelegate(new tLineDelegate(TextLineHeight, lb));
   QPalette pal = lb->palette();
   pal.setColor(QPalette::Base, QColor(0, 0, 128));

@@ -41,7 +41,9 @@ unset QT_QPA_PLATFORM
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+# Xvfb writes its display number and a line end once it accepts clients.
+for _ in $(seq 400); do [ "$(wc -l < "$work/displayfd")" -ge 1 ] && break; sleep 0.05; done
+[ "$(wc -l < "$work/displayfd")" -ge 1 ] || { echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=:$(head -n1 "$work/displayfd")
 
 run() {  # log, program
