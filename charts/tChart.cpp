@@ -198,9 +198,22 @@ bool tSeries::DrawSquaresFast(QCPPainter* painter) const {
   QVector<QRect> squares;
   squares.reserve(int(mDataContainer->size()));
   QPoint previous(std::numeric_limits<int>::min(), 0);
+  // The axes' own mapping, written out for linear axes: the same operations in the
+  // same order, so the same pixel positions.
+  const bool linear = keyAxis->scaleType() == QCPAxis::stLinear && valueAxis->scaleType() == QCPAxis::stLinear &&
+                      !keyAxis->rangeReversed() && !valueAxis->rangeReversed() && keyAxis->axisRect() &&
+                      valueAxis->axisRect();
+  const double keyLower = keyAxis->range().lower, keySize = keyAxis->range().size();
+  const double valueLower = valueAxis->range().lower, valueSize = valueAxis->range().size();
+  const QRect keyRect = keyAxis->axisRect() ? keyAxis->axisRect()->rect() : QRect();
+  const QRect valueRect = valueAxis->axisRect() ? valueAxis->axisRect()->rect() : QRect();
+  const int keyWidth = keyRect.width(), keyLeft = keyRect.left();
+  const int valueHeight = valueRect.height(), valueBottom = valueRect.bottom();
   for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it) {
     if (std::isnan(it->value) || !keys.contains(it->key) || !values.contains(it->value)) continue;
-    const double x = keyAxis->coordToPixel(it->key), y = valueAxis->coordToPixel(it->value);
+    const double x = linear ? (it->key - keyLower) / keySize * keyWidth + keyLeft : keyAxis->coordToPixel(it->key);
+    const double y = linear ? valueBottom - (it->value - valueLower) / valueSize * valueHeight
+                            : valueAxis->coordToPixel(it->value);
     if (std::isnan(x) || std::isnan(y)) continue;
     const QPoint corner(int(std::floor(x - half + round)), int(std::floor(y - half + round)));
     if (corner == previous) continue;  // the same pixels as the point before
