@@ -79,28 +79,27 @@ double tSeries::NextT() const {
 }
 
 void tSeries::Extend(const QCPCurveData* begin, const QCPCurveData* end) {
+  // One pass without branches per point; NaN (a gap) compares false and is left out.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double keyLow = inf, keyHigh = -inf, valueLow = inf, valueHigh = -inf;
   for (const QCPCurveData* p = begin; p != end; ++p) {
-    if (!std::isnan(p->key)) {
-      if (!HasKeys_) {
-        Keys_ = QCPRange(p->key, p->key);
-        HasKeys_ = true;
-      } else if (p->key < Keys_.lower) {
-        Keys_.lower = p->key;
-      } else if (p->key > Keys_.upper) {
-        Keys_.upper = p->key;
-      }
-    }
-    if (!std::isnan(p->value)) {
-      if (!HasValues_) {
-        Values_ = QCPRange(p->value, p->value);
-        HasValues_ = true;
-      } else if (p->value < Values_.lower) {
-        Values_.lower = p->value;
-      } else if (p->value > Values_.upper) {
-        Values_.upper = p->value;
-      }
-    }
+    keyLow = p->key < keyLow ? p->key : keyLow;
+    keyHigh = p->key > keyHigh ? p->key : keyHigh;
+    valueLow = p->value < valueLow ? p->value : valueLow;
+    valueHigh = p->value > valueHigh ? p->value : valueHigh;
   }
+  auto widen = [](bool& has, QCPRange& range, double low, double high) {
+    if (low > high) return;  // no number among the points
+    if (!has) {
+      range = QCPRange(low, high);
+      has = true;
+      return;
+    }
+    if (low < range.lower) range.lower = low;
+    if (high > range.upper) range.upper = high;
+  };
+  widen(HasKeys_, Keys_, keyLow, keyHigh);
+  widen(HasValues_, Values_, valueLow, valueHigh);
 }
 
 void tSeries::AppendData(QVector<QCPCurveData> points) {
