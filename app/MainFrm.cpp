@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHash>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 // ---- the hourglass ----
 
@@ -102,7 +104,7 @@ class tWestTabStyle : public QProxyStyle {
     if (type != CT_TabBarTab || !tab || !Across(tab->shape))
       return QProxyStyle::sizeFromContents(type, option, size, widget);
     const int width = WrapWidth(tab, widget);
-    const QRect text = tab->fontMetrics.boundingRect(QRect(0, 0, width, 1 << 16), TextFlags, tab->text);
+    const QRect text = TextBounds(tab, width);
     return QSize(std::max(width, text.width()) + pixelMetric(PM_TabBarTabHSpace, option, widget),
                  text.height() + pixelMetric(PM_TabBarTabVSpace, option, widget));
   }
@@ -141,17 +143,45 @@ class tWestTabStyle : public QProxyStyle {
   }
 
   // The longest word of every caption of the bar, hidden tabs included, so
-  // the bar keeps its width when pages come and go.
-  static int WrapWidth(const QStyleOptionTab* tab, const QWidget* widget) {
+  // the bar keeps its width when pages come and go. Every tab's size asks for it
+  // at every layout of the bar: the result is kept while captions and font stay.
+  int WrapWidth(const QStyleOptionTab* tab, const QWidget* widget) const {
     QStringList captions{tab->text};
     if (const auto* bar = qobject_cast<const QTabBar*>(widget))
       for (int i = 0; i < bar->count(); ++i) captions << bar->tabText(i);
+    KeepMetrics(tab->fontMetrics);
+    if (captions == Captions_ && Wrap_ >= 0) return Wrap_;
     int width = 0;
     for (const QString& caption : captions)
       for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         width = std::max(width, tab->fontMetrics.horizontalAdvance(word));
+    Captions_ = captions;
+    Wrap_ = width;
     return width;
   }
+
+  QRect TextBounds(const QStyleOptionTab* tab, int width) const {
+    KeepMetrics(tab->fontMetrics);
+    const QPair<QString, int> key(tab->text, width);
+    auto it = Bounds_.constFind(key);
+    if (it == Bounds_.constEnd())
+      it = Bounds_.insert(key, tab->fontMetrics.boundingRect(QRect(0, 0, width, 1 << 16), TextFlags, tab->text));
+    return *it;
+  }
+
+  // What was measured holds for one font only.
+  void KeepMetrics(const QFontMetrics& metrics) const {
+    if (Metrics_ && *Metrics_ == metrics) return;
+    Metrics_ = metrics;
+    Captions_.clear();
+    Wrap_ = -1;
+    Bounds_.clear();
+  }
+
+  mutable std::optional<QFontMetrics> Metrics_;
+  mutable QStringList Captions_;
+  mutable int Wrap_ = -1;
+  mutable QHash<QPair<QString, int>, QRect> Bounds_;
 };
 
 // The menu bar's style: a separator in the bar right-aligns what follows it.
