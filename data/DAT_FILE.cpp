@@ -20,7 +20,8 @@ std::unique_ptr<t_Dat_File> t_Dat_File::Open(const QString& fileName, bool writa
     f->Writable_ = writable;
     if (!f->OpenFile()) return nullptr;
     unsigned char header[HeaderSize];
-    if (!f->F_.seek(0) || f->F_.read(reinterpret_cast<char*>(header), HeaderSize) != HeaderSize) return nullptr;
+    if ((f->F_.pos() != 0 && !f->F_.seek(0)) || f->F_.read(reinterpret_cast<char*>(header), HeaderSize) != HeaderSize)
+      return nullptr;
     std::memcpy(f->Name, header, sizeof f->Name);
     f->RecSize = static_cast<uint16_t>(header[15] | (header[16] << 8));
     if (f->RecSize == 0) return nullptr;
@@ -35,9 +36,12 @@ std::unique_ptr<t_Dat_File> t_Dat_File::Open(const QString& fileName, bool writa
 // Opens FileName_ again (found case-insensitively) in the object's mode.
 bool t_Dat_File::OpenFile() {
   F_.close();
-  F_.setFileName(ResolvePath(FileName_));
   QIODevice::OpenMode mode = (Writable_ ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::ExistingOnly |
                              QIODevice::Unbuffered;
+  // The name as given first: the case-insensitive search only when that fails.
+  F_.setFileName(FileName_);
+  if (!FileName_.isEmpty() && F_.open(mode)) return true;
+  F_.setFileName(ResolvePath(FileName_));
   return F_.open(mode);
 }
 

@@ -57,14 +57,14 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
     const bool filtering = statusFilter && recSize == static_cast<int>(sizeof(tCrdRecordEx));
 
     // The count is taken once, from the size the file has when the load starts.
-    const int64_t n = file->GetRecCount();
+    const int64_t n = file->RecCount;  // as the file was opened
     if (n > INT_MAX) return Failed(ReadError::TooLarge, *array);
     const int item = array->ItemSize();
     array->Reserve(static_cast<int>(n));
     if (!filtering && recSize == item) {
       // The file's records are ours byte for byte: read them straight into the store.
       unsigned char* to = array->AppendUninitialised(static_cast<int>(n));
-      const int64_t got = n == 0 ? 0 : file->ReadRecs(0, n, to);  // one transfer
+      const int64_t got = n == 0 ? 0 : file->ReadNextRecs(n, to);  // one transfer
       array->Truncate(static_cast<int>(std::max<int64_t>(got, 0)));
       if (got < n) return Failed(ReadError::FileShrank, *array);
       return ReadResult{ReadError::None, array->Count()};
@@ -115,9 +115,13 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
   tBaseArray* array = &levels;
   try {
     array->Truncate(0);  // the room of an earlier load is reused
-    QFile f(ResolvePath(fileName));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-      return Failed(ReadError::CannotOpen, *array);
+    // The name as given first: the case-insensitive search only when that fails.
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered;
+    QFile f(fileName);
+    if (fileName.isEmpty() || !f.open(mode)) {
+      f.setFileName(ResolvePath(fileName));
+      if (!f.open(mode)) return Failed(ReadError::CannotOpen, *array);
+    }
     char header[EdtHeaderSize];
     if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return Failed(ReadError::HeaderShort, *array);
     const qint64 expected = (f.size() - EdtHeaderSize) / static_cast<qint64>(sizeof(tEdtLevel));
