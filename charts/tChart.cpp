@@ -376,7 +376,7 @@ void tChart::showEvent(QShowEvent* event) {
   QCustomPlot::showEvent(event);
   if (ReplotOnShow_) {
     ReplotOnShow_ = false;
-    replot(rpQueuedReplot);
+    replot(rpQueuedRefresh);  // drawn now, before the page's first paint shows the old picture
   }
 }
 
