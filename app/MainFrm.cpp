@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHash>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 // ---- the hourglass ----
@@ -58,6 +60,22 @@ class tLineDelegate : public QStyledItemDelegate {
 
 constexpr int TextLineHeight = 16;
 
+// A fixed-pitch font whose character cell is 16 pixels high; found once, as every
+// size tried loads a font of its own.
+QFont TextLineFont() {
+  static const QFont font = [] {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFixedPitch(true);
+    f.setStyleHint(QFont::TypeWriter);
+    for (int px = TextLineHeight; px >= 8; --px) {
+      f.setPixelSize(px);
+      if (QFontMetrics(f).height() <= TextLineHeight) break;
+    }
+    return f;
+  }();
+  return font;
+}
+
 QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textColour, const QString& hint) {
   auto* lb = new QListWidget(page);
   lb->setObjectName(QString::fromLatin1(name));
@@ -67,15 +85,7 @@ QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textCol
   // Long protocol lines are scrolled to, never shortened.
   lb->setTextElideMode(Qt::ElideNone);
   lb->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  // A fixed-pitch font whose character cell is 16 pixels high.
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setFixedPitch(true);
-  f.setStyleHint(QFont::TypeWriter);
-  for (int px = TextLineHeight; px >= 8; --px) {
-    f.setPixelSize(px);
-    if (QFontMetrics(f).height() <= TextLineHeight) break;
-  }
-  lb->setFont(f);
+  lb->setFont(TextLineFont());
   lb->setItemDelegate(new tLineDelegate(TextLineHeight, lb));
   QPalette pal = lb->palette();
   pal.setColor(QPalette::Base, QColor(0, 0, 128));
@@ -100,7 +110,7 @@ class tWestTabStyle : public QProxyStyle {
     if (type != CT_TabBarTab || !tab || !Across(tab->shape))
       return QProxyStyle::sizeFromContents(type, option, size, widget);
     const int width = WrapWidth(tab, widget);
-    const QRect text = tab->fontMetrics.boundingRect(QRect(0, 0, width, 1 << 16), TextFlags, tab->text);
+    const QRect text = TextBounds(tab, width);
     return QSize(std::max(width, text.width()) + pixelMetric(PM_TabBarTabHSpace, option, widget),
                  text.height() + pixelMetric(PM_TabBarTabVSpace, option, widget));
   }
@@ -139,17 +149,45 @@ class tWestTabStyle : public QProxyStyle {
   }
 
   // The longest word of every caption of the bar, hidden tabs included, so
-  // the bar keeps its width when pages come and go.
-  static int WrapWidth(const QStyleOptionTab* tab, const QWidget* widget) {
+  // the bar keeps its width when pages come and go. Every tab's size asks for it
+  // at every layout of the bar: the result is kept while captions and font stay.
+  int WrapWidth(const QStyleOptionTab* tab, const QWidget* widget) const {
     QStringList captions{tab->text};
     if (const auto* bar = qobject_cast<const QTabBar*>(widget))
       for (int i = 0; i < bar->count(); ++i) captions << bar->tabText(i);
+    KeepMetrics(tab->fontMetrics);
+    if (captions == Captions_ && Wrap_ >= 0) return Wrap_;
     int width = 0;
     for (const QString& caption : captions)
       for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         width = std::max(width, tab->fontMetrics.horizontalAdvance(word));
+    Captions_ = captions;
+    Wrap_ = width;
     return width;
   }
+
+  QRect TextBounds(const QStyleOptionTab* tab, int width) const {
+    KeepMetrics(tab->fontMetrics);
+    const QPair<QString, int> key(tab->text, width);
+    auto it = Bounds_.constFind(key);
+    if (it == Bounds_.constEnd())
+      it = Bounds_.insert(key, tab->fontMetrics.boundingRect(QRect(0, 0, width, 1 << 16), TextFlags, tab->text));
+    return *it;
+  }
+
+  // What was measured holds for one font only.
+  void KeepMetrics(const QFontMetrics& metrics) const {
+    if (Metrics_ && *Metrics_ == metrics) return;
+    Metrics_ = metrics;
+    Captions_.clear();
+    Wrap_ = -1;
+    Bounds_.clear();
+  }
+
+  mutable std::optional<QFontMetrics> Metrics_;
+  mutable QStringList Captions_;
+  mutable int Wrap_ = -1;
+  mutable QHash<QPair<QString, int>, QRect> Bounds_;
 };
 
 // The menu bar's style: a separator in the bar right-aligns what follows it.

@@ -68,7 +68,11 @@ QString OutputTitle(const QString& caption, uint32_t stationIndex) {
 
 QImage ChartImage(QCustomPlot* chart) {
   const QSize size = ChartSize(chart);
-  QImage image(size, QImage::Format_RGB32);
+  // One picture serves export after export (2.5 MB at a typical size): it is drawn
+  // anew only when no earlier result still holds it, else a fresh one is made.
+  thread_local QImage reused;
+  if (reused.size() != size || !reused.isDetached()) reused = QImage(size, QImage::Format_RGB32);
+  QImage& image = reused;
   image.fill(Qt::white);
   QCPPainter painter(&image);
   Render(chart, painter, size, false);

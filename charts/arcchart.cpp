@@ -375,7 +375,7 @@ void ChartSet::RemoveLabels() {
 void ChartSet::Refresh(tChart* chart) {
   if (!chart) return;
   if (!chart->IsZoomed()) chart->AutoScale();
-  chart->replot(QCustomPlot::rpQueuedReplot);
+  chart->ReplotWhenShown();  // a chart on a page not on view is drawn when it is shown
 }
 
 void ChartSet::AddLabel(double x, double y, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,46 @@ constexpr double kPixelLimit = 1e7;
 double ClampPixel(double v) {
   return v < -kPixelLimit ? -kPixelLimit : (v > kPixelLimit ? kPixelLimit : v);
 }
+
+// The default ticker that remembers its last result: a redraw with the axis range,
+// locale and number format of the one before takes the ticks and labels it had.
+class CachingTicker : public QCPAxisTicker {
+ public:
+  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override {
+    const Key key{range.lower, range.upper, locale, formatChar, precision, tickCount(), tickOrigin(),
+                  tickStepStrategy(), subTicks != nullptr, tickLabels != nullptr};
+    if (!Valid_ || !(key == Key_)) {
+      QCPAxisTicker::generate(range, locale, formatChar, precision, Ticks_, subTicks ? &SubTicks_ : nullptr,
+                              tickLabels ? &Labels_ : nullptr);
+      Key_ = key;
+      Valid_ = true;
+    }
+    ticks = Ticks_;
+    if (subTicks) *subTicks = SubTicks_;
+    if (tickLabels) *tickLabels = Labels_;
+  }
+
+ private:
+  struct Key {
+    double lower, upper;
+    QLocale locale;
+    QChar format;
+    int precision, count;
+    double origin;
+    TickStepStrategy strategy;
+    bool sub, labels;
+    bool operator==(const Key& o) const {
+      return lower == o.lower && upper == o.upper && locale == o.locale && format == o.format &&
+             precision == o.precision && count == o.count && origin == o.origin && strategy == o.strategy &&
+             sub == o.sub && labels == o.labels;
+    }
+  };
+  bool Valid_ = false;
+  Key Key_{};
+  QVector<double> Ticks_, SubTicks_;
+  QVector<QString> Labels_;
+};
 
 }  // namespace
 
@@ -38,28 +79,27 @@ double tSeries::NextT() const {
 }
 
 void tSeries::Extend(const QCPCurveData* begin, const QCPCurveData* end) {
+  // One pass without branches per point; NaN (a gap) compares false and is left out.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double keyLow = inf, keyHigh = -inf, valueLow = inf, valueHigh = -inf;
   for (const QCPCurveData* p = begin; p != end; ++p) {
-    if (!std::isnan(p->key)) {
-      if (!HasKeys_) {
-        Keys_ = QCPRange(p->key, p->key);
-        HasKeys_ = true;
-      } else if (p->key < Keys_.lower) {
-        Keys_.lower = p->key;
-      } else if (p->key > Keys_.upper) {
-        Keys_.upper = p->key;
-      }
-    }
-    if (!std::isnan(p->value)) {
-      if (!HasValues_) {
-        Values_ = QCPRange(p->value, p->value);
-        HasValues_ = true;
-      } else if (p->value < Values_.lower) {
-        Values_.lower = p->value;
-      } else if (p->value > Values_.upper) {
-        Values_.upper = p->value;
-      }
-    }
+    keyLow = p->key < keyLow ? p->key : keyLow;
+    keyHigh = p->key > keyHigh ? p->key : keyHigh;
+    valueLow = p->value < valueLow ? p->value : valueLow;
+    valueHigh = p->value > valueHigh ? p->value : valueHigh;
   }
+  auto widen = [](bool& has, QCPRange& range, double low, double high) {
+    if (low > high) return;  // no number among the points
+    if (!has) {
+      range = QCPRange(low, high);
+      has = true;
+      return;
+    }
+    if (low < range.lower) range.lower = low;
+    if (high > range.upper) range.upper = high;
+  };
+  widen(HasKeys_, Keys_, keyLow, keyHigh);
+  widen(HasValues_, Values_, valueLow, valueHigh);
 }
 
 void tSeries::AppendData(QVector<QCPCurveData> points) {
@@ -112,9 +152,84 @@ double tSeries::XValue(int index) const { return (mDataContainer->constBegin() +
 
 double tSeries::YValue(int index) const { return (mDataContainer->constBegin() + index)->value; }
 
+bool tSeries::DrawSquaresFast(QCPPainter* painter) const {
+  // The component draws each symbol as an unantialiased QRectF(x - s/2, y - s/2, s, s).
+  // Without outline the raster engine fills the pixels whose centres lie inside: the
+  // s-pixel square at floor(x - s/2 + 0.5). With a one-pixel outline of the fill's
+  // colour (the series pen, when the symbol has none of its own) it covers the
+  // (s + 1)-pixel square at floor(x - s/2). Other devices (EMF, SVG, PDF, the printer)
+  // and scaled painters get the component's own drawing: real rectangles.
+  const QCPScatterStyle& style = mScatterStyle;
+  const double size = style.size();
+  const QBrush& brush = style.brush();
+  if (mLineStyle != lsNone || style.shape() != QCPScatterStyle::ssSquare || brush.style() != Qt::SolidPattern ||
+      brush.color().alpha() != 255 || mAntialiasedScatters || mScatterSkip > 0 || mBrush.style() != Qt::NoBrush ||
+      size <= 0 || size != std::floor(size) || size > 64 || mKeyAxis->orientation() != Qt::Horizontal ||
+      mValueAxis->orientation() != Qt::Vertical || !mSelection.isEmpty())
+    return false;
+  const QPen& pen = style.isPenDefined() ? style.pen() : mPen;
+  const bool outlined = pen.style() != Qt::NoPen;
+  if (outlined && (pen.style() != Qt::SolidLine || pen.widthF() != 1 || pen.brush().style() != Qt::SolidPattern ||
+                   pen.color() != brush.color()))
+    return false;
+  const QPaintEngine* engine = painter->paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  applyScattersAntialiasingHint(painter);  // as the component does; it may shift the painter
+  if (painter->testRenderHint(QPainter::Antialiasing)) return false;
+  const QTransform& transform = painter->combinedTransform();
+  if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+      transform.dy() != std::floor(transform.dy()))
+    return false;
+  if (mDataContainer->isEmpty()) return true;
+
+  // The points the component would draw: those within the axis ranges widened by a symbol.
+  QCPAxis* keyAxis = mKeyAxis.data();
+  QCPAxis* valueAxis = mValueAxis.data();
+  QCPRange keys = keyAxis->range(), values = valueAxis->range();
+  keys.lower = keyAxis->pixelToCoord(keyAxis->coordToPixel(keys.lower) - size * keyAxis->pixelOrientation());
+  keys.upper = keyAxis->pixelToCoord(keyAxis->coordToPixel(keys.upper) + size * keyAxis->pixelOrientation());
+  values.lower = valueAxis->pixelToCoord(valueAxis->coordToPixel(values.lower) - size * valueAxis->pixelOrientation());
+  values.upper = valueAxis->pixelToCoord(valueAxis->coordToPixel(values.upper) + size * valueAxis->pixelOrientation());
+
+  const int side = int(size) + (outlined ? 1 : 0);
+  const double half = size / 2.0;
+  const double round = outlined ? 0 : 0.5;
+  QVector<QRect> squares;
+  squares.reserve(int(mDataContainer->size()));
+  QPoint previous(std::numeric_limits<int>::min(), 0);
+  // The axes' own mapping, written out for linear axes: the same operations in the
+  // same order, so the same pixel positions.
+  const bool linear = keyAxis->scaleType() == QCPAxis::stLinear && valueAxis->scaleType() == QCPAxis::stLinear &&
+                      !keyAxis->rangeReversed() && !valueAxis->rangeReversed() && keyAxis->axisRect() &&
+                      valueAxis->axisRect();
+  const double keyLower = keyAxis->range().lower, keySize = keyAxis->range().size();
+  const double valueLower = valueAxis->range().lower, valueSize = valueAxis->range().size();
+  const QRect keyRect = keyAxis->axisRect() ? keyAxis->axisRect()->rect() : QRect();
+  const QRect valueRect = valueAxis->axisRect() ? valueAxis->axisRect()->rect() : QRect();
+  const int keyWidth = keyRect.width(), keyLeft = keyRect.left();
+  const int valueHeight = valueRect.height(), valueBottom = valueRect.bottom();
+  for (auto it = mDataContainer->constBegin(); it != mDataContainer->constEnd(); ++it) {
+    if (std::isnan(it->value) || !keys.contains(it->key) || !values.contains(it->value)) continue;
+    const double x = linear ? (it->key - keyLower) / keySize * keyWidth + keyLeft : keyAxis->coordToPixel(it->key);
+    const double y = linear ? valueBottom - (it->value - valueLower) / valueSize * valueHeight
+                            : valueAxis->coordToPixel(it->value);
+    if (std::isnan(x) || std::isnan(y)) continue;
+    const QPoint corner(int(std::floor(x - half + round)), int(std::floor(y - half + round)));
+    if (corner == previous) continue;  // the same pixels as the point before
+    previous = corner;
+    squares.append(QRect(corner, QSize(side, side)));
+  }
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(brush);
+  painter->drawRects(squares.constData(), int(squares.size()));
+  return true;
+}
+
 void tSeries::draw(QCPPainter* painter) {
-  // Clipped lines and every point series: the component's own drawing.
-  if (Clipped_ || mLineStyle != lsLine || !mKeyAxis || !mValueAxis) {
+  if (!mKeyAxis || !mValueAxis) return;
+  if (mLineStyle == lsNone && DrawSquaresFast(painter)) return;
+  // Clipped lines and the other point series: the component's own drawing.
+  if (Clipped_ || mLineStyle != lsLine) {
     QCPCurve::draw(painter);
     return;
   }
@@ -147,8 +262,14 @@ tChart::tChart(QWidget* parent) : QCustomPlot(parent) {
   selectionRect()->setPen(QPen(Qt::black));
   selectionRect()->setBrush(Qt::NoBrush);
   setPlottingHint(QCP::phFastPolylines, true);
+  // One paint buffer for all layers: the overlay (the zoom rectangle) would otherwise
+  // take a second one, cleared and blended onto the widget at every redraw.
+  if (QCPLayer* overlay = layer(QStringLiteral("overlay"))) overlay->setMode(QCPLayer::lmLogical);
   setMouseTracking(true);
-  for (QCPAxis* axis : AllAxes()) EmptyRange_.insert(axis, axis->range());
+  for (QCPAxis* axis : AllAxes()) {
+    EmptyRange_.insert(axis, axis->range());
+    axis->setTicker(QSharedPointer<CachingTicker>::create());
+  }
 
   Title_ = new QCPTextElement(this, QString(), QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
   Title_->setVisible(false);
@@ -239,6 +360,23 @@ void tChart::updateLayout() {
       QCustomPlot::updateLayout();
       break;
     }
+  }
+}
+
+void tChart::ReplotWhenShown() {
+  if (!isVisible() && window() != this && window()->isVisible()) {
+    ReplotOnShow_ = true;
+    return;
+  }
+  ReplotOnShow_ = false;
+  replot(rpQueuedReplot);
+}
+
+void tChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  if (ReplotOnShow_) {
+    ReplotOnShow_ = false;
+    replot(rpQueuedRefresh);  // drawn now, before the page's first paint shows the old picture
   }
 }
 

@@ -52,6 +52,9 @@ class tSeries : public QCPCurve {
 
  private:
   double NextT() const;
+  // Square symbols filled as whole pixels in one pass; false where the painter needs
+  // the component's general drawing.
+  bool DrawSquaresFast(QCPPainter* painter) const;
   void Extend(const QCPCurveData* begin, const QCPCurveData* end);
   bool CacheValid() const { return CacheCount_ == mDataContainer->size(); }
 
@@ -104,6 +107,11 @@ class tChart : public QCustomPlot {
   void SetClipping(bool on);  // clips every series and label to the plot area
   bool Clipping() const { return Clipping_; }
 
+  // A redraw after the data changed: queued when the chart is on view; a chart on a
+  // page not shown in a shown window is redrawn when it comes into view.
+  void ReplotWhenShown();
+  bool ReplotPending() const { return ReplotOnShow_; }
+
  signals:
   // A click on the click series: the nearest point's index, the button, the modifier keys
   // and the pixel position.
@@ -115,6 +123,7 @@ class tChart : public QCustomPlot {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void updateLayout() override;  // the automatic axes follow the data and the size
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ApplyTitleLayout();
@@ -123,6 +132,7 @@ class tChart : public QCustomPlot {
   QList<QCPAxis*> AllAxes() const;
 
   bool Zoomed_ = false;
+  bool ReplotOnShow_ = false;
   QHash<QCPAxis*, QCPRange> Fixed_;
   QHash<QCPAxis*, QCPRange> EmptyRange_;  // range of an axis without data
   QHash<QCPAxis*, QPair<int, int>> Padding_;

@@ -21,7 +21,8 @@ std::unique_ptr<t_Dat_File> t_Dat_File::Open(const QString& fileName, bool writa
     f->Writable_ = writable;
     if (!f->OpenFile()) return nullptr;
     unsigned char header[HeaderSize];
-    if (!f->F_.seek(0) || f->F_.read(reinterpret_cast<char*>(header), HeaderSize) != HeaderSize) return nullptr;
+    if ((f->F_.pos() != 0 && !f->F_.seek(0)) || f->F_.read(reinterpret_cast<char*>(header), HeaderSize) != HeaderSize)
+      return nullptr;
     std::memcpy(f->Name, header, sizeof f->Name);
     f->RecSize = static_cast<uint16_t>(header[15] | (header[16] << 8));
     if (f->RecSize == 0) return nullptr;
@@ -36,9 +37,12 @@ std::unique_ptr<t_Dat_File> t_Dat_File::Open(const QString& fileName, bool writa
 // Opens FileName_ again (found case-insensitively) in the object's mode.
 bool t_Dat_File::OpenFile() {
   F_.close();
-  F_.setFileName(ResolvePath(FileName_));
   QIODevice::OpenMode mode = (Writable_ ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::ExistingOnly |
                              QIODevice::Unbuffered;
+  // The name as given first: the case-insensitive search only when that fails.
+  F_.setFileName(FileName_);
+  if (!FileName_.isEmpty() && F_.open(mode)) return true;
+  F_.setFileName(ResolvePath(FileName_));
   return F_.open(mode);
 }
 
@@ -70,6 +74,18 @@ int64_t t_Dat_File::ReadRecs(int64_t index, int64_t count, void* buf) {
   const int64_t got = F_.read(static_cast<char*>(buf), count * RecSize);
   if (got < 0) return -1;
   return got / RecSize;  // a file that shrank meanwhile yields fewer whole records
+}
+
+int64_t t_Dat_File::ReadNextRecs(int64_t count, void* buf) {
+  if (!Opened || count < 0) return -1;
+  if (count == 0) return 0;
+  const qint64 pos = F_.pos();
+  const int64_t got = F_.read(static_cast<char*>(buf), count * RecSize);
+  if (got < 0) return -1;
+  const int64_t whole = got / RecSize;
+  // a part of a record stays unread, for the next read to start on a record
+  if (whole * RecSize != got && !F_.seek(pos + whole * RecSize)) return -1;
+  return whole;
 }
 
 int t_Dat_File::GetRecSize() const { return RecSize; }

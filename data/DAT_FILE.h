@@ -31,6 +31,10 @@ class t_Dat_File {
   // bytes) in one transfer, bounded by the records the file holds now; returns
   // the number of records read, or -1.
   int64_t ReadRecs(int64_t index, int64_t count, void* buf);
+  // Reads up to `count` whole records from where the last read ended (the first record
+  // after opening) without asking the file's size again: for reading a file through in
+  // order. Returns the number of whole records read (fewer at the end), or -1.
+  int64_t ReadNextRecs(int64_t count, void* buf);
 
   uint16_t RecSize = 0;
   int64_t RecCount = 0;

@@ -3,8 +3,9 @@
 #include "rs_data.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <climits>
@@ -238,26 +239,65 @@ bool FolderExists(const QString& path) {
 }
 
 namespace {
+// Whether `name` matches `pattern` as a whole, case-insensitively. Only "?" (one
+// character) and "*" (any run) are wildcards; every other character, "[" and "]"
+// included, stands for itself, as in the directory search of the archive.
+bool WildcardMatch(QStringView pattern, QStringView name) {
+  qsizetype p = 0, n = 0, star = -1, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == QLatin1Char('?') || pattern[p] == name[n] ||
+                pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+      ++p;
+      ++n;
+    } else if (star >= 0) {  // let the last "*" take one character more
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+  return p == pattern.size();
+}
+
+// The folder's entries in the order the system gives them: the searches below pick
+// the first in name order themselves, which saves sorting the whole folder.
+QFileInfoList ListFolder(const QString& dirPath) {
+  QFileInfoList entries;
+  QDirIterator it(dirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) entries.append(it.nextFileInfo());
+  return entries;
+}
+
+QString ListedPath(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder); }
+
+// The entry matching `name` that comes first in name order, case ignored (of names
+// equal but for case, the one listed first).
+QFileInfo FirstIn(const QFileInfoList& entries, const QString& name) {
+  const QFileInfo* first = nullptr;
+  QString firstKey;
+  for (const QFileInfo& fi : entries) {
+    if (!WildcardMatch(name, fi.fileName())) continue;
+    QString key = fi.fileName().toLower();
+    if (!first || key.compare(firstKey) < 0) {
+      first = &fi;
+      firstKey = std::move(key);
+    }
+  }
+  return first ? *first : QFileInfo();
+}
+
 // The first directory entry (sorted by name) matching the name pattern of `pattern`
-// in its folder, case-insensitively; an invalid QFileInfo when there is none.
-// Only "?" (one character) and "*" (any run) are wildcards; every other character,
-// "[" and "]" included, stands for itself, as in the directory search of the archive.
+// in its folder; an invalid QFileInfo when there is none.
 QFileInfo FirstEntry(const QString& pattern) {
   const QString folder = FolderOf(pattern);
   const QString name = pattern.mid(folder.size());
   if (name.isEmpty() || HasNul(pattern)) return {};
-  QString rx = QRegularExpression::escape(name);
-  rx.replace(QLatin1String("\\?"), QLatin1String("."));
-  rx.replace(QLatin1String("\\*"), QLatin1String(".*"));
-  const QRegularExpression match(QRegularExpression::anchoredPattern(rx),
-                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder);
-  const QDir dir(dirPath);
-  const QFileInfoList list = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                               QDir::Name | QDir::IgnoreCase);
-  for (const QFileInfo& fi : list)
-    if (match.match(fi.fileName()).hasMatch()) return fi;
-  return {};
+  return FirstIn(ListFolder(ListedPath(folder)), name);
 }
 
 bool HasWildcard(const QString& s) {
@@ -375,14 +415,72 @@ void FindDataDir(ArchiveState& state, bool autoSearchRaw, bool inArchive) {
   }
 }
 
-bool ResolveRawExt(QString& path) {
+namespace {
+// The raw file's last letter set to each raw-data letter in turn until `exists` holds.
+template <typename Exists>
+bool TryRawLetters(QString& path, Exists exists) {
   if (path.isEmpty()) return false;
   for (QChar letter : rsRawLetters) {
     path[path.size() - 1] = letter;
-    if (FileExists(path)) return true;
+    if (exists(path)) return true;
   }
   return false;
 }
+
+// The folders one raw-data search looks into, each listed once, and the questions
+// FirstMatch, FileExists and ResolveRawExt ask answered from those listings.
+class FolderListings {
+ public:
+  QString firstMatch(const QString& pattern) {
+    const QString folder = FolderOf(pattern);
+    const QString name = pattern.mid(folder.size());
+    if (name.isEmpty()) return {};
+    const Listing& l = listing(folder);
+    const QFileInfo fi = FirstIn(l.entries, name);
+    if (fi.fileName().isEmpty() || fi.isDir()) return {};
+    return (folder.isEmpty() ? QString() : WithSlash(l.path)) + fi.fileName();
+  }
+
+  // A file (not a folder) of this name, the exact spelling first, else the first
+  // spelling in name order that differs only in case, as ResolvePath finds it.
+  bool fileExists(const QString& path) {
+    const QString folder = FolderOf(path);
+    const QString name = path.mid(folder.size());
+    if (name.isEmpty()) return false;
+    const QFileInfo* found = nullptr;
+    for (const QFileInfo& fi : listing(folder).entries) {
+      const QString entry = fi.fileName();
+      if (entry == name) {
+        found = &fi;
+        break;
+      }
+      if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!found || entry < found->fileName())) found = &fi;
+    }
+    return found && !found->isDir();
+  }
+
+  bool resolveRawExt(QString& path) {
+    return TryRawLetters(path, [this](const QString& p) { return fileExists(p); });
+  }
+
+ private:
+  struct Listing {
+    QString path;  // the folder's disk spelling
+    QFileInfoList entries;
+  };
+  const Listing& listing(const QString& folder) {
+    auto it = Folders_.find(folder);
+    if (it == Folders_.end()) {
+      const QString path = ListedPath(folder);
+      it = Folders_.insert(folder, Listing{path, ListFolder(path)});
+    }
+    return *it;
+  }
+  QHash<QString, Listing> Folders_;
+};
+}  // namespace
+
+bool ResolveRawExt(QString& path) { return TryRawLetters(path, FileExists); }
 
 bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile) {
   FindDataDir(state, autoSearchRaw, inArchive);
@@ -395,13 +493,14 @@ bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QStrin
 
   if (autoSearchRaw && AscentTime > 0 && inArchive) {
     QString s = ArcRoot + AscentRelPath(false, AscentTime, state.ByYears) + rsExtStg;
-    if (!FileExists(s)) return false;
+    FolderListings folders;  // the month's folder is listed once for the whole search
+    if (!folders.fileExists(s)) return false;
     const QString stb = ChangeExt(s, rsExtStb);
-    if (FileExists(stb)) s = stb;
+    if (folders.fileExists(stb)) s = stb;
     const QDateTime age = FileTime(s);
     for (int d = HourShift - 1; d <= HourShift + 1; ++d) {
       QString t = ArcRoot + AscentRelPath(false, AscentTime + HoursToDays(d), state.ByYears) + rsExtTlMask;
-      if (FirstMatch(t).isEmpty() || !ResolveRawExt(t)) continue;
+      if (folders.firstMatch(t).isEmpty() || !folders.resolveRawExt(t)) continue;
       if (FileTime(t) < age) continue;  // left from an earlier ascent
       tlmFile = ResolvePath(t);
       state.DataDir = FolderOf(tlmFile);
@@ -413,7 +512,8 @@ bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QStrin
 
   if (autoSearchRaw) {
     QString t = state.DataDir + RawName + rsExtTlMask;
-    if (!FirstMatch(t).isEmpty() && ResolveRawExt(t)) {
+    FolderListings folders;
+    if (!folders.firstMatch(t).isEmpty() && folders.resolveRawExt(t)) {
       tlmFile = ResolvePath(t);
       return true;
     }

@@ -9,6 +9,7 @@
 #include <new>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <cmath>
@@ -17,17 +18,34 @@
 
 namespace {
 
+constexpr int64_t kChunkBytes = 64 * 1024;  // a chunk stays in the cache
+
 bool HasValue(float v) { return v != 0.0f && !std::isnan(v); }
 
 ReadResult Failed(ReadError error, const tBaseArray& array) { return ReadResult{error, array.Count()}; }
+
+// Copies the first `item` bytes of each of `count` records of `recSize` bytes to `to`,
+// leaving out those whose status byte is above 1 when `filtering`; returns the records
+// kept. Item is the item size when known at compile time (a fixed-size copy), else 0.
+template <size_t Item>
+int CopyKept(const unsigned char* from, int64_t count, int recSize, bool filtering, int item, unsigned char* to) {
+  const size_t size = Item ? Item : static_cast<size_t>(item);
+  constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
+  int kept = 0;
+  for (int64_t j = 0; j < count; ++j, from += recSize) {
+    if (filtering && from[statusOffset] > 1) continue;
+    std::memcpy(to + static_cast<size_t>(kept) * size, from, Item ? Item : size);
+    ++kept;
+  }
+  return kept;
+}
 
 // Reads the record file into `array`: every record (only those with status 0 or 1
 // when `statusFilter` and the records are 21 bytes long), its first ItemSize bytes.
 ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool statusFilter) {
   tBaseArray* array = &records;
   try {
-    array->Clear();
-    if (QFileInfo(ResolvePath(fileName)).size() > MaxRawFileSize) return Failed(ReadError::TooLarge, *array);
+    array->Truncate(0);  // the room of an earlier load is reused
     const std::unique_ptr<t_Dat_File> file = t_Dat_File::Create(fileName);
     if (!file) {
       const QFileInfo fi(ResolvePath(fileName));
@@ -37,30 +55,35 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
     // shorter than our record: nothing to take
     if (recSize < array->ItemSize()) return Failed(ReadError::RecordTooShort, *array);
     const bool filtering = statusFilter && recSize == static_cast<int>(sizeof(tCrdRecordEx));
-    constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
 
     // The count is taken once, from the size the file has when the load starts.
-    const int64_t n = file->GetRecCount();
-    if (n > INT_MAX) return Failed(ReadError::TooLarge, *array);
+    const int64_t n = file->RecCount;  // as the file was opened
+    if (n > INT_MAX || t_Dat_File::HeaderSize + n * recSize > MaxRawFileSize) return Failed(ReadError::TooLarge, *array);
+    const int item = array->ItemSize();
     array->Reserve(static_cast<int>(n));
-    const int64_t chunk = std::max<int64_t>(1, (64 * 1024) / recSize);
-    std::vector<unsigned char> buf(static_cast<size_t>(std::min(chunk, std::max<int64_t>(n, 1)) * recSize));
-    const int64_t bufRecs = static_cast<int64_t>(buf.size()) / recSize;
+    if (!filtering && recSize == item) {
+      // The file's records are ours byte for byte: read them straight into the store.
+      unsigned char* to = array->AppendUninitialised(static_cast<int>(n));
+      const int64_t got = n == 0 ? 0 : file->ReadNextRecs(n, to);  // one transfer
+      array->Truncate(static_cast<int>(std::max<int64_t>(got, 0)));
+      if (got < n) return Failed(ReadError::FileShrank, *array);
+      return ReadResult{ReadError::None, array->Count()};
+    }
+    // Longer records (or a status to look at): read in chunks that stay in the cache,
+    // the first ItemSize bytes of each record kept copied straight into the store.
+    const int64_t chunk = std::max<int64_t>(1, kChunkBytes / recSize);
+    const int64_t bufRecs = std::min(chunk, std::max<int64_t>(n, 1));
+    const std::unique_ptr<unsigned char[]> buf(new unsigned char[static_cast<size_t>(bufRecs * recSize)]);
     for (int64_t i = 0; i < n;) {
       const int64_t want = std::min(bufRecs, n - i);
-      const int64_t got = file->ReadRecs(i, want, buf.data());
+      const int64_t got = file->ReadNextRecs(want, buf.get());
       if (got <= 0) return Failed(ReadError::FileShrank, *array);
-      // Pack the records to keep (their first ItemSize bytes) at the buffer's start.
-      const size_t item = static_cast<size_t>(array->ItemSize());
-      int kept = 0;
-      for (int64_t j = 0; j < got; ++j) {
-        const unsigned char* rec = buf.data() + j * recSize;
-        if (filtering && rec[statusOffset] > 1) continue;
-        unsigned char* to = buf.data() + kept * item;
-        if (to != rec) std::memmove(to, rec, item);
-        ++kept;
-      }
-      array->AppendItems(buf.data(), kept);
+      const int before = array->Count();
+      unsigned char* to = array->AppendUninitialised(static_cast<int>(got));
+      const int kept = item == static_cast<int>(sizeof(tCrdRecord))
+                           ? CopyKept<sizeof(tCrdRecord)>(buf.get(), got, recSize, filtering, item, to)
+                           : CopyKept<0>(buf.get(), got, recSize, filtering, item, to);
+      array->Truncate(before + kept);
       i += got;
       if (got < want) return Failed(ReadError::FileShrank, *array);
     }
@@ -91,9 +114,14 @@ QString ReadResult::reason() const {
 ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWindOut) {
   tBaseArray* array = &levels;
   try {
-    array->Clear();
-    QFile f(ResolvePath(fileName));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return Failed(ReadError::CannotOpen, *array);
+    array->Truncate(0);  // the room of an earlier load is reused
+    // The name as given first: the case-insensitive search only when that fails.
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered;
+    QFile f(fileName);
+    if (fileName.isEmpty() || !f.open(mode)) {
+      f.setFileName(ResolvePath(fileName));
+      if (!f.open(mode)) return Failed(ReadError::CannotOpen, *array);
+    }
     if (f.size() > MaxLevelsFileSize) return Failed(ReadError::TooLarge, *array);
     char header[EdtHeaderSize];
     if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return Failed(ReadError::HeaderShort, *array);
@@ -101,26 +129,28 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
     if (expected > 0 && expected < INT_MAX) array->Reserve(static_cast<int>(expected));
 
     constexpr size_t recSize = sizeof(tEdtLevel);
-    std::vector<char> buf(recSize * 1024);
+    // the whole file in one read as a rule; a file that grows meanwhile takes more
+    const size_t bufSize = recSize * static_cast<size_t>(std::clamp<qint64>(expected + 1, 64, 64 * 1024));
+    const std::unique_ptr<char[]> buf(new char[bufSize]);
     size_t have = 0;  // bytes in buf not yet taken (a part of a level)
     int counter = 0;
     int lastWind = -1;
     for (;;) {
-      const qint64 got = f.read(buf.data() + have, static_cast<qint64>(buf.size() - have));
+      const qint64 got = f.read(buf.get() + have, static_cast<qint64>(bufSize - have));
       if (got < 0) return Failed(ReadError::CannotOpen, *array);
       if (got == 0) break;  // the end of the file as it is now
       have += static_cast<size_t>(got);
       const size_t whole = have / recSize;
-      array->AppendItems(buf.data(), static_cast<int>(whole));
+      array->AppendItems(buf.get(), static_cast<int>(whole));
       for (size_t j = 0; j < whole; ++j) {
-        const char* rec = buf.data() + j * recSize;
+        const char* rec = buf.get() + j * recSize;
         tEdtLevel level;
         std::memcpy(&level, rec, recSize);
         if (HasValue(level.WindDir) && HasValue(level.WindSpeed)) lastWind = counter;
         ++counter;
       }
       const size_t used = whole * recSize;
-      if (used != 0 && have > used) std::memmove(buf.data(), buf.data() + used, have - used);
+      if (used != 0 && have > used) std::memmove(buf.get(), buf.get() + used, have - used);
       have -= used;
     }
     if (have != 0) return Failed(ReadError::PartialRecord, *array);  // a trailing part shorter than one level

@@ -29,7 +29,7 @@ int tBaseArray::AppendItem(const void* buf) {
     const std::less<const unsigned char*> before;
     if (!Store_.empty() && !before(p, Store_.data()) && before(p, Store_.data() + used)) {
       // The source is one of our own records: copy it out before the store moves.
-      std::vector<unsigned char> copy(p, p + item);
+      const std::vector<unsigned char> copy(p, p + item);
       Store_.reserve(std::max(2 * Store_.capacity(), used + item));
       Store_.insert(Store_.end(), copy.begin(), copy.end());
       return Count_++;
@@ -68,8 +68,23 @@ const unsigned char* tBaseArray::Item(int index) const {
   return Store_.data() + static_cast<size_t>(index) * static_cast<size_t>(ItemSize_);
 }
 
+unsigned char* tBaseArray::AppendUninitialised(int count) {
+  const size_t used = Store_.size();
+  if (count <= 0) return Store_.data() + used;
+  Store_.resize(used + static_cast<size_t>(count) * static_cast<size_t>(ItemSize_));
+  Count_ += count;
+  return Store_.data() + used;
+}
+
+void tBaseArray::Truncate(int count) {
+  if (count < 0) count = 0;
+  if (count >= Count_) return;
+  Store_.resize(static_cast<size_t>(count) * static_cast<size_t>(ItemSize_));
+  Count_ = count;
+}
+
 void tBaseArray::Clear() {
-  std::vector<unsigned char>().swap(Store_);
+  decltype(Store_)().swap(Store_);
   Count_ = 0;
 }
 

@@ -3,6 +3,8 @@
 // ItemSize bytes. Records sit in one contiguous store in insertion order.
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class tBaseArray {
@@ -22,8 +24,29 @@ class tBaseArray {
   int ItemSize() const { return ItemSize_; }
   const unsigned char* Item(int index) const;  // direct read access, index checked
 
+  // Room for `count` more records at the end, left as it is (not zeroed), for a reader
+  // to fill in place; the records count at once. Truncate gives back what it did not fill.
+  unsigned char* AppendUninitialised(int count);
+  void Truncate(int count);  // keeps the first `count` records (no more than there are)
+
  private:
+  // Growing the store leaves new bytes uninitialised: every byte is written before it counts.
+  struct DefaultInit : std::allocator<unsigned char> {
+    template <typename U>
+    struct rebind {
+      using other = DefaultInit;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   int ItemSize_;
   int Count_ = 0;
-  std::vector<unsigned char> Store_;
+  std::vector<unsigned char, DefaultInit> Store_;
 };

@@ -6,9 +6,11 @@
 #include "arcchart.h"
 #include "arcdata.h"
 #include "tChart.h"
+#include "../common/BareDraw.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 namespace {
 
@@ -107,6 +109,78 @@ void BM_RenderSixChartsToPixmap(benchmark::State& state) {
     for (tChart* c : Charts) benchmark::DoNotOptimize(c->toPixmap(kWidth, kHeight));
 }
 BENCHMARK(BM_RenderSixChartsToPixmap)->Unit(benchmark::kMillisecond);
+
+
+// The six charts drawn as on the screen, beside a bare QPainter drawing the same
+// points and lines into images of the same size, in the same run.
+void DrawBeside(benchmark::State& state) {
+  for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+  bare::Plot plots[6];
+  for (int i = 0; i < 6; ++i) plots[i] = bare::Capture(Charts[i]);
+  QImage image;
+  double chart = 0, yardstick = 0;
+  for (auto _ : state) {
+    const double c = bare::Seconds([] {
+      for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+    });
+    yardstick += bare::Seconds([&] {
+      for (const bare::Plot& p : plots) bare::Draw(p, image);
+    });
+    chart += c;
+    state.SetIterationTime(c);
+  }
+  state.counters["bare_ms"] = benchmark::Counter(yardstick * 1e3 / double(state.iterations()));
+  state.counters["vs_bare"] = yardstick > 0 ? chart / yardstick : 0;
+}
+
+void BM_DrawSixCharts(benchmark::State& state) {
+  PlotEverything();
+  DrawBeside(state);
+}
+BENCHMARK(BM_DrawSixCharts)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A record array of `count` records resampled over the flight time of `source`
+// (linear between its records, with a little deterministic ripple).
+template <typename Record, typename Fill>
+void Resample(const std::vector<Record>& source, int count, tBaseArray& into, Fill fill) {
+  into.Clear();
+  into.Reserve(count);
+  const double last = double(source.size() - 1);
+  for (int i = 0; i < count; ++i) {
+    const double at = last * i / (count - 1);
+    const size_t k = std::min(size_t(at), source.size() - 2);
+    const double f = at - double(k);
+    Record r{};
+    fill(r, source[k], source[k + 1], f, 1.0 + 0.002 * std::sin(i * 0.7));
+    into.AppendItem(&r);
+  }
+}
+
+// Six charts with telemetry and coordinate files of 65,535 records each.
+void BM_DrawBigAscent(benchmark::State& state) {
+  PlotEverything();
+  auto mix = [](float a, float b, double f) { return float(a + (b - a) * f); };
+  Resample(Primary.Tlm, 65535, Archive.TlmRecords,
+           [&](tTlmRecord& r, const tTlmRecord& a, const tTlmRecord& b, double f, double ripple) {
+             r.Time = mix(a.Time, b.Time, f);
+             r.Period1 = float(mix(a.Period1, b.Period1, f) * ripple);
+             r.Period2 = float(mix(a.Period2, b.Period2, f) * ripple);
+             r.Period3 = float(mix(a.Period3, b.Period3, f) * ripple);
+             r.Period4 = float(mix(a.Period4, b.Period4, f) * ripple);
+           });
+  Resample(Primary.Crd, 65535, Archive.CrdRecords,
+           [&](tCrdRecord& r, const tCrdRecord& a, const tCrdRecord& b, double f, double ripple) {
+             r.Time = mix(a.Time, b.Time, f);
+             r.Distance = float(mix(a.Distance, b.Distance, f) * ripple);
+             r.Angle1 = float(mix(a.Angle1, b.Angle1, f) * ripple);
+             r.Angle2 = float(mix(a.Angle2, b.Angle2, f) * ripple);
+           });
+  Plots.ClearRawCharts();
+  Plots.PlotRawData(Archive.TlmRecords, Archive.CrdRecords);
+  if (Plots.srTlm1->Count() != 65534 || Plots.srCrdDist->Count() != 65534) state.SkipWithError("not plotted");
+  DrawBeside(state);
+}
+BENCHMARK(BM_DrawBigAscent)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

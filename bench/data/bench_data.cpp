@@ -1,11 +1,13 @@
 // Load times of an ascent's three data files.
 
 #include "arcdata.h"
+#include "../common/BareRead.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -80,16 +82,43 @@ Ascent& Files() {
   return a;
 }
 
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Runs `load` and the read() of `paths` in turn, reporting the load's time and its
+// ratio to the read's as vs_bare.
+template <typename Load>
+void LoadBeside(benchmark::State& state, const QStringList& paths, Load load) {
+  std::vector<char> buf;
+  double loads = 0, reads = 0;
+  for (auto _ : state) {
+    auto t = std::chrono::steady_clock::now();
+    const bool ok = load();
+    const double l = Seconds(t);
+    t = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(bare::ReadBytes(paths, buf));
+    reads += Seconds(t);
+    loads += l;
+    state.SetIterationTime(l);
+    if (!ok) {
+      state.SkipWithError("load failed");
+      break;
+    }
+  }
+  state.counters["bare_us"] = benchmark::Counter(reads * 1e6 / double(std::max<int64_t>(1, state.iterations())));
+  state.counters["vs_bare"] = reads > 0 ? loads / reads : 0;
+}
+
 void BM_LoadAscent(benchmark::State& state) {
   Ascent& a = Files();
-  for (auto _ : state) {
-    const bool ok = LoadLevels(a.edt, a.archive.PrimaryLevels, a.archive.PrimaryLastWind) &&
-                    LoadTelemetry(a.tlm, a.archive.TlmRecords) && LoadCoordinates(a.crd, a.archive.CrdRecords);
-    if (!ok || a.archive.CrdRecords.Count() != 7200) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(a.archive.PrimaryLevels.Item(0));
-  }
+  LoadBeside(state, {a.edt, a.tlm, a.crd}, [&] {
+    return LoadLevels(a.edt, a.archive.PrimaryLevels, a.archive.PrimaryLastWind) &&
+           LoadTelemetry(a.tlm, a.archive.TlmRecords) && LoadCoordinates(a.crd, a.archive.CrdRecords) &&
+           a.archive.CrdRecords.Count() == 7200;
+  });
 }
-BENCHMARK(BM_LoadAscent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAscent)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_LoadLevels(benchmark::State& state) {
   Ascent& a = Files();
@@ -119,6 +148,15 @@ void BM_LoadCoordinates65535(benchmark::State& state) {
         a.archive.CrdRecords.Count() != 65535 - 1311) state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadCoordinates65535)->Unit(benchmark::kMicrosecond);
+
+// The 21-byte coordinate file of 65,535 records (one in fifty dropped by its status).
+void BM_LoadCoordinates21(benchmark::State& state) {
+  Ascent& a = Files();
+  LoadBeside(state, {a.bigCrd}, [&] {
+    return LoadCoordinates(a.bigCrd, a.archive.CrdRecords) && a.archive.CrdRecords.Count() == 65535 - 1311;
+  });
+}
+BENCHMARK(BM_LoadCoordinates21)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 

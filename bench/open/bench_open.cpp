@@ -9,6 +9,8 @@
 #include "arcchart.h"
 #include "errlog.h"
 #include "tChart.h"
+#include "../common/BareDraw.h"
+#include "../common/BareRead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,11 +54,30 @@ class tOkSeam : public ISeam {
 
 TfmMainFrm* Window = nullptr;
 
+// Beside it, in the same run: the bytes of the ascent's four files read with read()
+// and the chart on view drawn by a bare QPainter.
 void BM_OpenAscent(benchmark::State& state) {
+  const ArchiveState& files = Window->State;
+  const QStringList paths{files.PrimaryEdtPath, files.PrimaryResPath, files.TlmPath, files.CrdPath};
+  const bare::Plot plot = bare::Capture(Window->Charts.ChrtTemp);
+  std::vector<char> buf;
+  QImage image;
+  if (bare::ReadBytes(paths, buf) == 0) state.SkipWithError("the ascent's files are not there");
+  double opens = 0, yardstick = 0;
   for (auto _ : state) {
-    Window->idPrimaryClick(Window->ui().idPrimary);
-    Window->Charts.ChrtTemp->replot(QCustomPlot::rpImmediateRefresh);
+    const double open = bare::Seconds([] {
+      Window->idPrimaryClick(Window->ui().idPrimary);
+      Window->Charts.ChrtTemp->replot(QCustomPlot::rpImmediateRefresh);
+    });
+    yardstick += bare::Seconds([&] {
+      benchmark::DoNotOptimize(bare::ReadBytes(paths, buf));
+      bare::Draw(plot, image);
+    });
+    opens += open;
+    state.SetIterationTime(open);
   }
+  state.counters["bare_ms"] = benchmark::Counter(yardstick * 1e3 / double(std::max<int64_t>(1, state.iterations())));
+  state.counters["vs_bare"] = yardstick > 0 ? opens / yardstick : 0;
   const ChartSet& charts = Window->Charts;
   if (charts.srTemp->Count() != 720 || charts.srTlm1->Count() == 0 || charts.srCrdDist->Count() == 0 ||
       Window->PageShown(Window->ui().tsTLM) == false)
@@ -65,7 +86,7 @@ void BM_OpenAscent(benchmark::State& state) {
   state.counters["tlm"] = charts.srTlm1->Count();
   state.counters["crd"] = charts.srCrdDist->Count();
 }
-BENCHMARK(BM_OpenAscent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAscent)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -1,7 +1,11 @@
 // The six charts drawn with a demo ascent (primary, a secondary and the raw data):
 // every curve shows in its colour inside the plot area, no axis label runs off the
 // picture, and the pictures are kept in the test output folder for a person to look at.
+// Every picture is compared pixel by pixel with its reference in reference/, drawn by
+// the general painter path of the charting component before point symbols got a
+// fast path of their own (QUORX_WRITE_CHART_REFERENCE=1 writes them anew).
 
+#include "ChartOutput.h"
 #include "DemoModel.h"
 #include "SoundingAnalysis.h"
 #include "TestEnv.h"
@@ -10,6 +14,8 @@
 #include "tChart.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QFontMetrics>
 #include <QtTest>
 
@@ -76,6 +82,71 @@ QStringList LabelsOutside(tChart* chart) {
   return out;
 }
 
+// Pixels that differ from the reference. Only antialiased edges may differ a little:
+// a pixel whose reference colour is neither its neighbours' nor far from them.
+struct Difference {
+  int edges = 0;   // small differences on antialiased edges
+  int faults = 0;  // any other difference
+  QPoint first{-1, -1};
+};
+
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+Difference Compare(const QImage& newImage, const QImage& oldImage) {
+  const QImage now = newImage.convertToFormat(QImage::Format_RGB32);
+  const QImage ref = oldImage.convertToFormat(QImage::Format_RGB32);
+  Difference d;
+  for (int y = 0; y < ref.height(); ++y)
+    for (int x = 0; x < ref.width(); ++x) {
+      const QRgb a = now.pixel(x, y), b = ref.pixel(x, y);
+      if ((a & 0xFFFFFF) == (b & 0xFFFFFF)) continue;
+      bool edge = false;  // a blend: its neighbours in the reference differ from it
+      for (int dy = -1; dy <= 1 && !edge; ++dy)
+        for (int dx = -1; dx <= 1 && !edge; ++dx) {
+          const QPoint n(x + dx, y + dy);
+          if ((dx || dy) && ref.rect().contains(n) && ChannelDistance(ref.pixel(n), b) > 0) edge = true;
+        }
+      if (edge && ChannelDistance(a, b) <= 48) {
+        ++d.edges;
+      } else {
+        if (d.faults == 0) d.first = QPoint(x, y);
+        ++d.faults;
+      }
+    }
+  return d;
+}
+
+QString ReferencePath(const QString& file) { return QStringLiteral(QUORX_CHART_REFERENCE_DIR "/") + file; }
+
+// Compares a picture with its reference; with QUORX_WRITE_CHART_REFERENCE set it writes the reference.
+bool MatchesReference(const QImage& image, const QString& file, QString* why) {
+  if (qEnvironmentVariableIsSet("QUORX_WRITE_CHART_REFERENCE")) {
+    if (!image.convertToFormat(QImage::Format_RGB32).save(ReferencePath(file))) {
+      *why = QStringLiteral("cannot write %1").arg(ReferencePath(file));
+      return false;
+    }
+    return true;
+  }
+  const QImage ref(ReferencePath(file));
+  if (ref.isNull()) {
+    *why = QStringLiteral("no reference %1").arg(ReferencePath(file));
+    return false;
+  }
+  if (ref.size() != image.size()) {
+    *why = QStringLiteral("size %1x%2, reference %3x%4")
+               .arg(image.width()).arg(image.height()).arg(ref.width()).arg(ref.height());
+    return false;
+  }
+  const Difference d = Compare(image, ref);
+  // a few blended pixels on the edges of lines and text, no more
+  if (d.faults == 0 && d.edges <= image.width() * image.height() / 1000) return true;
+  *why = QStringLiteral("%1 pixels differ, %2 on antialiased edges; first at %3,%4")
+             .arg(d.faults + d.edges).arg(d.edges).arg(d.first.x()).arg(d.first.y());
+  return false;
+}
+
 }  // namespace
 
 class tst_chartrender : public QObject {
@@ -86,6 +157,19 @@ class tst_chartrender : public QObject {
   tChart* Charts[6] = {};
   std::vector<tEdtLevel> Analysed;  // the primary's levels, as analysed
   analysis::Summary Summary;
+
+ private:
+  // Hides the analysis marks until the returned guard goes (the scale follows).
+  auto WithoutAnalysis() {
+    const QList<AnalysisMarks> kinds{AnalysisMarks::DewPoint, AnalysisMarks::Tropopause, AnalysisMarks::MaxWind,
+                                     AnalysisMarks::Quality};
+    for (AnalysisMarks k : kinds) charts.SetAnalysisVisible(k, false);
+    for (tChart* c : Charts) c->AutoScale();
+    return qScopeGuard([this, kinds] {
+      for (AnalysisMarks k : kinds) charts.SetAnalysisVisible(k, true);
+      for (tChart* c : Charts) c->AutoScale();
+    });
+  }
 
  private slots:
   void initTestCase() {
@@ -151,15 +235,60 @@ class tst_chartrender : public QObject {
     QFETCH(QString, file);
     QFETCH(QList<QColor>, colours);
     tChart* c = Charts[chart];
+    // The references hold what the charts drew before the analysis marks came.
+    const auto marks = WithoutAnalysis();
     c->replot();
     const QImage image = c->toPixmap(kWidth, kHeight).toImage();
     const QString path = QDir(TestOutputDir()).filePath(file);
     QVERIFY(image.save(path));
     qInfo("%s", qPrintable(path));
+    QString why;
+    QVERIFY2(MatchesReference(image, file, &why), qPrintable(why));
+    // the export's picture (drawn without cached labels, into an image it reuses) is the same
+    QVERIFY2(MatchesReference(ChartImage(c), file, &why), qPrintable(why));
     for (const QColor& colour : colours)
       QVERIFY2(CountInPlot(image, c->axisRect()->rect(), colour) > 40, qPrintable(colour.name()));
     const QStringList outside = LabelsOutside(c);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+  }
+
+  // A chart on a page not on view is redrawn when it comes into view, not at once.
+  void hiddenPageRedrawnWhenShown() {
+    QTabWidget tabs;
+    auto* shown = new tChart;
+    auto* hidden = new tChart;
+    tabs.addTab(shown, QStringLiteral("a"));
+    tabs.addTab(hidden, QStringLiteral("b"));
+    tabs.resize(400, 300);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    shown->ReplotWhenShown();
+    hidden->ReplotWhenShown();
+    QVERIFY(!shown->ReplotPending());
+    QVERIFY(hidden->ReplotPending());
+    tabs.setCurrentIndex(1);
+    QVERIFY(!hidden->ReplotPending());
+    // a chart in no shown window keeps the queued redraw
+    tChart alone;
+    alone.ReplotWhenShown();
+    QVERIFY(!alone.ReplotPending());
+  }
+
+  // The export's picture is drawn into one image again and again, but never into one
+  // that an earlier result still holds.
+  void exportPictureIsNotOverwrittenWhileHeld() {
+    tChart* c = Charts[1];
+    const QImage first = ChartImage(c);
+    const QImage kept = first.copy();
+    c->SetGradientVisible(false);
+    const QImage second = ChartImage(c);
+    c->SetGradientVisible(true);
+    QCOMPARE(first, kept);
+    QVERIFY(second != first);
+    QCOMPARE(second.pixelColor(2, kHeight - 2), QColor(Qt::white));
+    const QImage third = ChartImage(c);  // `first` still held: a picture of its own
+    QCOMPARE(third, first);
+    QCOMPARE(first, kept);
   }
 
   // The analysis on the temperature chart: the dew point along its line in a colour of its
@@ -253,8 +382,11 @@ class tst_chartrender : public QObject {
     c->SetOutputTitle(QStringLiteral("Архив Сомбрейн - 24051512 / 24051500*-34731"));
     c->ShowTitle(true);
     c->SetGradientVisible(false);
+    const auto marks = WithoutAnalysis();
     const QImage image = c->toPixmap(kWidth, kHeight).toImage();
     QVERIFY(image.save(QDir(TestOutputDir()).filePath(QStringLiteral("chart-temp-output.png"))));
+    QString why;
+    QVERIFY2(MatchesReference(image, QStringLiteral("chart-temp-output.png"), &why), qPrintable(why));
     // the title takes a row above the plot area
     QVERIFY(c->TitleElement()->outerRect().bottom() <= c->axisRect()->outerRect().top());
     QVERIFY(c->TitleElement()->outerRect().height() > 8);

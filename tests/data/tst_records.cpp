@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -539,6 +540,58 @@ class TestRecords : public QObject {
     QCOMPARE(f->GetRecCount(), qint64(n));
     QCOMPARE(f->ReadRec(n - 1, &r), qint64(n - 1));
     QCOMPARE(float(r.Time), static_cast<float>(n - 1));
+  }
+
+  // Many chunks of 21-byte records, drops at and around the chunk edges, a trailing part
+  // of a record; and a second load into the array replaces what the first left.
+  void statusFilteredCoordinatesAcrossChunks() {
+    TestEnv env;
+    const int n = 10000;
+    QByteArray b;
+    QList<float> kept;
+    for (int i = 0; i < n; ++i) {
+      const bool drop = i % 7 == 3 || (i >= 3118 && i <= 3125) || i == n - 1;
+      b += Bytes(CrdEx(static_cast<float>(i), static_cast<uint8_t>(drop ? 2 + i % 200 : i % 2)));
+      if (!drop) kept.append(static_cast<float>(i));
+    }
+    const QString path = env.Write(QStringLiteral("05031515.CRM"), RecordFileBytes(21, b) + QByteArray(5, '\x7f'));
+    QVERIFY(LoadCoordinates(path, State.CrdRecords));
+    QCOMPARE(State.CrdRecords.Count(), kept.size());
+    for (int i = 0; i < kept.size(); ++i) {
+      tCrdRecord r{};
+      State.CrdRecords.GetItem(i, &r);
+      if (Bytes(r) != Bytes(Crd(kept[i]))) QFAIL(qPrintable(QStringLiteral("record %1 differs").arg(i)));
+    }
+    const QString small = env.Write(QStringLiteral("05031516.CRM"), RecordFileBytes(21, Bytes(CrdEx(5, 1))));
+    QVERIFY(LoadCoordinates(small, State.CrdRecords));
+    QCOMPARE(State.CrdRecords.Count(), 1);
+    tCrdRecord r{};
+    State.CrdRecords.GetItem(0, &r);
+    QCOMPARE(Bytes(r), Bytes(Crd(5)));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, State.CrdRecords.Item(1));
+  }
+
+  void arrayAppendsUninitialisedAndTruncates() {
+    tBaseArray a(0, 4);
+    const uint32_t first = 0x01020304;
+    a.AppendItem(&first);
+    unsigned char* room = a.AppendUninitialised(3);
+    QCOMPARE(a.Count(), 4);
+    QCOMPARE(room, a.Item(1));
+    for (uint32_t v = 0; v < 3; ++v) std::memcpy(room + 4 * v, &v, 4);
+    a.Truncate(2);  // what was not filled goes back
+    QCOMPARE(a.Count(), 2);
+    uint32_t got = 0;
+    a.GetItem(0, &got);
+    QCOMPARE(got, first);
+    a.GetItem(1, &got);
+    QCOMPARE(got, 0u);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, a.Item(2));
+    a.Truncate(5);  // more than there are: nothing changes
+    QCOMPARE(a.Count(), 2);
+    a.Truncate(0);
+    QCOMPARE(a.Count(), 0);
+    QCOMPARE(a.AppendItem(&first), 0);
   }
 
   void readersFindLowerCaseNames() {
