@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <cstring>
 
 AscentFollow::AscentFollow(TfmMainFrm& window) : QObject(&window), W_(window) {
   Status_ = new QLabel(&window);
@@ -87,7 +89,37 @@ void AscentFollow::start() {
   checkNow();
 }
 
+namespace {
+
+QByteArray BytesOf(const tBaseArray& records) {
+  if (records.Count() == 0) return {};
+  return QByteArray(reinterpret_cast<const char*>(records.Item(0)), qsizetype(records.Count()) * records.ItemSize());
+}
+
+}  // namespace
+
+void AscentFollow::drawnLevels(const tBaseArray& levels, int lastWind) {
+  DrawnLevels_ = Drawn{true, BytesOf(levels), lastWind};
+  DrawnTelemetry_ = DrawnCoordinates_ = Drawn{};
+}
+
+void AscentFollow::drawnRaw(const tBaseArray& telemetry, const tBaseArray& coordinates) {
+  DrawnTelemetry_ = Drawn{true, BytesOf(telemetry), -1};
+  DrawnCoordinates_ = Drawn{true, BytesOf(coordinates), -1};
+}
+
+void AscentFollow::forgetDrawn() { DrawnLevels_ = DrawnTelemetry_ = DrawnCoordinates_ = Drawn{}; }
+
+bool AscentFollow::Drawn::sameAs(const AppendReader& reader) const {
+  if (!known) return false;
+  const tBaseArray& r = reader.records();
+  if (qsizetype(r.Count()) * r.ItemSize() != bytes.size()) return false;
+  if (lastWind != reader.lastWind()) return false;
+  return bytes.isEmpty() || std::memcmp(bytes.constData(), r.Item(0), size_t(bytes.size())) == 0;
+}
+
 void AscentFollow::stop() {
+  forgetDrawn();
   Poll_.stop();
   Soon_.stop();
   if (!Watcher_.files().isEmpty()) Watcher_.removePaths(Watcher_.files());
@@ -102,6 +134,7 @@ void AscentFollow::shutDown() {
 }
 
 void AscentFollow::checkNow() {
+  const auto forget = qScopeGuard([this] { forgetDrawn(); });
   if (!On_ || !W_.Charts.srTemp || Levels_.path().isEmpty()) return;
   ChartSet& charts = W_.Charts;
   QStringList problems;
@@ -129,9 +162,13 @@ void AscentFollow::checkNow() {
   problem(Levels_, lv);
   if (const int first = from(lv, LevelsFresh_); first >= 0) {
     W_.State.PrimaryLastWind = Levels_.lastWind();
-    if (first == 0) charts.ClearPrimaryLevelsKeepingZoom();
-    charts.AppendLevels(Levels_.records(), first, Levels_.lastWind());
-    changed({charts.ChrtTemp, charts.ChrtWind, charts.ChrtZ, charts.ChrtXY});
+    if (first == 0 && DrawnLevels_.sameAs(Levels_)) {
+      // The open drew just these levels a moment ago.
+    } else {
+      if (first == 0) charts.ClearPrimaryLevelsKeepingZoom();
+      charts.AppendLevels(Levels_.records(), first, Levels_.lastWind());
+      changed({charts.ChrtTemp, charts.ChrtWind, charts.ChrtZ, charts.ChrtXY});
+    }
     updated = true;
   }
   if (Raw_) {
@@ -141,6 +178,11 @@ void AscentFollow::checkNow() {
     problem(Coordinates_, cr);
     int tFirst = from(tl, TelemetryFresh_);
     int cFirst = from(cr, CoordinatesFresh_);
+    // Records the open drew a moment ago are on the charts already.
+    bool kept = false;
+    if (tFirst == 0 && DrawnTelemetry_.sameAs(Telemetry_)) tFirst = -1, kept = true;
+    if (cFirst == 0 && DrawnCoordinates_.sameAs(Coordinates_)) cFirst = -1, kept = true;
+    if (kept) updated = true;
     if (tFirst == 0) charts.ClearTelemetryKeepingZoom();
     if (cFirst == 0) charts.ClearCoordinatesKeepingZoom();
     if (tFirst >= 0 || cFirst >= 0) {

@@ -6,6 +6,7 @@
 
 #include "AppendReader.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QLabel>
@@ -44,6 +45,11 @@ class AscentFollow : public QObject {
   // The window closes: nothing is followed or drawn any more.
   void shutDown();
   void showStatus(const QString& text);
+  // What an open has just drawn on the charts from the files. When following starts
+  // right after and its readers take the very same records, the charts are left as
+  // they are instead of being cleared and drawn again. Any other check forgets it.
+  void drawnLevels(const tBaseArray& levels, int lastWind);
+  void drawnRaw(const tBaseArray& telemetry, const tBaseArray& coordinates);
 
   const AppendReader& levels() const { return Levels_; }
   // The chart has points that are drawn when its page is shown.
@@ -79,6 +85,15 @@ class AscentFollow : public QObject {
   QFileSystemWatcher Watcher_;
   QTimer Poll_;
   QTimer Soon_;  // gathers the notices of one write into one check
+  struct Drawn {
+    bool known = false;
+    QByteArray bytes;
+    int lastWind = -1;
+    // The reader holds just these records (and, for levels, the same last wind).
+    bool sameAs(const AppendReader& reader) const;
+  };
+  Drawn DrawnLevels_, DrawnTelemetry_, DrawnCoordinates_;
+  void forgetDrawn();
   QSet<tChart*> Dirty_;  // charts with points not yet drawn: drawn when shown
   QPointer<QLabel> Status_;
 };

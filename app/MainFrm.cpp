@@ -152,9 +152,12 @@ class tWestTabStyle : public QProxyStyle {
   // the bar keeps its width when pages come and go. Every tab's size asks for it
   // at every layout of the bar: the result is kept while captions and font stay.
   int WrapWidth(const QStyleOptionTab* tab, const QWidget* widget) const {
-    QStringList captions{tab->text};
+    // The bar's captions in their order, the asking tab's only when the bar lacks
+    // it: the same list for every tab of a bar, so that the kept width serves them all.
+    QStringList captions;
     if (const auto* bar = qobject_cast<const QTabBar*>(widget))
       for (int i = 0; i < bar->count(); ++i) captions << bar->tabText(i);
+    if (!captions.contains(tab->text)) captions << tab->text;
     KeepMetrics(tab->fontMetrics);
     if (captions == Captions_ && Wrap_ >= 0) return Wrap_;
     int width = 0;

@@ -192,6 +192,7 @@ void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   Charts.ClearLevelCharts();
   Charts.ClearSecondaryCharts();
   analysePrimary();  // before the plot clears the levels
+  Follow_->drawnLevels(State.PrimaryLevels, State.PrimaryLastWind);
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The first ascent makes the ascent pages and commands available.
   if (mode == smPrimaryFirst) SetPrimaryLoaded();
@@ -265,6 +266,7 @@ QString TfmMainFrm::findCoordinates() {
 
 bool TfmMainFrm::plotPrimaryRaw() {
   if (!RawArraysHoldData(State)) return false;
+  Follow_->drawnRaw(State.TlmRecords, State.CrdRecords);
   Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   SetRawLoaded(true);
   const bool apart = ChangeExt(State.TlmPath, QString()) != ChangeExt(State.CrdPath, QString());
