@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -55,11 +56,24 @@ bool SelectAscent(QWidget* owner, ISeam& seam, ArchiveState& state, bool autoSea
     seam.Message(owner, rsSelNoNeighbours);
   }
 
-  TfrmSelAscent dialog(owner, seam, state);
-  dialog.Prepare(mode, proposal);
-  const int result = seam.RunDialog(dialog);
+  // The owner keeps the dialog between commands: building it costs more than the
+  // rest of an open's choice. Prepare sets everything a new one would have.
+  std::unique_ptr<TfrmSelAscent> own;
+  TfrmSelAscent* dialog = owner ? owner->findChild<TfrmSelAscent*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (dialog && !dialog->ServesFor(seam, state)) {
+    delete dialog;
+    dialog = nullptr;
+  }
+  if (!dialog) {
+    own = std::make_unique<TfrmSelAscent>(owner, seam, state);
+    dialog = own.get();
+  }
+  dialog->Prepare(mode, proposal);
+  const int result = seam.RunDialog(*dialog);
+  dialog->hide();
+  if (owner) own.release();
   if (result != QDialog::Accepted && result != SelManualResult) return false;
-  fileName = dialog.SelectedFile;
+  fileName = dialog->SelectedFile;
   return true;
 }
 
@@ -129,7 +143,6 @@ TfrmSelAscent::TfrmSelAscent(QWidget* owner, ISeam& seam, ArchiveState& state)
   setTabOrder(btnOK, btnCancel);
 
   setFixedSize(287, 72);
-  move(431, 281);
 
   connect(btnOK, &QPushButton::clicked, this, &TfrmSelAscent::btnOKClick);
   connect(btnManual, &QPushButton::clicked, this, &TfrmSelAscent::btnManualClick);
@@ -154,6 +167,11 @@ void TfrmSelAscent::Prepare(SelectMode mode, double proposal) {
   dtpAscent->setDate(DayZero.addDays(day));
   cmbTime->setCurrentIndex(hour);
   setWindowTitle(mode <= smPrimaryNext ? rsSelCaptionPrimary : rsSelCaptionSecondary);
+  // What the last showing left: a file, a result, a place, the focus.
+  SelectedFile.clear();
+  setResult(0);
+  move(431, 281);
+  cmbTime->setFocus();
 }
 
 void TfrmSelAscent::btnOKClick() {

@@ -32,8 +32,11 @@ class TfrmSelAscent : public QDialog {
  public:
   TfrmSelAscent(QWidget* owner, ISeam& seam, ArchiveState& state);
 
-  // Puts the proposal (day count) and the caption into the dialog.
+  // Puts the proposal (day count) and the caption into the dialog, and readies it
+  // for a showing as a new one would be.
   void Prepare(SelectMode mode, double proposal);
+  // Made for this seam and state: a kept dialog is used again only then.
+  bool ServesFor(const ISeam& seam, const ArchiveState& state) const { return &Seam == &seam && &State == &state; }
 
   QString SelectedFile;  // the path built by OK; empty after "Выбор файла"
 

@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 #include <cmath>
@@ -544,6 +545,70 @@ class TestSelTerm : public QObject {
     QString fileName = QStringLiteral("stale");
     QCOMPARE(SelectAscent(nullptr, Seam, State, true, smPrimaryFirst, fileName), result);
     if (result) QVERIFY(fileName.isEmpty());
+  }
+
+  // The owner keeps the dialog between commands; each showing starts as a new dialog
+  // would: the proposal, no file, no result, its place. Another state gets its own.
+  void keptDialogStartsAfresh() {
+    QWidget owner;
+    Seam.Clock = QDateTime(QDate(2005, 3, 15), QTime(14, 40));  // proposes 15 March, 12
+    const QDate missing(2005, 3, 1);
+    QPointer<TfrmSelAscent> first;
+    Seam.DialogScripts.push_back([&](QDialog& d) {
+      auto& f = static_cast<TfrmSelAscent&>(d);
+      first = &f;
+      f.show();
+      f.move(10, 10);
+      f.dtpAscent->setDate(missing);
+      f.cmbTime->setCurrentIndex(5);
+      QTest::mouseClick(f.btnOK, Qt::LeftButton);  // stays open: no such file
+      QTest::mouseClick(f.btnCancel, Qt::LeftButton);
+      return f.result();
+    });
+    QString fileName;
+    QVERIFY(!SelectAscent(&owner, Seam, State, true, smPrimary, fileName));
+    QVERIFY(first);
+    QVERIFY(first->isHidden());
+
+    Touch(QStringLiteral("RESULT/0503/05031512.EDT"));
+    tShown shown;
+    QString selected = QStringLiteral("stale");
+    int result = -1;
+    QPoint place;
+    const TfrmSelAscent* second = nullptr;
+    Seam.DialogScripts.push_back([&](QDialog& d) {
+      auto& f = static_cast<TfrmSelAscent&>(d);
+      second = &f;
+      shown = {f.windowTitle(), f.dtpAscent->date(), f.cmbTime->currentIndex()};
+      selected = f.SelectedFile;
+      result = f.result();
+      place = f.pos();
+      f.btnOKClick();
+      return f.result();
+    });
+    QVERIFY(SelectAscent(&owner, Seam, State, true, smSecondary, fileName));
+    QCOMPARE(second, first.data());
+    QCOMPARE(shown.Date, QDate(2005, 3, 15));
+    QCOMPARE(shown.Hour, 12);
+    QCOMPARE(shown.Caption, QStringLiteral("Дата и срок вторичного?"));
+    QVERIFY(selected.isEmpty());
+    QCOMPARE(result, 0);
+    QCOMPARE(place, QPoint(431, 281));
+    QCOMPARE(fileName, Root() + QStringLiteral("RESULT/0503/05031512.EDT"));
+
+    ArchiveState other;
+    other.ArcRoot = State.ArcRoot;
+    other.SoundingInterval = State.SoundingInterval;
+    other.HourShift = State.HourShift;
+    const QDialog* third = nullptr;
+    Seam.DialogScripts.push_back([&](QDialog& d) {
+      third = &d;
+      return int(QDialog::Rejected);
+    });
+    QVERIFY(!SelectAscent(&owner, Seam, other, true, smPrimary, fileName));
+    QVERIFY(third);
+    QVERIFY(!first);  // the one made for the other state went
+    QCOMPARE(owner.findChildren<TfrmSelAscent*>().size(), 1);
   }
 };
 
