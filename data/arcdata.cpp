@@ -3,12 +3,13 @@
 #include "rs_data.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <climits>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cmath>
 
 const QString NoFile = QStringLiteral(":::");
@@ -264,31 +265,50 @@ bool WildcardMatch(QStringView pattern, QStringView name) {
   return p == pattern.size();
 }
 
+// A folder's entry: its name and whether it is a folder (a link counts as what it points to).
+struct Entry {
+  QString name;
+  bool dir = false;
+};
+using Entries = QList<Entry>;
+
 // The folder's entries in the order the system gives them: the searches below pick
-// the first in name order themselves, which saves sorting the whole folder.
-QFileInfoList ListFolder(const QString& dirPath) {
-  QFileInfoList entries;
-  QDirIterator it(dirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  while (it.hasNext()) entries.append(it.nextFileInfo());
+// the first in name order themselves, which saves sorting the whole folder. The
+// entry's type comes with the listing; only a link or an unknown type costs a stat.
+Entries ListFolder(const QString& dirPath) {
+  Entries entries;
+  DIR* d = ::opendir(QFile::encodeName(dirPath).constData());
+  if (!d) return entries;
+  while (const dirent* e = ::readdir(d)) {
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    bool dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st {};
+      dir = ::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.append(Entry{QFile::decodeName(n), dir});
+  }
+  ::closedir(d);
   return entries;
 }
 
 QString ListedPath(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : ResolvePath(folder); }
 
 // The entry matching `name` that comes first in name order, case ignored (of names
-// equal but for case, the one listed first).
-QFileInfo FirstIn(const QFileInfoList& entries, const QString& name) {
-  const QFileInfo* first = nullptr;
+// equal but for case, the one listed first); null when none.
+const Entry* FirstIn(const Entries& entries, const QString& name) {
+  const Entry* first = nullptr;
   QString firstKey;
-  for (const QFileInfo& fi : entries) {
-    if (!WildcardMatch(name, fi.fileName())) continue;
-    QString key = fi.fileName().toLower();
+  for (const Entry& e : entries) {
+    if (!WildcardMatch(name, e.name)) continue;
+    QString key = e.name.toLower();
     if (!first || key.compare(firstKey) < 0) {
-      first = &fi;
+      first = &e;
       firstKey = std::move(key);
     }
   }
-  return first ? *first : QFileInfo();
+  return first;
 }
 
 // The first directory entry (sorted by name) matching the name pattern of `pattern`
@@ -297,7 +317,10 @@ QFileInfo FirstEntry(const QString& pattern) {
   const QString folder = FolderOf(pattern);
   const QString name = pattern.mid(folder.size());
   if (name.isEmpty() || HasNul(pattern)) return {};
-  return FirstIn(ListFolder(ListedPath(folder)), name);
+  const QString path = ListedPath(folder);
+  const Entries entries = ListFolder(path);
+  const Entry* e = FirstIn(entries, name);
+  return e ? QFileInfo(WithSlash(path) + e->name) : QFileInfo();
 }
 
 bool HasWildcard(const QString& s) {
@@ -436,9 +459,9 @@ class FolderListings {
     const QString name = pattern.mid(folder.size());
     if (name.isEmpty()) return {};
     const Listing& l = listing(folder);
-    const QFileInfo fi = FirstIn(l.entries, name);
-    if (fi.fileName().isEmpty() || fi.isDir()) return {};
-    return (folder.isEmpty() ? QString() : WithSlash(l.path)) + fi.fileName();
+    const Entry* e = FirstIn(l.entries, name);
+    if (!e || e->dir) return {};
+    return (folder.isEmpty() ? QString() : WithSlash(l.path)) + e->name;
   }
 
   // A file (not a folder) of this name, the exact spelling first, else the first
@@ -447,16 +470,15 @@ class FolderListings {
     const QString folder = FolderOf(path);
     const QString name = path.mid(folder.size());
     if (name.isEmpty()) return false;
-    const QFileInfo* found = nullptr;
-    for (const QFileInfo& fi : listing(folder).entries) {
-      const QString entry = fi.fileName();
-      if (entry == name) {
-        found = &fi;
+    const Entry* found = nullptr;
+    for (const Entry& e : listing(folder).entries) {
+      if (e.name == name) {
+        found = &e;
         break;
       }
-      if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!found || entry < found->fileName())) found = &fi;
+      if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (!found || e.name < found->name)) found = &e;
     }
-    return found && !found->isDir();
+    return found && !found->dir;
   }
 
   bool resolveRawExt(QString& path) {
@@ -466,7 +488,7 @@ class FolderListings {
  private:
   struct Listing {
     QString path;  // the folder's disk spelling
-    QFileInfoList entries;
+    Entries entries;
   };
   const Listing& listing(const QString& folder) {
     auto it = Folders_.find(folder);
