@@ -211,22 +211,24 @@ void PadForMarks(tChart* chart) {
 // Points gathered for one series during one plotting run, appended at the end in one go.
 struct tPoints {
   QVector<QCPCurveData> Data;
-  int Count = 0;
-  void Reserve(int n) { Data.resize(std::max(n, 0)); }
+  void Reserve(int n) { Data.reserve(std::max(n, 0)); }
   void Add(double x, double y) {
-    if (Count == Data.size()) Data.resize(std::max<qsizetype>(16, 2 * Data.size()));
-    QCPCurveData& p = Data[Count++];
+    // A copy of a made point: the library's constructors are out of line, one call per point.
+    QCPCurveData p = Zero();
     p.key = x;
     p.value = y;
+    Data.append(p);
   }
   double X(int i) const { return Data[i].key; }
   double Y(int i) const { return Data[i].value; }
   void FlushTo(tSeries* s) {
-    if (!s || Count == 0) return;
-    Data.resize(Count);
+    if (!s || Data.isEmpty()) return;
     s->AppendData(std::move(Data));
     Data.clear();
-    Count = 0;
+  }
+  static const QCPCurveData& Zero() {
+    static const QCPCurveData zero;
+    return zero;
   }
 };
 
