@@ -211,24 +211,33 @@ void PadForMarks(tChart* chart) {
 // Points gathered for one series during one plotting run, appended at the end in one go.
 struct tPoints {
   QVector<QCPCurveData> Data;
-  void Reserve(int n) { Data.reserve(std::max(n, 0)); }
+  QCPCurveData* Out = nullptr;  // Data's store, written in place
+  int Count = 0;
+  void Reserve(int n) { Grow(std::max(n, 0)); }
   void Add(double x, double y) {
-    // A copy of a made point: the library's constructors are out of line, one call per point.
-    QCPCurveData p = Zero();
+    if (Count == Data.size()) Grow(std::max<qsizetype>(16, 2 * Data.size()));
+    QCPCurveData& p = Out[Count++];
     p.key = x;
     p.value = y;
-    Data.append(p);
   }
-  double X(int i) const { return Data[i].key; }
-  double Y(int i) const { return Data[i].value; }
+  double X(int i) const { return Out[i].key; }
+  double Y(int i) const { return Out[i].value; }
   void FlushTo(tSeries* s) {
-    if (!s || Data.isEmpty()) return;
+    if (!s || Count == 0) return;
+    Data.resize(Count);
     s->AppendData(std::move(Data));
     Data.clear();
+    Out = nullptr;
+    Count = 0;
   }
-  static const QCPCurveData& Zero() {
+
+ private:
+  // Filled with copies of one made point: the library's constructors are out of
+  // line, one call per point.
+  void Grow(qsizetype n) {
     static const QCPCurveData zero;
-    return zero;
+    Data.resize(n, zero);
+    Out = Data.data();
   }
 };
 
