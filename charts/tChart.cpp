@@ -117,11 +117,7 @@ void tSeries::AppendData(QVector<QCPCurveData> points) {
   for (QCPCurveData& p : points) p.t = t++;
   Extend(points.constData(), points.constData() + points.size());
   CacheCount_ += int(points.size());
-  // An empty series takes the points' own store; add() would copy them.
-  if (mDataContainer->isEmpty())
-    mDataContainer->set(points, true);
-  else
-    mDataContainer->add(points, true);
+  mDataContainer->add(points, true);
 }
 
 void tSeries::AppendPoints(const QVector<double>& x, const QVector<double>& y) {
