@@ -60,17 +60,31 @@ class tLineDelegate : public QStyledItemDelegate {
 
 constexpr int TextLineHeight = 16;
 
-// A fixed-pitch font whose character cell is 16 pixels high; found once, as every
-// size tried loads a font of its own.
+// A fixed-pitch font whose character cell is 16 pixels high: the largest pixel size
+// from 8 to 16 whose line fits. Found once, and with few sizes tried, as every size
+// tried loads a font of its own (at start-up, before the first frame): the cell
+// grows with the size, so the size is estimated from one measure and then corrected.
 QFont TextLineFont() {
   static const QFont font = [] {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setFixedPitch(true);
     f.setStyleHint(QFont::TypeWriter);
-    for (int px = TextLineHeight; px >= 8; --px) {
+    constexpr int smallest = 8;
+    auto fits = [&f](int px) {
       f.setPixelSize(px);
-      if (QFontMetrics(f).height() <= TextLineHeight) break;
+      return QFontMetrics(f).height() <= TextLineHeight;
+    };
+    f.setPixelSize(TextLineHeight);
+    const int high = QFontMetrics(f).height();
+    if (high <= TextLineHeight) return f;
+    int px = std::clamp(TextLineHeight * TextLineHeight / std::max(high, 1), smallest, TextLineHeight - 1);
+    if (fits(px)) {
+      while (px + 1 < TextLineHeight && fits(px + 1)) ++px;
+    } else {
+      while (px > smallest && !fits(--px)) {
+      }
     }
+    f.setPixelSize(px);
     return f;
   }();
   return font;
