@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QPainter>
+#include <QLibrary>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,6 +23,27 @@
 #include <cups/cups.h>
 
 namespace {
+
+// libcups comes with printing (Qt's print plugin brings it in) and only its answer to
+// the last job is read here: it is looked up when first asked, not linked, so that
+// the program starts without it and what it pulls in. Null functions: no libcups.
+struct CupsAnswer {
+  decltype(&::cupsLastError) lastError = nullptr;
+  decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+};
+
+const CupsAnswer& Cups() {
+  static const CupsAnswer cups = [] {
+    CupsAnswer c;
+    QLibrary library(QStringLiteral(QUORX_CUPS_LIBRARY));  // stays loaded for the run
+    if (!library.load()) return c;
+    c.lastError = reinterpret_cast<decltype(c.lastError)>(library.resolve("cupsLastError"));
+    c.lastErrorString = reinterpret_cast<decltype(c.lastErrorString)>(library.resolve("cupsLastErrorString"));
+    if (!c.lastError || !c.lastErrorString) c = CupsAnswer{};
+    return c;
+  }();
+  return cups;
+}
 
 // The state that the output commands change on a chart, put back when the command
 // ends in whatever way.
@@ -139,8 +161,9 @@ bool BeginPrinting(QPainter& painter, QPrinter& printer) {
 QString SubmittedJobProblem(const QPrinter& printer, bool realEngine) {
   if (!realEngine || printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
     return {};
-  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    const QString reason = QString::fromUtf8(cupsLastErrorString());
+  const CupsAnswer& cups = Cups();
+  if (cups.lastError && cups.lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    const QString reason = QString::fromUtf8(cups.lastErrorString());
     return reason.isEmpty() ? rsOutputPrintFailed : reason;
   }
   // A stopped queue keeps the job until it is started again.
