@@ -211,33 +211,22 @@ void PadForMarks(tChart* chart) {
 // Points gathered for one series during one plotting run, appended at the end in one go.
 struct tPoints {
   QVector<QCPCurveData> Data;
-  QCPCurveData* Out = nullptr;  // Data's store, written in place
   int Count = 0;
-  void Reserve(int n) { Grow(std::max(n, 0)); }
+  void Reserve(int n) { Data.resize(std::max(n, 0)); }
   void Add(double x, double y) {
-    if (Count == Data.size()) Grow(std::max<qsizetype>(16, 2 * Data.size()));
-    QCPCurveData& p = Out[Count++];
+    if (Count == Data.size()) Data.resize(std::max<qsizetype>(16, 2 * Data.size()));
+    QCPCurveData& p = Data[Count++];
     p.key = x;
     p.value = y;
   }
-  double X(int i) const { return Out[i].key; }
-  double Y(int i) const { return Out[i].value; }
+  double X(int i) const { return Data[i].key; }
+  double Y(int i) const { return Data[i].value; }
   void FlushTo(tSeries* s) {
     if (!s || Count == 0) return;
     Data.resize(Count);
     s->AppendData(std::move(Data));
     Data.clear();
-    Out = nullptr;
     Count = 0;
-  }
-
- private:
-  // Filled with copies of one made point: the library's constructors are out of
-  // line, one call per point.
-  void Grow(qsizetype n) {
-    static const QCPCurveData zero;
-    Data.resize(n, zero);
-    Out = Data.data();
   }
 };
 
