@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <malloc.h>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -402,6 +403,12 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     return 2;
   }
   const Request& r = *parsed.request;
+  // An ascent's buffers (a few hundred kilobytes each) stay in the heap for the
+  // next one: by default each would be a fresh mapping, and mapping, zeroing and
+  // unmapping pages in several jobs at once (page faults, TLB shootdowns)
+  // serialises them.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   if (r.worker) return runWorker(r, charts, out);
   if (!QDir().mkpath(r.outDir)) {
     printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
