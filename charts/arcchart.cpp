@@ -169,8 +169,9 @@ tSeries* NewLine(std::vector<QPointer<tSeries>>& all, tChart* chart, QCPAxis::Ax
   return s;
 }
 
-// A point series: square symbols without outline. A symbol of size n is a square of
-// 2n pixels (size 1: the small dots of the secondary ascent and the raw data).
+// A point series: filled square symbols. The component outlines each with the series
+// pen (one pixel in the fill colour), so a symbol of size n covers 2n + 1 pixels
+// (size 1: the small dots of the secondary ascent and the raw data).
 tSeries* NewPoints(std::vector<QPointer<tSeries>>& all, tChart* chart, QCPAxis::AxisType h, QCPAxis::AxisType v,
                    const QColor& fill, int size, const char* name) {
   tSeries* s = NewSeries(all, chart, h, v, name);
