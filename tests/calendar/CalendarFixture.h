@@ -36,8 +36,8 @@ class CalendarFixture {
   // "R:05031512.EDT" puts the file in RESULT's month folder of its name,
   // "D:05031514.TLM" in DATA's; "|recent" gives it a time three minutes before
   // the clock, "|older" one an hour before the usual file time.
-  QString add(const QString& spec, const QByteArray& bytes = {}) {
-    QString file = spec;
+  QString add(const QString& entry, const QByteArray& bytes = {}) {
+    QString file = entry;
     QDateTime when = fixtureFileTime();
     if (file.endsWith(QLatin1String("|recent"))) {
       when = fixtureNow().addSecs(-180);

@@ -141,10 +141,10 @@ class TestOpen : public QObject {
     QVERIFY2(ok, qPrintable(entry));
   }
   // Term files first: the raw files found by the search must not be older.
-  void PutAll(const QStringList& specs) const {
-    for (const QString& s : specs)
+  void PutAll(const QStringList& entries) const {
+    for (const QString& s : entries)
       if (s.contains(QLatin1String(".ST"))) Put(s);
-    for (const QString& s : specs)
+    for (const QString& s : entries)
       if (!s.contains(QLatin1String(".ST"))) Put(s);
   }
   // A complete ascent in its place: levels, protocol, term file, raw files (shift 2).
@@ -478,9 +478,9 @@ class TestOpen : public QObject {
     QFETCH(QString, crdPath);
     for (const QString& f : files)
       if (f.endsWith(QLatin1Char('/'))) QDir().mkpath(At(f));
-    QStringList specs = files;
-    specs.removeIf([](const QString& f) { return f.endsWith(QLatin1Char('/')); });
-    PutAll(specs);
+    QStringList entries = files;
+    entries.removeIf([](const QString& f) { return f.endsWith(QLatin1Char('/')); });
+    PutAll(entries);
     TfmMainFrm& w = Make();
     for (const QString& a : answers) Seam.OpenAnswers.push_back(a == QLatin1String("-") ? std::nullopt : std::optional(At(a)));
     OpenProposed(w);
