@@ -2,6 +2,7 @@
 // shown, without clearing and without touching the user's zoom. The redraw is
 // the caller's, so that only the chart on view is drawn at once.
 #include "arcchart.h"
+#include "PlotPoints.h"
 #include "records.h"
 #include "tChart.h"
 
@@ -11,15 +12,6 @@
 
 namespace {
 
-// Points gathered for one series, appended in one go.
-struct PendingPoints {
-  QVector<QCPCurveData> data;
-  void add(double x, double y) { data.append(QCPCurveData(0, x, y)); }
-  void flushTo(tSeries* s) {
-    if (s && !data.isEmpty()) s->AppendData(std::move(data));
-    data.clear();
-  }
-};
 
 tEdtLevel LevelAt(const tBaseArray& levels, int i) {
   tEdtLevel l;
@@ -38,25 +30,25 @@ void ChartSet::AppendLevels(const tBaseArray& levels, int from, int lastWind) {
   if (!srTemp) return;
   const int n = levels.Count();
   from = std::clamp(from, 0, n);
-  PendingPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
+  tPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
   QStringList markTexts;
   for (int i = from; i < n; ++i) {
     const tEdtLevel L = LevelAt(levels, i);
     const double h = double(L.H) / 1000;
-    temp.add(L.T, h);
-    hum.add(L.U, h);
+    temp.Add(L.T, h);
+    hum.Add(L.U, h);
     if (L.Flags & efTempHum) {
-      tempPts.add(L.T, h);
-      humPts.add(L.U, h);
+      tempPts.Add(L.T, h);
+      humPts.Add(L.U, h);
     }
-    z.add(L.Time, double(L.Z) / 1000);
+    z.Add(L.Time, double(L.Z) / 1000);
     // The ascent rate over the six levels before, as the whole plot draws it:
     // the index is the level's place in the ascent, not in this piece.
-    if (i % 6 == 0 && i > 0) va.add(L.Time, (double(L.Z) - double(LevelAt(levels, i - 6).Z)) / 60);
+    if (i % 6 == 0 && i > 0) va.Add(L.Time, (double(L.Z) - double(LevelAt(levels, i - 6).Z)) / 60);
     const double x = double(L.X) / 1000, y = double(L.Y) / 1000;
-    xy.add(x, y);
+    xy.Add(x, y);
     if (i % 60 == 0 && i > 0) {
-      marks.add(x, y);
+      marks.Add(x, y);
       markTexts.append(FormatFixed(4, 0, L.Time));
     }
   }
@@ -66,27 +58,27 @@ void ChartSet::AppendLevels(const tBaseArray& levels, int from, int lastWind) {
   for (int i = srWindDir ? srWindDir->Count() : windEnd; i < windEnd; ++i) {
     const tEdtLevel L = LevelAt(levels, i);
     const double h = double(L.H) / 1000;
-    windDir.add(L.WindDir, h);
-    windSpeed.add(L.WindSpeed, h);
+    windDir.Add(L.WindDir, h);
+    windSpeed.Add(L.WindSpeed, h);
     if (L.Flags & efWind) {
-      windDirPts.add(L.WindDir, h);
-      windSpeedPts.add(L.WindSpeed, h);
+      windDirPts.Add(L.WindDir, h);
+      windSpeedPts.Add(L.WindSpeed, h);
     }
   }
-  temp.flushTo(srTemp);
-  tempPts.flushTo(srTempPts);
-  humPts.flushTo(srHumPts);
-  hum.flushTo(srHum);
-  windDir.flushTo(srWindDir);
-  windSpeed.flushTo(srWindSpeed);
-  windDirPts.flushTo(srWindDirPts);
-  windSpeedPts.flushTo(srWindSpeedPts);
-  z.flushTo(srZ);
-  va.flushTo(srVa);
-  xy.flushTo(srXY);
+  temp.FlushTo(srTemp);
+  tempPts.FlushTo(srTempPts);
+  humPts.FlushTo(srHumPts);
+  hum.FlushTo(srHum);
+  windDir.FlushTo(srWindDir);
+  windSpeed.FlushTo(srWindSpeed);
+  windDirPts.FlushTo(srWindDirPts);
+  windSpeedPts.FlushTo(srWindSpeedPts);
+  z.FlushTo(srZ);
+  va.FlushTo(srVa);
+  xy.FlushTo(srXY);
   if (srXYMarks) {
     const int first = srXYMarks->Count();
-    marks.flushTo(srXYMarks);
+    marks.FlushTo(srXYMarks);
     for (int k = 0; k < markTexts.size(); ++k)
       AddLabel(srXYMarks->XValue(first + k), srXYMarks->YValue(first + k), markTexts[k]);
   }
@@ -96,29 +88,33 @@ void ChartSet::AppendRawData(const tBaseArray& telemetry, int telemetryFrom, con
                              int coordinatesFrom) {
   // The first record of each file is not drawn, as in the whole plot.
   if (srTlm1) {
-    PendingPoints p[5];
-    for (int i = std::max(1, telemetryFrom); i < telemetry.Count(); ++i) {
+    const int start = std::max(1, telemetryFrom);
+    tPoints p[5];
+    for (int k = 1; k <= 4; ++k) p[k].Reserve(telemetry.Count() - start);
+    for (int i = start; i < telemetry.Count(); ++i) {
       tTlmRecord r;
       std::memcpy(&r, telemetry.Item(i), sizeof r);
-      p[1].add(r.Time, r.Period1);
-      p[2].add(r.Time, r.Period2);
-      p[3].add(r.Time, r.Period3);
-      p[4].add(r.Time, r.Period4);
+      p[1].Add(r.Time, r.Period1);
+      p[2].Add(r.Time, r.Period2);
+      p[3].Add(r.Time, r.Period3);
+      p[4].Add(r.Time, r.Period4);
     }
-    for (int k = 1; k <= 4; ++k) p[k].flushTo(srTlm[k]);
+    for (int k = 1; k <= 4; ++k) p[k].FlushTo(srTlm[k]);
   }
   if (srCrdDist) {
-    PendingPoints dist, angle2, angle1;
-    for (int i = std::max(1, coordinatesFrom); i < coordinates.Count(); ++i) {
+    const int start = std::max(1, coordinatesFrom);
+    tPoints dist, angle2, angle1;
+    for (tPoints* q : {&dist, &angle2, &angle1}) q->Reserve(coordinates.Count() - start);
+    for (int i = start; i < coordinates.Count(); ++i) {
       tCrdRecord r;
       std::memcpy(&r, coordinates.Item(i), sizeof r);
-      dist.add(r.Time, r.Distance);
-      angle2.add(r.Time, r.Angle2);
-      angle1.add(r.Time, r.Angle1);
+      dist.Add(r.Time, r.Distance);
+      angle2.Add(r.Time, r.Angle2);
+      angle1.Add(r.Time, r.Angle1);
     }
-    dist.flushTo(srCrdDist);
-    angle2.flushTo(srCrdAngle2);
-    angle1.flushTo(srCrdAngle1);
+    dist.FlushTo(srCrdDist);
+    angle2.FlushTo(srCrdAngle2);
+    angle1.FlushTo(srCrdAngle1);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "AnalysisText.h"
 #include "arcdata.h"
 #include "rs_charts.h"
+#include "PlotPoints.h"
 #include "tChart.h"
 
 #include <QCoreApplication>
@@ -209,27 +210,6 @@ void PadForMarks(tChart* chart) {
   chart->SetAxisPadding(chart->yAxis, 0, fm.height() + 3);
 }
 
-// Points gathered for one series during one plotting run, appended at the end in one go.
-struct tPoints {
-  QVector<QCPCurveData> Data;
-  int Count = 0;
-  void Reserve(int n) { Data.resize(std::max(n, 0)); }
-  void Add(double x, double y) {
-    if (Count == Data.size()) Data.resize(std::max<qsizetype>(16, 2 * Data.size()));
-    QCPCurveData& p = Data[Count++];
-    p.key = x;
-    p.value = y;
-  }
-  double X(int i) const { return Data[i].key; }
-  double Y(int i) const { return Data[i].value; }
-  void FlushTo(tSeries* s) {
-    if (!s || Count == 0) return;
-    Data.resize(Count);
-    s->AppendData(std::move(Data));
-    Data.clear();
-    Count = 0;
-  }
-};
 
 }  // namespace
 
@@ -515,41 +495,9 @@ void ChartSet::ClearSecondaryCharts() {
 }
 
 void ChartSet::PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates) {
-  {
-    const int n = telemetry.Count();
-    if (n > 1 && srTlm1) {
-      tPoints p[5];
-      for (int k = 1; k <= 4; ++k) p[k].Reserve(n - 1);
-      for (int i = 1; i < n; ++i) {
-        tTlmRecord r;
-        std::memcpy(&r, telemetry.Item(i), sizeof r);
-        p[1].Add(r.Time, r.Period1);
-        p[2].Add(r.Time, r.Period2);
-        p[3].Add(r.Time, r.Period3);
-        p[4].Add(r.Time, r.Period4);
-      }
-      for (int k = 1; k <= 4; ++k) p[k].FlushTo(srTlm[k]);
-    }
-    telemetry.Clear();
-  }
-  {
-    const int n = coordinates.Count();
-    if (n > 1 && srCrdDist) {
-      tPoints dist, angle2, angle1;
-      for (tPoints* p : {&dist, &angle2, &angle1}) p->Reserve(n - 1);
-      for (int i = 1; i < n; ++i) {
-        tCrdRecord r;
-        std::memcpy(&r, coordinates.Item(i), sizeof r);
-        dist.Add(r.Time, r.Distance);
-        angle2.Add(r.Time, r.Angle2);
-        angle1.Add(r.Time, r.Angle1);
-      }
-      dist.FlushTo(srCrdDist);
-      angle2.FlushTo(srCrdAngle2);
-      angle1.FlushTo(srCrdAngle1);
-    }
-    coordinates.Clear();
-  }
+  AppendRawData(telemetry, 0, coordinates, 0);
+  telemetry.Clear();
+  coordinates.Clear();
   Refresh(ChrtTLM);
   Refresh(ChrtCRD);
 }
