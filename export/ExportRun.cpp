@@ -2,6 +2,7 @@
 
 #include "AscentSelection.h"
 #include "AtomicFile.h"
+#include "ForkedJobs.h"
 #include "NetcdfWriter.h"
 #include "Progress.h"
 #include "TableWriters.h"
@@ -205,6 +206,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
     const int k = LastPos(rsResultFolder, folder, Qt::CaseInsensitive);
     trees << (k <= folder.size() ? folder.left(k - 1) : folder);
   }
+  trees.removeDuplicates();  // a month of ascents lies in one tree
   for (const QString& tree : std::as_const(trees)) {
     if (isInside(r.outDir, tree)) {
       p.error = QStringLiteral("the output folder ") + r.outDir + QStringLiteral(" lies inside the archive ") + tree;
@@ -258,19 +260,6 @@ QStringList workerArguments(const Request& r) {
   return {QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--quiet"), QStringLiteral("--archive"),
           r.context.root, QStringLiteral("--format"), r.formats.join(QLatin1Char(',')), QStringLiteral("--out"), r.outDir,
           QStringLiteral("--size"), QStringLiteral("%1x%2").arg(r.size.width()).arg(r.size.height())};
-}
-
-// One line of the parent-child exchange: percent-encoded fields separated by tabs.
-QByteArray encodeLine(const QStringList& fields) {
-  QByteArrayList parts;
-  for (const QString& f : fields) parts << f.toUtf8().toPercentEncoding();
-  return parts.join('\t') + '\n';
-}
-
-QStringList decodeLine(const QByteArray& line) {
-  QStringList fields;
-  for (const QByteArray& part : line.trimmed().split('\t')) fields << QString::fromUtf8(QByteArray::fromPercentEncoding(part));
-  return fields;
 }
 
 // The parent's end of one job: the ascents go in one at a time, so the child
@@ -429,37 +418,50 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     names.insert(name);
   }
 
-  std::atomic<int> next{0};
-  const auto take = [&](int i, const std::function<Outcome()>& exportIt) {
+  const auto exportChecked = [&](int i, ChartWriter* writer) {
+    if (!duplicate[static_cast<size_t>(i)]) return exportOne(r.files[i], r, writer);
     Outcome o;
-    if (duplicate[static_cast<size_t>(i)]) {
-      o.name = BaseName(r.files[i]).left(8);
-      o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
-    } else {
-      o = exportIt();
-    }
+    o.name = BaseName(r.files[i]).left(8);
+    o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
+    return o;
+  };
+  const auto record = [&](int i, Outcome o) {
     progress.finished(o.name, o.ok, o.reason);
     outcomes[static_cast<size_t>(i)] = std::move(o);
   };
+  const auto serially = [&] {
+    for (int i = 0; i < count; ++i) record(i, exportChecked(i, charts));
+  };
   const int jobs = std::min(r.jobs, count);
   if (jobs <= 1) {
-    for (int i = 0; i < count; ++i) take(i, [&] { return exportOne(r.files[i], r, charts); });
-  } else if (!r.formats.contains(QStringLiteral("nc")) &&
-             std::none_of(r.formats.begin(), r.formats.end(), [](const QString& f) { return chartFormats.contains(f); })) {
-    // The tables share nothing between ascents: the jobs are threads.
-    const auto work = [&] {
-      for (int i = next++; i < count; i = next++) take(i, [&] { return exportOne(r.files[i], r, nullptr); });
-    };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < jobs; ++t) pool.emplace_back(work);
-    for (std::thread& t : pool) t.join();
+    serially();
+  } else if (std::none_of(r.formats.begin(), r.formats.end(), [](const QString& f) { return chartFormats.contains(f); })) {
+    // The jobs are copies of this process, made after the netCDF library is
+    // loaded (its state is process-wide), so a job starts at once.
+    if (r.formats.contains(QStringLiteral("nc"))) loadNetcdf();
+    const bool ran = runForked(
+        jobs, count,
+        [&](int i) {
+          const Outcome o = exportChecked(i, nullptr);
+          return QStringList{o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason};
+        },
+        [&](int i, const QStringList& fields) {
+          record(i, Outcome{fields.value(0) == QLatin1String("ok"), fields.value(1), fields.value(2)});
+        },
+        [&](int i) {
+          record(i, Outcome{false, BaseName(r.files[i]).left(8),
+                            r.files[i] + QStringLiteral(": the export process ended unexpectedly")});
+        });
+    if (!ran) serially();
   } else {
-    // Each job is a process of its own: the netCDF library keeps process-wide
-    // state, and the charts are widgets of one GUI thread.
+    // The charts are widgets of one GUI thread on a display connection: each
+    // job is a process of its own, started afresh.
     const QStringList childArgs = workerArguments(r);
+    std::atomic<int> next{0};
     const auto work = [&] {
       WorkerProcess child(childArgs);
-      for (int i = next++; i < count; i = next++) take(i, [&] { return child.exportOne(r.files[i]); });
+      for (int i = next++; i < count; i = next++)
+        record(i, duplicate[static_cast<size_t>(i)] ? exportChecked(i, nullptr) : child.exportOne(r.files[i]));
     };
     std::vector<std::thread> pool;
     for (int t = 0; t < jobs; ++t) pool.emplace_back(work);

@@ -98,6 +98,11 @@ class NetcdfFile {
 
 }  // namespace
 
+bool loadNetcdf(QString* reason) {
+  if (reason) *reason = netcdf().error;
+  return netcdf().error.isEmpty();
+}
+
 bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
                  const ArchiveContext& context, QString* reason) {
   const std::vector<tEdtLevel>& levels = ascent.levels;

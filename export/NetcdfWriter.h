@@ -9,6 +9,10 @@
 
 namespace exporter {
 
+// Loads the netCDF library now (it is otherwise loaded by the first file);
+// false with the reason when it cannot be used.
+bool loadNetcdf(QString* reason = nullptr);
+
 // Writes the file at path (which is overwritten); false with a reason on failure.
 bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
                  const ArchiveContext& context, QString* reason);

@@ -449,7 +449,7 @@ class TestExport : public QObject {
                          QStringLiteral("--format"), QStringLiteral("csv,json"), QStringLiteral("--jobs"), QStringLiteral("1")})
                  .code,
              0);
-    // The tables alone run in threads, with netCDF in job processes (the first export).
+    // The jobs are forked copies of the program, with netCDF in the first export too.
     const QString threads = env.Path(QStringLiteral("threads"));
     QCOMPARE(runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), threads,
                          QStringLiteral("--format"), QStringLiteral("csv,json"), QStringLiteral("--jobs"), QStringLiteral("4")})
