@@ -1,17 +1,27 @@
 #include "ExportEntry.h"
 
-#include "ChartExport.h"
-#include "ExportRun.h"
 #include "arcdata.h"
 #include "settings.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
-#include <memory>
+
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+}  // namespace
 
 bool IsCommandLineRun(int argc, char** argv) { return exporter::isCommandLine(argc, argv); }
+
+bool CommandLineNeedsCharts(int argc, char** argv) {
+  const QStringList arguments = Arguments(argc, argv);
+  return arguments.value(1) == QLatin1String("export") && exporter::needsCharts(arguments);
+}
 
 namespace {
 
@@ -24,19 +34,18 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 }  // namespace
 
-int runExport(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+int runExport(int& argc, char** argv, const ChartSupport* charts) {
+  const QStringList arguments = Arguments(argc, argv);
   if (arguments.value(1) != QLatin1String("export")) return exporter::runTopLevel(arguments);
 
   // The charts are drawn by widgets; with no display they are drawn offscreen,
   // and nothing is ever shown.
   qInstallMessageHandler(quietQtMessages);
   std::unique_ptr<QCoreApplication> app;
-  std::unique_ptr<exporter::ChartWriter> charts;
-  if (exporter::needsCharts(arguments)) {
+  const bool drawing = charts && exporter::needsCharts(arguments);
+  if (drawing) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
+    app = charts->makeApplication(argc, argv);
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -55,8 +64,6 @@ int runExport(int argc, char** argv) {
   settings.stationIndex = state.StationIndex;
   settings.archiveRoot = windowSettings.ArchiveFolder;
   settings.currentDir = QDir::currentPath();
-  if (app->inherits("QApplication"))
-    charts = std::make_unique<exporter::ChartExport>(
-        exporter::PrintSettings{windowSettings.PrinterFontName, windowSettings.PrinterFontSize, windowSettings.PrintMargin});
-  return exporter::runExport(arguments, settings, charts.get());
+  const std::unique_ptr<exporter::ChartWriter> writer = drawing ? charts->makeWriter(windowSettings) : nullptr;
+  return exporter::runExport(arguments, settings, writer.get());
 }

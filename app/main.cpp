@@ -1,105 +1,54 @@
-// Program start: the command line, one copy per user, then the main window
-// under the hourglass.
-#include "MainFrm.h"
-#include "QtSeam.h"
-#include "SingleInstance.h"
-#include "about.h"
-#include "arcdata.h"
+// Program start. The command line without charts (csv, json, nc, --help,
+// --version) runs here on Qt Core alone, so a script's export, and each of its
+// parallel jobs, starts without loading the widget libraries. The window, and
+// the chart formats, live in the window module, loaded only for them.
 #include "ExportEntry.h"
-#include "errlog.h"
-#include "settings.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
-#include <QTimer>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-// What the command line names: an archive's root folder or an ascent's levels
-// file. The path's own bytes are checked: a name that is not UTF-8 would be
-// read as another name, so it is shown to the user and never used.
-struct CommandLine {
-  WindowStart Start;
-  QString OpenFile;
-  QString Error;  // for the terminal; the program ends with status 2
-};
+// The folder of this executable, from the kernel (argv[0] may be a bare name).
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = '\0';
+  char* slash = std::strrchr(path, '/');
+  if (slash) *slash = '\0';
+  return path;
+}
 
-CommandLine ReadCommandLine(const QCommandLineParser& parser, int argc, char** argv) {
-  CommandLine out;
-  const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return out;
-  if (positional.size() > 1) {
-    out.Error = QStringLiteral("можно указать только одну папку или один файл");
-    return out;
-  }
-  QByteArray raw;
-  for (int i = argc - 1; i > 0; --i)
-    if (std::strncmp(argv[i], "-", 1) != 0) {
-      raw = argv[i];
-      break;
+int RunWindowModule(int argc, char** argv) {
+  // Beside the program in the build tree; in its private library folder once installed.
+  const std::string folder = ProgramFolder();
+  std::string tried;
+  for (const std::string& path : {folder + "/" QUORX_UI_MODULE, folder + "/" QUORX_UI_MODULE_INSTALLED "/" QUORX_UI_MODULE}) {
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!module) {
+      tried += std::string("\n  ") + dlerror();
+      continue;
     }
-  if (!IsUtf8Path(raw)) {
-    out.Start.UnreadablePath = QString::fromUtf8(raw);
-    return out;
+    using Entry = int (*)(int, char**);
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, "quorx_ui_main"));
+    if (!entry) {
+      tried += "\n  " + path + ": no quorx_ui_main";
+      continue;
+    }
+    return entry(argc, argv);
   }
-  const QFileInfo fi(positional.front());
-  if (fi.isDir())
-    out.Start.ArchiveRoot = fi.absoluteFilePath();
-  else if (fi.isFile() && fi.suffix().compare(QStringLiteral("EDT"), Qt::CaseInsensitive) == 0)
-    out.OpenFile = fi.absoluteFilePath();
-  else
-    out.Error = positional.front() + QStringLiteral(": нет такой папки или файла выпуска (.EDT)");
-  return out;
+  std::fprintf(stderr, "quorx-archive: the window module could not be loaded:%s\n", tried.c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The command line (export, --help, --version) runs without a window or a display.
-  if (IsCommandLineRun(argc, argv)) return runExport(argc, argv);
-  QApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(QUORX_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.QuorxArchive"));
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Просмотр архива радиозондирования станции."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("path"),
-                               QStringLiteral("Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), "
-                                              "который открыть."),
-                               QStringLiteral("[DIR | FILE.EDT]"));
-  parser.process(app);
-  const CommandLine line = ReadCommandLine(parser, argc, argv);
-  if (!line.Error.isEmpty()) {
-    std::fprintf(stderr, "quorx-archive: %s\n%s", qPrintable(line.Error), qPrintable(parser.helpText()));
-    return 2;
-  }
-
-  // A copy already running is asked to come forward (and to open the file);
-  // this one ends without reading or logging anything.
-  tSingleInstance instance(SingleInstanceKey());
-  if (instance.NotifyRunning(2000, line.OpenFile)) return 0;
-  instance.Listen();
-
-  QGuiApplication::setWindowIcon(QIcon(ProgramPicture(QSize(256, 256))));
-  SetLogPath(ChooseLogPath(QCoreApplication::applicationFilePath()));
-
-  QtSeam seam;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TfmMainFrm window(seam, nullptr, line.Start);
-  QApplication::restoreOverrideCursor();
-  QObject::connect(&instance, &tSingleInstance::ActivateRequested, &window, &TfmMainFrm::BringToFront);
-  QObject::connect(&instance, &tSingleInstance::OpenRequested, &window,
-                   [&window](const QString& file) { window.openPrimaryFile(file); });
-  window.show();
-  if (!line.OpenFile.isEmpty())
-    QTimer::singleShot(0, &window, [&window, file = line.OpenFile] { window.openPrimaryFile(file); });
-  return app.exec();
+  if (IsCommandLineRun(argc, argv) && !CommandLineNeedsCharts(argc, argv)) return runExport(argc, argv, nullptr);
+  return RunWindowModule(argc, argv);
 }

@@ -102,6 +102,7 @@ class TestInstance : public QObject {
     QDir().mkpath(env.Path("tmp"));
     QDir().mkpath(env.Path("cwd"));
     QVERIFY(QFile::copy(QStringLiteral(QUORX_EXE), exe));
+    QVERIFY(QFile::copy(QStringLiteral(QUORX_UI_MODULE_FILE), env.Path("prog/quorx-archive-ui.so")));
     QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString log = env.Path("prog/quorx-archive.LOG");
 

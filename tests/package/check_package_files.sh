@@ -65,6 +65,12 @@ if cmake --install "$build" --prefix "$tmp/usr" >"$tmp/install.log" 2>&1; then
            share/doc/quorx-archive/README.md share/doc/quorx-archive/ARCHIVE.INI share/doc/quorx-archive/AE_STN.INI; do
     [ -e "$tmp/usr/$f" ] || fail "cmake --install does not install $f"
   done
+  # The installed program finds its window module (a chart export loads it).
+  compgen -G "$tmp/usr/lib*/quorx-archive/quorx-archive-ui.so" >/dev/null ||
+    compgen -G "$tmp/usr/lib/*/quorx-archive/quorx-archive-ui.so" >/dev/null ||
+    fail "cmake --install does not install the window module"
+  QT_QPA_PLATFORM=offscreen "$tmp/usr/bin/quorx-archive" export --format png --help >"$tmp/help.txt" 2>&1 ||
+    fail "the installed program does not load its window module: $(tail -3 "$tmp/help.txt")"
 else
   fail "cmake --install failed: $(tail -3 "$tmp/install.log")"
 fi

@@ -1,0 +1,118 @@
+// The window side of the program, loaded by the program's start (main.cpp):
+// the command line, one copy per user, then the main window under the
+// hourglass; and the command-line export when it draws charts.
+#include "ChartExport.h"
+#include "MainFrm.h"
+#include "QtSeam.h"
+#include "SingleInstance.h"
+#include "about.h"
+#include "arcdata.h"
+#include "ExportEntry.h"
+#include "errlog.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What the command line names: an archive's root folder or an ascent's levels
+// file. The path's own bytes are checked: a name that is not UTF-8 would be
+// read as another name, so it is shown to the user and never used.
+struct CommandLine {
+  WindowStart Start;
+  QString OpenFile;
+  QString Error;  // for the terminal; the program ends with status 2
+};
+
+CommandLine ReadCommandLine(const QCommandLineParser& parser, int argc, char** argv) {
+  CommandLine out;
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return out;
+  if (positional.size() > 1) {
+    out.Error = QStringLiteral("можно указать только одну папку или один файл");
+    return out;
+  }
+  QByteArray raw;
+  for (int i = argc - 1; i > 0; --i)
+    if (std::strncmp(argv[i], "-", 1) != 0) {
+      raw = argv[i];
+      break;
+    }
+  if (!IsUtf8Path(raw)) {
+    out.Start.UnreadablePath = QString::fromUtf8(raw);
+    return out;
+  }
+  const QFileInfo fi(positional.front());
+  if (fi.isDir())
+    out.Start.ArchiveRoot = fi.absoluteFilePath();
+  else if (fi.isFile() && fi.suffix().compare(QStringLiteral("EDT"), Qt::CaseInsensitive) == 0)
+    out.OpenFile = fi.absoluteFilePath();
+  else
+    out.Error = positional.front() + QStringLiteral(": нет такой папки или файла выпуска (.EDT)");
+  return out;
+}
+
+std::unique_ptr<QCoreApplication> MakeChartApplication(int& argc, char** argv) {
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+std::unique_ptr<exporter::ChartWriter> MakeChartWriter(const tArchiveSettings& s) {
+  return std::make_unique<exporter::ChartExport>(exporter::PrintSettings{s.PrinterFontName, s.PrinterFontSize, s.PrintMargin});
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
+  // The command line (export, --help, --version) runs without a window or a display.
+  if (IsCommandLineRun(argc, argv)) {
+    static const ChartSupport charts{MakeChartApplication, MakeChartWriter};
+    return runExport(argc, argv, &charts);
+  }
+  QApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUORX_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.QuorxArchive"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Просмотр архива радиозондирования станции."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("path"),
+                               QStringLiteral("Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), "
+                                              "который открыть."),
+                               QStringLiteral("[DIR | FILE.EDT]"));
+  parser.process(app);
+  const CommandLine line = ReadCommandLine(parser, argc, argv);
+  if (!line.Error.isEmpty()) {
+    std::fprintf(stderr, "quorx-archive: %s\n%s", qPrintable(line.Error), qPrintable(parser.helpText()));
+    return 2;
+  }
+
+  // A copy already running is asked to come forward (and to open the file);
+  // this one ends without reading or logging anything.
+  tSingleInstance instance(SingleInstanceKey());
+  if (instance.NotifyRunning(2000, line.OpenFile)) return 0;
+  instance.Listen();
+
+  QGuiApplication::setWindowIcon(QIcon(ProgramPicture(QSize(256, 256))));
+  SetLogPath(ChooseLogPath(QCoreApplication::applicationFilePath()));
+
+  QtSeam seam;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TfmMainFrm window(seam, nullptr, line.Start);
+  QApplication::restoreOverrideCursor();
+  QObject::connect(&instance, &tSingleInstance::ActivateRequested, &window, &TfmMainFrm::BringToFront);
+  QObject::connect(&instance, &tSingleInstance::OpenRequested, &window,
+                   [&window](const QString& file) { window.openPrimaryFile(file); });
+  window.show();
+  if (!line.OpenFile.isEmpty())
+    QTimer::singleShot(0, &window, [&window, file = line.OpenFile] { window.openPrimaryFile(file); });
+  return app.exec();
+}
