@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace {
 
@@ -75,7 +77,11 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
     static const ChartSupport charts{MakeChartApplication, MakeChartWriter};
     return runExport(argc, argv, &charts);
   }
+  // The font configuration (some seventy files) is read while the display is
+  // connected; the window's first text then finds it loaded.
+  std::thread fonts([] { FcInit(); });
   QApplication app(argc, argv);
+  fonts.join();
   QCoreApplication::setApplicationName(QStringLiteral("quorx-archive"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORX_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.QuorxArchive"));

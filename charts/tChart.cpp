@@ -364,7 +364,9 @@ void tChart::updateLayout() {
 }
 
 void tChart::ReplotWhenShown() {
-  if (!isVisible() && window() != this && window()->isVisible()) {
+  // Inside a window, a chart not on view (on a page behind another, or in a
+  // window not shown yet) is drawn when it is shown.
+  if (!isVisible() && window() != this) {
     ReplotOnShow_ = true;
     return;
   }

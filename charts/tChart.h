@@ -107,8 +107,9 @@ class tChart : public QCustomPlot {
   void SetClipping(bool on);  // clips every series and label to the plot area
   bool Clipping() const { return Clipping_; }
 
-  // A redraw after the data changed: queued when the chart is on view; a chart on a
-  // page not shown in a shown window is redrawn when it comes into view.
+  // A redraw after the data changed: queued when the chart is on view; a chart in
+  // a window but not on view (another page, or the window not shown yet) is
+  // redrawn when it comes into view.
   void ReplotWhenShown();
   bool ReplotPending() const { return ReplotOnShow_; }
 
