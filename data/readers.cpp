@@ -31,13 +31,13 @@ template <size_t Item>
 int CopyKept(const unsigned char* from, int64_t count, int recSize, bool filtering, int item, unsigned char* to) {
   const size_t size = Item ? Item : static_cast<size_t>(item);
   constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
-  int kept = 0;
+  unsigned char* const start = to;
   for (int64_t j = 0; j < count; ++j, from += recSize) {
     if (filtering && from[statusOffset] > 1) continue;
-    std::memcpy(to + static_cast<size_t>(kept) * size, from, Item ? Item : size);
-    ++kept;
+    std::memcpy(to, from, Item ? Item : size);
+    to += size;
   }
-  return kept;
+  return static_cast<int>((to - start) / static_cast<ptrdiff_t>(size));
 }
 
 // Reads the record file into `array`: every record (only those with status 0 or 1
