@@ -32,7 +32,7 @@ struct Run {
   QByteArray err;
 };
 
-Run runProgram(const QStringList& args, const QString& workDir = {}) {
+Run runProgram(const QStringList& args, const QString& workDir = {}, const QString& program = QStringLiteral(QUORX_PROGRAM)) {
   QProcess p;
   if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -40,7 +40,7 @@ Run runProgram(const QStringList& args, const QString& workDir = {}) {
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   p.setProcessEnvironment(env);
-  p.start(QStringLiteral(QUORX_PROGRAM), args);
+  p.start(program, args);
   if (!p.waitForFinished(240000)) return {};
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
           p.readAllStandardError()};
@@ -569,6 +569,31 @@ class TestExport : public QObject {
     QCOMPARE(err.count(QLatin1Char('\n')), 2);
     QVERIFY(QFileInfo::exists(dir + QLatin1Char('/') + ascentNames().last() + QStringLiteral(".json")));
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/26030112.json")));
+  }
+
+  void tablesNeedNoWindowModule() {
+    // A server may hold the program file without its window module: the tables
+    // and netCDF still export, and a chart format says what is missing.
+    QDir().mkpath(env.Path(QStringLiteral("alone")));
+    const QString program = env.Path(QStringLiteral("alone/quorx-archive"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORX_PROGRAM), program));
+    QVERIFY(QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString name = ascentNames().last();
+    const QString edt = root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT");
+    const QString tablesOut = env.Path(QStringLiteral("alone-tables"));
+    const Run tables = runProgram({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("csv,json,nc"),
+                                   QStringLiteral("--out"), tablesOut, QStringLiteral("--quiet"), edt},
+                                  {}, program);
+    QCOMPARE(tables.code, 0);
+    for (const char* ext : {".levels.csv", ".json", ".nc"})
+      QVERIFY2(QFileInfo::exists(tablesOut + QLatin1Char('/') + name + QLatin1String(ext)), ext);
+    const QString chartsOut = env.Path(QStringLiteral("alone-charts"));
+    const Run charts = runProgram({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("png"),
+                                   QStringLiteral("--out"), chartsOut, edt},
+                                  {}, program);
+    QCOMPARE(charts.code, 1);
+    QVERIFY2(charts.err.contains("the window module could not be loaded"), charts.err.constData());
+    QVERIFY(!QFileInfo::exists(chartsOut + QLatin1Char('/') + name + QStringLiteral(".temp.png")));
   }
 
   void linkAtAnOutputNameIsReplaced() {
