@@ -5,7 +5,7 @@
 #include "arcdata.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QScopeGuard>
 #include <new>
 #include <algorithm>
 #include <climits>
@@ -16,6 +16,12 @@
 #include <cstring>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int64_t kChunkBytes = 64 * 1024;  // a chunk stays in the cache
@@ -23,6 +29,49 @@ constexpr int64_t kChunkBytes = 64 * 1024;  // a chunk stays in the cache
 bool HasValue(float v) { return v != 0.0f && !std::isnan(v); }
 
 ReadResult Failed(ReadError error, const tBaseArray& array) { return ReadResult{error, array.Count()}; }
+
+// A record file opened to be read once from its start: the name as given, else
+// found case-insensitively. A regular file only: a folder is no record file, and
+// a named pipe would block the window (hence O_NONBLOCK, which regular files ignore).
+class RecordFile {
+ public:
+  explicit RecordFile(const QString& name) {
+    if (!name.isEmpty()) fd_ = openRegular(QFile::encodeName(name));
+    if (fd_ < 0) fd_ = openRegular(QFile::encodeName(ResolvePath(name)));
+  }
+  ~RecordFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  int64_t size() const { return size_; }
+  // Reads up to n bytes at the current place, into `to` and then (readv) into
+  // `more`; the bytes read, fewer only at the end of the file, -1 on an error.
+  int64_t read(void* to, size_t n, void* more = nullptr, size_t moreBytes = 0) {
+    iovec parts[2] = {{to, n}, {more, moreBytes}};
+    ssize_t got;
+    do got = ::readv(fd_, parts, more ? 2 : 1);
+    while (got < 0 && errno == EINTR);
+    return got;
+  }
+
+ private:
+  int openRegular(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return -1;
+    }
+    size_ = st.st_size;
+    return fd;
+  }
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
 
 // Copies the first `item` bytes of each of `count` records of `recSize` bytes to `to`,
 // leaving out those whose status byte is above 1 when `filtering`; returns the records
@@ -46,27 +95,29 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
   tBaseArray* array = &records;
   try {
     array->Truncate(0);  // the room of an earlier load is reused
-    const std::unique_ptr<t_Dat_File> file = t_Dat_File::Create(fileName);
-    if (!file) {
-      const QFileInfo fi(ResolvePath(fileName));
-      return Failed(fi.isFile() && fi.isReadable() ? ReadError::HeaderShort : ReadError::CannotOpen, *array);
-    }
-    const int recSize = file->GetRecSize();
+    RecordFile file(fileName);
+    if (!file.isOpen()) return Failed(ReadError::CannotOpen, *array);
+    // The header: the file's name, then its record size (little-endian, at byte 15).
+    unsigned char header[t_Dat_File::HeaderSize];
+    if (file.read(header, sizeof header) != static_cast<int64_t>(sizeof header))
+      return Failed(ReadError::HeaderShort, *array);
+    const int recSize = header[15] | (header[16] << 8);
+    if (recSize == 0) return Failed(ReadError::HeaderShort, *array);
     // shorter than our record: nothing to take
     if (recSize < array->ItemSize()) return Failed(ReadError::RecordTooShort, *array);
     const bool filtering = statusFilter && recSize == static_cast<int>(sizeof(tCrdRecordEx));
 
     // The count is taken once, from the size the file has when the load starts.
-    const int64_t n = file->RecCount;  // as the file was opened
+    const int64_t n = file.size() > t_Dat_File::HeaderSize ? (file.size() - t_Dat_File::HeaderSize) / recSize : 0;
     if (n > INT_MAX || t_Dat_File::HeaderSize + n * recSize > MaxRawFileSize) return Failed(ReadError::TooLarge, *array);
     const int item = array->ItemSize();
     array->Reserve(static_cast<int>(n));
     if (!filtering && recSize == item) {
       // The file's records are ours byte for byte: read them straight into the store.
       unsigned char* to = array->AppendUninitialised(static_cast<int>(n));
-      const int64_t got = n == 0 ? 0 : file->ReadNextRecs(n, to);  // one transfer
-      array->Truncate(static_cast<int>(std::max<int64_t>(got, 0)));
-      if (got < n) return Failed(ReadError::FileShrank, *array);
+      const int64_t got = n == 0 ? 0 : file.read(to, static_cast<size_t>(n * recSize));  // one transfer
+      array->Truncate(static_cast<int>(std::max<int64_t>(got, 0) / recSize));
+      if (got < n * recSize) return Failed(ReadError::FileShrank, *array);
       return ReadResult{ReadError::None, array->Count()};
     }
     // Longer records (or a status to look at): read in chunks that stay in the cache,
@@ -76,7 +127,7 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
     const std::unique_ptr<unsigned char[]> buf(new unsigned char[static_cast<size_t>(bufRecs * recSize)]);
     for (int64_t i = 0; i < n;) {
       const int64_t want = std::min(bufRecs, n - i);
-      const int64_t got = file->ReadNextRecs(want, buf.get());
+      const int64_t got = std::max<int64_t>(file.read(buf.get(), static_cast<size_t>(want * recSize)), 0) / recSize;
       if (got <= 0) return Failed(ReadError::FileShrank, *array);
       const int before = array->Count();
       unsigned char* to = array->AppendUninitialised(static_cast<int>(got));
@@ -115,45 +166,50 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
   tBaseArray* array = &levels;
   try {
     array->Truncate(0);  // the room of an earlier load is reused
-    // The name as given first: the case-insensitive search only when that fails.
-    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered;
-    QFile f(fileName);
-    if (fileName.isEmpty() || !f.open(mode)) {
-      f.setFileName(ResolvePath(fileName));
-      if (!f.open(mode)) return Failed(ReadError::CannotOpen, *array);
-    }
+    RecordFile f(fileName);
+    if (!f.isOpen()) return Failed(ReadError::CannotOpen, *array);
     if (f.size() > MaxLevelsFileSize) return Failed(ReadError::TooLarge, *array);
-    char header[EdtHeaderSize];
-    if (f.read(header, EdtHeaderSize) != EdtHeaderSize) return Failed(ReadError::HeaderShort, *array);
-    const qint64 expected = (f.size() - EdtHeaderSize) / static_cast<qint64>(sizeof(tEdtLevel));
-    if (expected > 0 && expected < INT_MAX) array->Reserve(static_cast<int>(expected));
-
+    const int64_t expected = std::max<int64_t>(0, f.size() - EdtHeaderSize) / static_cast<int64_t>(sizeof(tEdtLevel));
     constexpr size_t recSize = sizeof(tEdtLevel);
-    // the whole file in one read as a rule; a file that grows meanwhile takes more
-    const size_t bufSize = recSize * static_cast<size_t>(std::clamp<qint64>(expected + 1, 64, 64 * 1024));
-    const std::unique_ptr<char[]> buf(new char[bufSize]);
-    size_t have = 0;  // bytes in buf not yet taken (a part of a level)
-    int counter = 0;
-    int lastWind = -1;
-    for (;;) {
-      const qint64 got = f.read(buf.get() + have, static_cast<qint64>(bufSize - have));
-      if (got < 0) return Failed(ReadError::CannotOpen, *array);
-      if (got == 0) break;  // the end of the file as it is now
-      have += static_cast<size_t>(got);
-      const size_t whole = have / recSize;
-      array->AppendItems(buf.get(), static_cast<int>(whole));
-      for (size_t j = 0; j < whole; ++j) {
-        const char* rec = buf.get() + j * recSize;
-        tEdtLevel level;
-        std::memcpy(&level, rec, recSize);
-        if (HasValue(level.WindDir) && HasValue(level.WindSpeed)) lastWind = counter;
-        ++counter;
-      }
-      const size_t used = whole * recSize;
-      if (used != 0 && have > used) std::memmove(buf.get(), buf.get() + used, have - used);
-      have -= used;
+    // The levels are read straight into the store.
+    int room = static_cast<int>(std::clamp<int64_t>(expected + 1, 64, INT_MAX / 2));
+    size_t have = 0;  // bytes of the room filled
+    // However the read ends (an exception included), the store keeps the whole
+    // levels read; each return truncates first, so its count is that one.
+    const auto keepWhole = qScopeGuard([&] { array->Truncate(static_cast<int>(have / recSize)); });
+    unsigned char* base = array->AppendUninitialised(room);
+    // The header and the levels in one read as a rule; a file that grows meanwhile
+    // fills the room, and more is read into twice the room.
+    char header[EdtHeaderSize];
+    const int64_t first = f.read(header, sizeof header, base, static_cast<size_t>(room) * recSize);
+    if (first < EdtHeaderSize) {
+      array->Truncate(0);
+      return Failed(first < 0 ? ReadError::CannotOpen : ReadError::HeaderShort, *array);
     }
-    if (have != 0) return Failed(ReadError::PartialRecord, *array);  // a trailing part shorter than one level
+    have = static_cast<size_t>(first - EdtHeaderSize);
+    while (have == static_cast<size_t>(room) * recSize) {
+      if (have >= static_cast<size_t>(MaxLevelsFileSize)) {
+        array->Truncate(static_cast<int>(have / recSize));
+        return Failed(ReadError::TooLarge, *array);
+      }
+      array->AppendUninitialised(room);  // the store may move
+      room *= 2;
+      base = const_cast<unsigned char*>(array->Item(0));
+      const int64_t got = f.read(base + have, static_cast<size_t>(room) * recSize - have);
+      if (got < 0) {
+        array->Truncate(static_cast<int>(have / recSize));
+        return Failed(ReadError::CannotOpen, *array);
+      }
+      have += static_cast<size_t>(got);
+    }
+    array->Truncate(static_cast<int>(have / recSize));
+    int lastWind = -1;
+    for (int j = 0; j < array->Count(); ++j) {
+      tEdtLevel level;
+      std::memcpy(&level, base + static_cast<size_t>(j) * recSize, recSize);
+      if (HasValue(level.WindDir) && HasValue(level.WindSpeed)) lastWind = j;
+    }
+    if (have % recSize != 0) return Failed(ReadError::PartialRecord, *array);  // a trailing part shorter than one level
     // The last-wind index changes only with a whole read, so a failed read leaves
     // the one of the levels shown before.
     lastWindOut = lastWind;

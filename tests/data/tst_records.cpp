@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTextStream>
 #include <QtTest>
+#include <sys/stat.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -327,7 +328,7 @@ class TestRecords : public QObject {
 
   // ---- processed levels ----
   void loadLevels_data() {
-    QTest::addColumn<QByteArray>("content");  // "<none>": no file
+    QTest::addColumn<QByteArray>("content");  // "<none>": no file; "<fifo>", "<folder>": one of those
     QTest::addColumn<bool>("primary");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("count");
@@ -389,12 +390,19 @@ class TestRecords : public QObject {
   // so they take no room on disk).
   void readReasons_data() {
     QTest::addColumn<QString>("reader");  // "levels", "telemetry", "coordinates"
-    QTest::addColumn<QByteArray>("content");  // "<none>": no file
+    QTest::addColumn<QByteArray>("content");  // "<none>": no file; "<fifo>", "<folder>": one of those
     QTest::addColumn<qint64>("sparseSize");   // > 0: the file is extended to this size
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
     QTest::newRow("levels missing") << "levels" << QByteArray("<none>") << qint64(0) << int(ReadError::CannotOpen)
                                     << "cannot open";
+    // A named pipe would block the window until a writer came: it is no levels file.
+    QTest::newRow("levels a named pipe") << "levels" << QByteArray("<fifo>") << qint64(0) << int(ReadError::CannotOpen)
+                                         << "cannot open";
+    QTest::newRow("levels a folder") << "levels" << QByteArray("<folder>") << qint64(0) << int(ReadError::CannotOpen)
+                                     << "cannot open";
+    QTest::newRow("coordinates a named pipe") << "coordinates" << QByteArray("<fifo>") << qint64(0)
+                                              << int(ReadError::CannotOpen) << "cannot open";
     QTest::newRow("levels header short") << "levels" << EdtHeader().left(7) << qint64(0)
                                          << int(ReadError::HeaderShort) << "header short";
     QTest::newRow("levels partial record") << "levels" << EdtHeader() + Levels(2, [](int i) { return Level(i, 1, 1); }) + "x"
@@ -422,7 +430,12 @@ class TestRecords : public QObject {
     QFETCH(QString, reason);
     TestEnv env;
     const QString path = env.Path(QStringLiteral("05031512.DAT"));
-    if (content != "<none>") env.Write(QStringLiteral("05031512.DAT"), content);
+    if (content == "<fifo>")
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (content == "<folder>")
+      QVERIFY(QDir().mkpath(path));
+    else if (content != "<none>")
+      env.Write(QStringLiteral("05031512.DAT"), content);
     if (sparseSize > 0) QVERIFY(QFile(path).resize(sparseSize));
     ReadResult r;
     if (reader == QLatin1String("levels"))
