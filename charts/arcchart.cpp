@@ -685,7 +685,7 @@ void ChartSet::SetXYMarksVisible(bool visible) {
   if (srXYMarks) srXYMarks->setVisible(visible);
   for (const QPointer<QCPItemText>& label : Labels_)
     if (label) label->setVisible(visible);
-  if (ChrtXY) ChrtXY->replot(QCustomPlot::rpQueuedReplot);
+  if (ChrtXY) ChrtXY->ReplotWhenShown();
 }
 
 QList<QCPItemText*> ChartSet::XYMarkLabels() const {

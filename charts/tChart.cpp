@@ -374,6 +374,21 @@ void tChart::ReplotWhenShown() {
   replot(rpQueuedReplot);
 }
 
+bool tChart::event(QEvent* event) {
+  // The replot the constructor queued arrives as the first queued call. A chart
+  // still not on view then (the pages behind the first at start) is drawn when
+  // it is shown instead: six charts drawn for nothing would delay the first frame.
+  if (event->type() == QEvent::MetaCall && ConstructorReplotQueued_) {
+    ConstructorReplotQueued_ = false;
+    if (!isVisible() && window() != this) {
+      mReplotQueued = false;  // later queued replots are queued again
+      ReplotOnShow_ = true;
+      return true;
+    }
+  }
+  return QCustomPlot::event(event);
+}
+
 void tChart::showEvent(QShowEvent* event) {
   QCustomPlot::showEvent(event);
   if (ReplotOnShow_) {
@@ -386,7 +401,7 @@ void tChart::UndoZoom() {
   Zoomed_ = false;
   Panning_ = false;
   AutoScale();
-  replot(rpQueuedReplot);
+  ReplotWhenShown();  // the charts of a new ascent are unzoomed on every page, most of them not on view
 }
 
 void tChart::ZoomToRect(const QRect& pixels) {

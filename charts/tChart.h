@@ -125,6 +125,7 @@ class tChart : public QCustomPlot {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void updateLayout() override;  // the automatic axes follow the data and the size
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void ApplyTitleLayout();
@@ -134,6 +135,7 @@ class tChart : public QCustomPlot {
 
   bool Zoomed_ = false;
   bool ReplotOnShow_ = false;
+  bool ConstructorReplotQueued_ = true;  // QCustomPlot's constructor queues a whole replot
   QHash<QCPAxis*, QCPRange> Fixed_;
   QHash<QCPAxis*, QCPRange> EmptyRange_;  // range of an axis without data
   QHash<QCPAxis*, QPair<int, int>> Padding_;

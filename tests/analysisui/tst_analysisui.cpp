@@ -237,6 +237,8 @@ class TestAnalysisUi : public QObject {
     QFETCH(int, marks);
     const auto kind = AnalysisMarks(marks);
     TfmMainFrm& w = Make();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     OpenPrimary(w);
     OpenSecondary(w);
     QList<QCPLayerable*> shown;
@@ -245,6 +247,9 @@ class TestAnalysisUi : public QObject {
     QVERIFY(!shown.isEmpty());
     auto* a = w.findChild<QAction*>(action);
     tChart* chart = kind == AnalysisMarks::MaxWind ? w.Charts.ChrtWind : w.Charts.ChrtTemp;
+    // The chart on view: it is drawn again at once.
+    w.SetActivePage(chart->parentWidget());
+    QTest::qWait(30);
     QSignalSpy replots(chart, &QCustomPlot::afterReplot);
     a->trigger();
     QVERIFY(!a->isChecked());
