@@ -107,7 +107,7 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
   if (instance.NotifyRunning(2000, line.OpenFile)) return 0;
   instance.Listen();
 
-  QGuiApplication::setWindowIcon(QIcon(ProgramPicture(QSize(256, 256))));
+  QGuiApplication::setWindowIcon(ProgramIcon());
   SetLogPath(ChooseLogPath(QCoreApplication::applicationFilePath()));
 
   QtSeam seam;

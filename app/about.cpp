@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -40,11 +41,11 @@ QLabel* Label(const QString& text, QWidget* parent, int pixels, bool bold, const
 }
 }  // namespace
 
-QPixmap ProgramPicture(const QSize& size) {
-  InitResources();
+namespace {
+
+QPixmap Picture(QSvgRenderer& svg, const QSize& size) {
   QPixmap pm(size);
   pm.fill(Qt::transparent);
-  QSvgRenderer svg(QStringLiteral(":/quorx-archive.svg"));
   if (svg.isValid()) {
     QSizeF s = svg.defaultSize();
     s.scale(size, Qt::KeepAspectRatio);
@@ -52,6 +53,22 @@ QPixmap ProgramPicture(const QSize& size) {
     svg.render(&p, QRectF(QPointF((size.width() - s.width()) / 2, (size.height() - s.height()) / 2), s));
   }
   return pm;
+}
+
+}  // namespace
+
+QPixmap ProgramPicture(const QSize& size) {
+  InitResources();
+  QSvgRenderer svg(QStringLiteral(":/quorx-archive.svg"));
+  return Picture(svg, size);
+}
+
+QIcon ProgramIcon() {
+  InitResources();
+  QSvgRenderer svg(QStringLiteral(":/quorx-archive.svg"));
+  QIcon icon;
+  for (const int side : {16, 32, 64, 128}) icon.addPixmap(Picture(svg, QSize(side, side)));
+  return icon;
 }
 
 tLinkLabel::tLinkLabel(const QString& text, int tag, QWidget* parent) : QLabel(text, parent), Tag(tag) {

@@ -3,6 +3,7 @@
 // or any character key closes it; a link is opened and closes it too.
 
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 
 class ISeam;
@@ -53,3 +54,8 @@ class TAboutBox : public QDialog {
 
 // The program's picture (a balloon over a chart) at the given size.
 QPixmap ProgramPicture(const QSize& size);
+// The window's icon for the window manager: taskbars show it at 16 to 48
+// pixels, window switchers up to 128 (larger views take the desktop entry's
+// scalable icon). A 256-pixel picture cost about 4 ms of the start, drawn,
+// converted and sent to the display.
+QIcon ProgramIcon();
