@@ -23,6 +23,8 @@
 #include <QScopedValueRollback>
 #include <QStyleOptionTab>
 #include <QStyledItemDelegate>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -51,7 +53,18 @@ class tLineDelegate : public QStyledItemDelegate {
  public:
   tLineDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height_(height) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), Height_);
+    // A line of text alone (no icon, no check box): its advance and the style's
+    // text margins, as the general item layout measures it, without building a
+    // text layout per line (a protocol is hundreds of lines). A tab is left to
+    // the general layout, which expands it.
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.contains(QLatin1Char('\t')) || index.data(Qt::DecorationRole).isValid() ||
+        index.data(Qt::CheckStateRole).isValid() || index.data(Qt::FontRole).isValid())
+      return QSize(QStyledItemDelegate::sizeHint(option, index).width(), Height_);
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, widget) + 1;
+    return QSize(qCeil(QFontMetricsF(option.font).horizontalAdvance(text)) + 2 * margin, Height_);
   }
 
  private:

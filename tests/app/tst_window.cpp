@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QStringEncoder>
 #include <QStyleOptionTab>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QScrollBar>
@@ -85,6 +86,30 @@ class TestWindow : public QObject {
     QVERIFY(needed > 0);
     QVERIFY2(w.ui().lbPrim->horizontalScrollBar()->maximum() >= needed,
              qPrintable(QString::number(w.ui().lbPrim->horizontalScrollBar()->maximum())));
+  }
+
+  void protocolLineWidthAsTheItemLayoutMeasuresIt() {
+    // The text pages measure a line themselves, without a text layout per line:
+    // each width is the one the general item layout gives, so the sideways
+    // scroll reaches exactly as far as before.
+    TfmMainFrm& w = MakeShown();
+    QListWidget* list = w.ui().lbPrim;
+    list->clear();
+    list->addItems({QString(), QStringLiteral("     Краткая памятка"), QStringLiteral("  T = -56.3 °C, U = 12 %"),
+                    QString(150, QLatin1Char('-')), QStringLiteral("a\tb\tc"), QStringLiteral(" ")});
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    option.widget = list;
+    option.decorationSize = list->iconSize();
+    const QStyledItemDelegate general;
+    for (int row = 0; row < list->count(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      const QSize own = list->itemDelegate()->sizeHint(option, index);
+      QCOMPARE(own.width(), general.sizeHint(option, index).width());
+      QCOMPARE(own.height(), 16);
+    }
   }
 
   void startCaptionsAndLog() {
