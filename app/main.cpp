@@ -13,20 +13,27 @@
 
 namespace {
 
-// The folder of this executable, from the kernel (argv[0] may be a bare name).
+// The folder of this executable, from the kernel (argv[0] may be a bare name);
+// empty when the kernel does not say. Never the current folder: a module found
+// there would be anybody's code.
 std::string ProgramFolder() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
+  if (n <= 0) return {};
   path[n] = '\0';
   char* slash = std::strrchr(path, '/');
-  if (slash) *slash = '\0';
+  if (!slash || slash == path) return {};
+  *slash = '\0';
   return path;
 }
 
 int RunWindowModule(int argc, char** argv) {
   // Beside the program in the build tree; in its private library folder once installed.
   const std::string folder = ProgramFolder();
+  if (folder.empty()) {
+    std::fprintf(stderr, "quorx-archive: the program's own folder is unknown (/proc/self/exe); the window module is not loaded\n");
+    return 1;
+  }
   std::string tried;
   for (const std::string& path : {folder + "/" QUORX_UI_MODULE, folder + "/" QUORX_UI_MODULE_INSTALLED "/" QUORX_UI_MODULE}) {
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
