@@ -89,6 +89,38 @@ int CopyKept(const unsigned char* from, int64_t count, int recSize, bool filteri
   return static_cast<int>((to - start) / static_cast<ptrdiff_t>(size));
 }
 
+// The same for the 21-byte coordinate records, four at a time: a block of four
+// kept records (nearly every block) is one test and four fixed copies.
+int CopyKeptCoordinates(const unsigned char* from, int64_t count, unsigned char* to) {
+  constexpr size_t in = sizeof(tCrdRecordEx);
+  constexpr size_t out = sizeof(tCrdRecord);
+  constexpr size_t status = offsetof(tCrdRecordEx, Status);
+  unsigned char* const start = to;
+  int64_t j = 0;
+  for (; j + 4 <= count; j += 4, from += 4 * in) {
+    // A status of 0 or 1 is kept; the four together are at most 1 only when each is.
+    if ((from[status] | from[in + status] | from[2 * in + status] | from[3 * in + status]) <= 1) {
+      std::memcpy(to, from, out);
+      std::memcpy(to + out, from + in, out);
+      std::memcpy(to + 2 * out, from + 2 * in, out);
+      std::memcpy(to + 3 * out, from + 3 * in, out);
+      to += 4 * out;
+      continue;
+    }
+    for (size_t k = 0; k < 4; ++k)
+      if (from[k * in + status] <= 1) {
+        std::memcpy(to, from + k * in, out);
+        to += out;
+      }
+  }
+  for (; j < count; ++j, from += in)
+    if (from[status] <= 1) {
+      std::memcpy(to, from, out);
+      to += out;
+    }
+  return static_cast<int>((to - start) / static_cast<ptrdiff_t>(out));
+}
+
 // Reads the record file into `array`: every record (only those with status 0 or 1
 // when `statusFilter` and the records are 21 bytes long), its first ItemSize bytes.
 ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool statusFilter) {
@@ -131,7 +163,9 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
       if (got <= 0) return Failed(ReadError::FileShrank, *array);
       const int before = array->Count();
       unsigned char* to = array->AppendUninitialised(static_cast<int>(got));
-      const int kept = item == static_cast<int>(sizeof(tCrdRecord))
+      const int kept = filtering && item == static_cast<int>(sizeof(tCrdRecord))
+                           ? CopyKeptCoordinates(buf.get(), got, to)
+                       : item == static_cast<int>(sizeof(tCrdRecord))
                            ? CopyKept<sizeof(tCrdRecord)>(buf.get(), got, recSize, filtering, item, to)
                            : CopyKept<0>(buf.get(), got, recSize, filtering, item, to);
       array->Truncate(before + kept);

@@ -509,6 +509,20 @@ class TestRecords : public QObject {
     QTest::newRow("status 0 1 2 3 1") << ex({0, 1, 2, 3, 1}) << true << QList<float>{0, 1, 4};
     QTest::newRow("status 255 dropped") << ex({255, 0, 255}) << true << QList<float>{1};
     QTest::newRow("only dropped") << ex({2, 9}) << true << QList<float>{};
+    // Taken four at a time: a block all kept, a block with a drop, a tail.
+    QTest::newRow("blocks of four") << ex({0, 1, 0, 1, 0, 2, 1, 0, 1}) << true << QList<float>{0, 1, 2, 3, 4, 6, 7, 8};
+    {
+      // Over several read chunks (about 3,100 records each), every seventh dropped.
+      std::vector<int> statuses;
+      QList<float> kept;
+      for (int i = 0; i < 7001; ++i) {
+        statuses.push_back(i % 7 == 3 ? 2 : i % 2);
+        if (i % 7 != 3) kept << float(i);
+      }
+      QByteArray b;
+      for (size_t i = 0; i < statuses.size(); ++i) b += Bytes(CrdEx(float(i), uint8_t(statuses[i])));
+      QTest::newRow("many chunks") << RecordFileBytes(21, b) << true << kept;
+    }
     // 18-byte records: a byte 18 that would read as a status is never looked at.
     QByteArray plain;
     for (int i = 0; i < 4; ++i) {
