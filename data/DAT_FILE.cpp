@@ -24,7 +24,7 @@ std::unique_ptr<t_Dat_File> t_Dat_File::Open(const QString& fileName, bool writa
     if ((f->F_.pos() != 0 && !f->F_.seek(0)) || f->F_.read(reinterpret_cast<char*>(header), HeaderSize) != HeaderSize)
       return nullptr;
     std::memcpy(f->Name, header, sizeof f->Name);
-    f->RecSize = static_cast<uint16_t>(header[15] | (header[16] << 8));
+    f->RecSize = static_cast<uint16_t>(RecSizeOf(header));
     if (f->RecSize == 0) return nullptr;
     f->Opened = true;
     f->RecCount = f->GetRecCount();

@@ -39,6 +39,8 @@ class t_Dat_File {
   uint16_t RecSize = 0;
   int64_t RecCount = 0;
   static constexpr int HeaderSize = 17;
+  // The record size a header gives: little-endian, after the 15 bytes of the name.
+  static int RecSizeOf(const unsigned char (&header)[HeaderSize]) { return header[15] | (header[16] << 8); }
   bool Opened = false;
   char Name[15] = {};
 

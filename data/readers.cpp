@@ -73,24 +73,17 @@ class RecordFile {
   int64_t size_ = 0;
 };
 
-// Copies the first `item` bytes of each of `count` records of `recSize` bytes to `to`,
-// leaving out those whose status byte is above 1 when `filtering`; returns the records
-// kept. Item is the item size when known at compile time (a fixed-size copy), else 0.
+// Copies the first `item` bytes of each of `count` records of `recSize` bytes to
+// `to`. Item is the item size when known at compile time (a fixed-size copy), else 0.
 template <size_t Item>
-int CopyKept(const unsigned char* from, int64_t count, int recSize, bool filtering, int item, unsigned char* to) {
+void CopyPrefixes(const unsigned char* from, int64_t count, int recSize, int item, unsigned char* to) {
   const size_t size = Item ? Item : static_cast<size_t>(item);
-  constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
-  unsigned char* const start = to;
-  for (int64_t j = 0; j < count; ++j, from += recSize) {
-    if (filtering && from[statusOffset] > 1) continue;
-    std::memcpy(to, from, Item ? Item : size);
-    to += size;
-  }
-  return static_cast<int>((to - start) / static_cast<ptrdiff_t>(size));
+  for (int64_t j = 0; j < count; ++j, from += recSize, to += size) std::memcpy(to, from, Item ? Item : size);
 }
 
-// The same for the 21-byte coordinate records, four at a time: a block of four
-// kept records (nearly every block) is one test and four fixed copies.
+// Copies the coordinates of each of `count` 21-byte records to `to`, leaving out
+// those whose status byte is above 1; returns the records kept. Four at a time: a
+// block of four kept records (nearly every block) is one test and four fixed copies.
 int CopyKeptCoordinates(const unsigned char* from, int64_t count, unsigned char* to) {
   constexpr size_t in = sizeof(tCrdRecordEx);
   constexpr size_t out = sizeof(tCrdRecord);
@@ -129,15 +122,16 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
     array->Truncate(0);  // the room of an earlier load is reused
     RecordFile file(fileName);
     if (!file.isOpen()) return Failed(ReadError::CannotOpen, *array);
-    // The header: the file's name, then its record size (little-endian, at byte 15).
     unsigned char header[t_Dat_File::HeaderSize];
     if (file.read(header, sizeof header) != static_cast<int64_t>(sizeof header))
       return Failed(ReadError::HeaderShort, *array);
-    const int recSize = header[15] | (header[16] << 8);
+    const int recSize = t_Dat_File::RecSizeOf(header);
     if (recSize == 0) return Failed(ReadError::HeaderShort, *array);
     // shorter than our record: nothing to take
     if (recSize < array->ItemSize()) return Failed(ReadError::RecordTooShort, *array);
-    const bool filtering = statusFilter && recSize == static_cast<int>(sizeof(tCrdRecordEx));
+    // Records with a status byte, taken into a store of coordinates.
+    const bool filtering = statusFilter && recSize == static_cast<int>(sizeof(tCrdRecordEx)) &&
+                           array->ItemSize() == static_cast<int>(sizeof(tCrdRecord));
 
     // The count is taken once, from the size the file has when the load starts.
     const int64_t n = file.size() > t_Dat_File::HeaderSize ? (file.size() - t_Dat_File::HeaderSize) / recSize : 0;
@@ -163,11 +157,13 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
       if (got <= 0) return Failed(ReadError::FileShrank, *array);
       const int before = array->Count();
       unsigned char* to = array->AppendUninitialised(static_cast<int>(got));
-      const int kept = filtering && item == static_cast<int>(sizeof(tCrdRecord))
-                           ? CopyKeptCoordinates(buf.get(), got, to)
-                       : item == static_cast<int>(sizeof(tCrdRecord))
-                           ? CopyKept<sizeof(tCrdRecord)>(buf.get(), got, recSize, filtering, item, to)
-                           : CopyKept<0>(buf.get(), got, recSize, filtering, item, to);
+      int kept = static_cast<int>(got);
+      if (filtering)
+        kept = CopyKeptCoordinates(buf.get(), got, to);
+      else if (item == static_cast<int>(sizeof(tCrdRecord)))
+        CopyPrefixes<sizeof(tCrdRecord)>(buf.get(), got, recSize, item, to);
+      else
+        CopyPrefixes<0>(buf.get(), got, recSize, item, to);
       array->Truncate(before + kept);
       i += got;
       if (got < want) return Failed(ReadError::FileShrank, *array);

@@ -21,10 +21,20 @@ const mode_t newFileMode = [] {
   return static_cast<mode_t>(0666 & ~mask);
 }();
 
-// Gives the written temporary file its final mode and renames it over the
-// target: rename() replaces the directory entry, a symbolic link included, in
-// one step.
-bool putInPlace(QTemporaryFile& temporary, const QFileInfo& info, const std::function<bool(const QString&)>& fail) {
+// Creates the temporary file beside the target, lets `fill` write it, gives it
+// its final mode and renames it over the target: rename() replaces the
+// directory entry, a symbolic link included, in one step.
+bool writeThroughTemporary(const QString& target, const std::function<bool(QTemporaryFile&, QString*)>& fill,
+                           QString* reason) {
+  const auto fail = [&](const QString& why) {
+    if (reason) *reason = target + QStringLiteral(": ") + why;
+    return false;
+  };
+  const QFileInfo info(target);
+  QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  if (!temporary.open()) return fail(temporary.errorString());
+  QString why;
+  if (!fill(temporary, &why)) return fail(why);
   const QByteArray temporaryPath = QFile::encodeName(temporary.fileName());
   if (::chmod(temporaryPath.constData(), newFileMode) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
   if (std::rename(temporaryPath.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
@@ -33,42 +43,31 @@ bool putInPlace(QTemporaryFile& temporary, const QFileInfo& info, const std::fun
   return true;
 }
 
-QString temporaryTemplate(const QFileInfo& info) {
-  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
-}
-
 }  // namespace
 
 bool writeAtomically(const QString& target, const FileProducer& produce, QString* reason) {
-  const auto fail = [&](const QString& why) {
-    if (reason) *reason = target + QStringLiteral(": ") + why;
-    return false;
-  };
-  const QFileInfo info(target);
-  QTemporaryFile temporary(temporaryTemplate(info));
-  if (!temporary.open()) return fail(temporary.errorString());
-  const QString temporaryPath = temporary.fileName();
-  temporary.close();
-
-  QString why;
-  if (!produce(temporaryPath, &why)) return fail(why);
-  return putInPlace(temporary, info, fail);
+  return writeThroughTemporary(
+      target,
+      [&produce](QTemporaryFile& temporary, QString* why) {
+        temporary.close();  // the producer opens the file by its path
+        return produce(temporary.fileName(), why);
+      },
+      reason);
 }
 
 bool writeAtomically(const QString& target, const QByteArray& bytes, QString* reason) {
-  const auto fail = [&](const QString& why) {
-    if (reason) *reason = target + QStringLiteral(": ") + why;
-    return false;
-  };
-  const QFileInfo info(target);
   // Written through the new file's own descriptor: it is not opened a second
   // time, nor truncated (on ext4 a truncated file is flushed when closed).
-  QTemporaryFile temporary(temporaryTemplate(info));
-  if (!temporary.open()) return fail(temporary.errorString());
-  if (temporary.write(bytes) != bytes.size() || !temporary.flush()) return fail(temporary.errorString());
-  temporary.close();
-  if (temporary.error() != QFileDevice::NoError) return fail(temporary.errorString());
-  return putInPlace(temporary, info, fail);
+  return writeThroughTemporary(
+      target,
+      [&bytes](QTemporaryFile& temporary, QString* why) {
+        const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
+        temporary.close();
+        if (written && temporary.error() == QFileDevice::NoError) return true;
+        *why = temporary.errorString();
+        return false;
+      },
+      reason);
 }
 
 }  // namespace exporter

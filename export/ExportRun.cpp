@@ -393,9 +393,8 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   }
   const Request& r = *parsed.request;
   // An ascent's buffers (a few hundred kilobytes each) stay in the heap for the
-  // next one: by default each would be a fresh mapping, and mapping, zeroing and
-  // unmapping pages in several jobs at once (page faults, TLB shootdowns)
-  // serialises them.
+  // next one: by default each would be a fresh mapping, its pages faulted in,
+  // zeroed and unmapped again for every ascent of every job.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   if (r.worker) return runWorker(r, charts, out);
