@@ -78,10 +78,16 @@ void AscentFollow::start() {
   Raw_ = W_.RawLoaded() && s.TlmPath != NoFile && s.CrdPath != NoFile;
   Telemetry_.reset(Raw_ ? s.TlmPath : QString());
   Coordinates_.reset(Raw_ ? s.CrdPath : QString());
-  // What the window drew is drawn again from what the readers take, so that
-  // each record is on the charts once, however the file grew in between.
-  LevelsFresh_ = true;
-  TelemetryFresh_ = CoordinatesFresh_ = Raw_;
+  // The records the open drew are where the readers start when the open said
+  // what it took of each file; the next read takes only what came after.
+  // Otherwise what the window drew is drawn again from what the readers take,
+  // so that each record is on the charts once, however the file grew in between.
+  const auto adopted = [](AppendReader& reader, const Drawn& drawn) {
+    return drawn.known && reader.adopt(drawn.bytes, drawn.lastWind, drawn.taken);
+  };
+  LevelsFresh_ = !adopted(Levels_, DrawnLevels_);
+  TelemetryFresh_ = Raw_ && !adopted(Telemetry_, DrawnTelemetry_);
+  CoordinatesFresh_ = Raw_ && !adopted(Coordinates_, DrawnCoordinates_);
   Updated_.clear();
   const QFileInfo res(ResolvePath(protocolPath()));
   Protocol_ = FileStamp{res.isFile(), res.isFile() ? res.size() : -1, res.isFile() ? res.lastModified() : QDateTime()};
@@ -98,14 +104,19 @@ QByteArray BytesOf(const tBaseArray& records) {
 
 }  // namespace
 
-void AscentFollow::drawnLevels(const tBaseArray& levels, int lastWind) {
-  DrawnLevels_ = Drawn{true, BytesOf(levels), lastWind};
+AscentFollow::Drawn AscentFollow::Drawn::of(const tBaseArray& records, int lastWind, const FileTaken& taken) {
+  return Drawn{true, BytesOf(records), lastWind, taken};
+}
+
+void AscentFollow::drawnLevels(const tBaseArray& levels, int lastWind, const FileTaken& taken) {
+  DrawnLevels_ = Drawn::of(levels, lastWind, taken);
   DrawnTelemetry_ = DrawnCoordinates_ = Drawn{};
 }
 
-void AscentFollow::drawnRaw(const tBaseArray& telemetry, const tBaseArray& coordinates) {
-  DrawnTelemetry_ = Drawn{true, BytesOf(telemetry), -1};
-  DrawnCoordinates_ = Drawn{true, BytesOf(coordinates), -1};
+void AscentFollow::drawnRaw(const tBaseArray& telemetry, const FileTaken& telemetryTaken,
+                            const tBaseArray& coordinates, const FileTaken& coordinatesTaken) {
+  DrawnTelemetry_ = Drawn::of(telemetry, -1, telemetryTaken);
+  DrawnCoordinates_ = Drawn::of(coordinates, -1, coordinatesTaken);
 }
 
 void AscentFollow::forgetDrawn() { DrawnLevels_ = DrawnTelemetry_ = DrawnCoordinates_ = Drawn{}; }
@@ -144,7 +155,7 @@ void AscentFollow::checkNow() {
       problems << rsFollowMissing + FileNameOf(reader.path());
     else if (r.outcome == AppendReader::Outcome::Failed)
       problems << rsFollowUnreadable + FileNameOf(reader.path()) + QStringLiteral(" (") +
-                      ReadResult{r.error, 0}.reason() + QLatin1Char(')');
+                      ReadResult{r.error, 0, {}}.reason() + QLatin1Char(')');
   };
   // Where the points of a read start: 0 after a start or a reload (the series
   // emptied first), the first new record after an append, nothing otherwise.

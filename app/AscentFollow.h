@@ -48,8 +48,11 @@ class AscentFollow : public QObject {
   // What an open has just drawn on the charts from the files. When following starts
   // right after and its readers take the very same records, the charts are left as
   // they are instead of being cleared and drawn again. Any other check forgets it.
-  void drawnLevels(const tBaseArray& levels, int lastWind);
-  void drawnRaw(const tBaseArray& telemetry, const tBaseArray& coordinates);
+  // With what the readers took of each file (FileTaken), following starts where
+  // the open's reads ended instead of reading the files again.
+  void drawnLevels(const tBaseArray& levels, int lastWind, const FileTaken& taken);
+  void drawnRaw(const tBaseArray& telemetry, const FileTaken& telemetryTaken, const tBaseArray& coordinates,
+                const FileTaken& coordinatesTaken);
 
   const AppendReader& levels() const { return Levels_; }
   // The chart has points that are drawn when its page is shown.
@@ -89,6 +92,8 @@ class AscentFollow : public QObject {
     bool known = false;
     QByteArray bytes;
     int lastWind = -1;
+    FileTaken taken;
+    static Drawn of(const tBaseArray& records, int lastWind, const FileTaken& taken);
     // The reader holds just these records (and, for levels, the same last wind).
     bool sameAs(const AppendReader& reader) const;
   };

@@ -167,6 +167,7 @@ bool TfmMainFrm::loadPrimaryLevels(const QString& path) {
 
   State.PrimaryName = NameOf(path);
   const ReadResult read = LoadLevels(path, State.PrimaryLevels, State.PrimaryLastWind);
+  State.PrimaryTaken = read.taken;
   if (read) return true;
   State.PrimaryLevels.Clear();
   Seam.Message(this, State.PrimaryName + rsMainOpenError + SizeNote(read, path));
@@ -192,7 +193,7 @@ void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   Charts.ClearLevelCharts();
   Charts.ClearSecondaryCharts();
   analysePrimary();  // before the plot clears the levels
-  Follow_->drawnLevels(State.PrimaryLevels, State.PrimaryLastWind);
+  Follow_->drawnLevels(State.PrimaryLevels, State.PrimaryLastWind, State.PrimaryTaken);
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The first ascent makes the ascent pages and commands available.
   if (mode == smPrimaryFirst) SetPrimaryLoaded();
@@ -266,7 +267,7 @@ QString TfmMainFrm::findCoordinates() {
 
 bool TfmMainFrm::plotPrimaryRaw() {
   if (!RawArraysHoldData(State)) return false;
-  Follow_->drawnRaw(State.TlmRecords, State.CrdRecords);
+  Follow_->drawnRaw(State.TlmRecords, State.TlmTaken, State.CrdRecords, State.CrdTaken);
   Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   SetRawLoaded(true);
   const bool apart = ChangeExt(State.TlmPath, QString()) != ChangeExt(State.CrdPath, QString());
@@ -316,16 +317,18 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   const QString tlm = findTelemetry();
   if (tlm.isEmpty()) return true;
   State.DataDir = FolderOf(tlm);
-  if (const ReadResult r = LoadTelemetry(tlm, State.TlmRecords); r.error == ReadError::TooLarge)
-    Seam.Message(this, SizeNote(r, tlm).mid(1));
+  const ReadResult tlmRead = LoadTelemetry(tlm, State.TlmRecords);
+  State.TlmTaken = tlmRead.taken;
+  if (tlmRead.error == ReadError::TooLarge) Seam.Message(this, SizeNote(tlmRead, tlm).mid(1));
   State.RawName = NameOf(tlm);
   State.TlmPath = tlm;
 
   const QString crd = findCoordinates();
   if (crd.isEmpty()) return true;
   State.DataDir = FolderOf(crd);
-  if (const ReadResult r = LoadCoordinates(crd, State.CrdRecords); r.error == ReadError::TooLarge)
-    Seam.Message(this, SizeNote(r, crd).mid(1));
+  const ReadResult crdRead = LoadCoordinates(crd, State.CrdRecords);
+  State.CrdTaken = crdRead.taken;
+  if (crdRead.error == ReadError::TooLarge) Seam.Message(this, SizeNote(crdRead, crd).mid(1));
   State.CrdPath = crd;
 
   rawLoaded = plotPrimaryRaw();
@@ -423,7 +426,7 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
   // "Обновить": read the primary ascent's files again.
   tHourglass hourglass;
   Charts.ClearLevelCharts();
-  ReadResult read{ReadError::CannotOpen};
+  ReadResult read{ReadError::CannotOpen, 0, {}};
   const std::optional<int> partial = reloadPrimaryLevels(State, Seam.Now(), read);
   if (!partial) {
     State.PrimaryLevels.Clear();
@@ -455,7 +458,7 @@ void TfmMainFrm::idReloadRawClick(QAction* Sender) {
   (void)Sender;
   tHourglass hourglass;
   ClearRawArrays(State);
-  ReadResult tlm{ReadError::CannotOpen}, crd{ReadError::CannotOpen};
+  ReadResult tlm{ReadError::CannotOpen, 0, {}}, crd{ReadError::CannotOpen, 0, {}};
   if (Exists(State.TlmPath)) tlm = LoadTelemetry(State.TlmPath, State.TlmRecords);
   if (!tlm) Seam.Message(this, State.TlmPath + rsMainReadError + SizeNote(tlm, State.TlmPath));
   if (Exists(State.CrdPath)) crd = LoadCoordinates(State.CrdPath, State.CrdRecords);

@@ -59,6 +59,45 @@ class CachingTicker : public QCPAxisTicker {
 
 }  // namespace
 
+// The chart's paint buffer. Each redraw starts from the chart's background
+// instead of from transparency, and showing the chart blends the buffer alone,
+// without filling the gradient on the widget first. The layers are drawn onto
+// the background as they are for a picture (QCustomPlot::toPixmap). A
+// background with any transparency keeps the general way.
+class tChartBuffer : public QCPPaintBufferPixmap {
+ public:
+  tChartBuffer(const QSize& size, double ratio) : QCPPaintBufferPixmap(size, ratio) {}
+
+  void SetBackground(const QBrush& brush) {
+    Brush_ = brush;
+    Opaque_ = brush.style() != Qt::NoBrush && brush.isOpaque();
+  }
+  // The buffer holds the background under the layers.
+  bool Filled() const { return Filled_; }
+
+  void clear(const QColor& color) override {
+    Filled_ = Opaque_;
+    if (!Opaque_) {
+      QCPPaintBufferPixmap::clear(color);
+      return;
+    }
+    QPainter painter(&mBuffer);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(QPoint(0, 0), mSize), Brush_);
+  }
+
+ protected:
+  void reallocateBuffer() override {
+    QCPPaintBufferPixmap::reallocateBuffer();
+    Filled_ = false;
+  }
+
+ private:
+  QBrush Brush_;
+  bool Opaque_ = false;
+  bool Filled_ = false;
+};
+
 // ======================================================================== tSeries
 
 tSeries::tSeries(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPCurve(keyAxis, valueAxis) {
@@ -265,6 +304,9 @@ tChart::tChart(QWidget* parent) : QCustomPlot(parent) {
   // One paint buffer for all layers: the overlay (the zoom rectangle) would otherwise
   // take a second one, cleared and blended onto the widget at every redraw.
   if (QCPLayer* overlay = layer(QStringLiteral("overlay"))) overlay->setMode(QCPLayer::lmLogical);
+  // The first buffer is kept by every replot; it is made here so that it is ours.
+  mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
+      new tChartBuffer(viewport().size(), bufferDevicePixelRatio())));
   setMouseTracking(true);
   for (QCPAxis* axis : AllAxes()) {
     EmptyRange_.insert(axis, axis->range());
@@ -344,6 +386,7 @@ void tChart::AutoScale() {
 }
 
 void tChart::updateLayout() {
+  if (tChartBuffer* own = OwnBuffer()) own->SetBackground(mBackgroundBrush);  // whoever set it
   if (Zoomed_) {
     QCustomPlot::updateLayout();
     return;
@@ -562,6 +605,22 @@ void tChart::SetGradient(const QColor& bottom, const QColor& top) {
 void tChart::SetGradientVisible(bool on) {
   GradientVisible_ = on;
   ApplyBackground();
+}
+
+tChartBuffer* tChart::OwnBuffer() const {
+  return mPaintBuffers.isEmpty() ? nullptr : dynamic_cast<tChartBuffer*>(mPaintBuffers.first().data());
+}
+
+void tChart::paintEvent(QPaintEvent* event) {
+  // What QCustomPlot's paint does, less the background fill the buffer already holds.
+  const tChartBuffer* own = OwnBuffer();
+  if (!own || !own->Filled() || !mBackgroundPixmap.isNull()) {
+    QCustomPlot::paintEvent(event);
+    return;
+  }
+  QCPPainter painter(this);
+  if (!painter.isActive()) return;
+  for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) buffer->draw(&painter);
 }
 
 void tChart::ApplyBackground() {

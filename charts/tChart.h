@@ -65,6 +65,8 @@ class tSeries : public QCPCurve {
   QCPRange Keys_, Values_;
 };
 
+class tChartBuffer;
+
 class tChart : public QCustomPlot {
   Q_OBJECT
  public:
@@ -126,8 +128,10 @@ class tChart : public QCustomPlot {
   void updateLayout() override;  // the automatic axes follow the data and the size
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  tChartBuffer* OwnBuffer() const;
   void ApplyTitleLayout();
   void ApplyBackground();
   void PanTo(const QPoint& pos);

@@ -1,5 +1,7 @@
 #include "AppendReader.h"
 
+#include "DAT_FILE.h"
+
 #include <QFile>
 #include <cmath>
 #include <cstddef>
@@ -46,9 +48,27 @@ AppendReader::AppendReader(Kind kind) : Kind_(kind), Records_(CapacityOf(kind), 
 void AppendReader::reset(const QString& path) {
   Path_ = path;
   Missing_ = false;
-  HaveFile_ = false;
+  HaveFile_ = Settled_ = false;
   Seen_ = Stat{};
   startOver();
+}
+
+bool AppendReader::adopt(const QByteArray& records, int lastWind, const FileTaken& taken) {
+  const int headerSize = Kind_ == Kind::Levels ? EdtHeaderSize : t_Dat_File::HeaderSize;
+  const qsizetype item = Records_.ItemSize();
+  if (Path_.isEmpty() || !taken.known || records.size() % item != 0 || taken.recSize <= 0 ||
+      taken.bytes < headerSize)
+    return false;
+  startOver();
+  if (!records.isEmpty()) Records_.AppendItems(records.constData(), static_cast<int>(records.size() / item));
+  LastWind_ = Kind_ == Kind::Levels ? lastWind : -1;
+  Taken_ = taken.bytes;
+  RecSize_ = taken.recSize;
+  HaveFile_ = Settled_ = true;
+  Missing_ = false;
+  Inode_ = taken.inode;
+  Seen_ = Stat{true, taken.inode, taken.size, taken.mtimeNs};
+  return true;
 }
 
 void AppendReader::startOver() {
@@ -93,6 +113,9 @@ AppendReader::Result AppendReader::read() {
 
 bool AppendReader::readOnce(Result& result) {
   const Stat before = statPath(Path_);
+  // The file as the last read left it: nothing new (a partial record still partial).
+  if (Settled_ && before == Seen_) return true;
+  Settled_ = false;
   if (!before.exists) {
     Missing_ = true;
     Seen_ = before;
@@ -137,6 +160,7 @@ bool AppendReader::readOnce(Result& result) {
       Inode_ = before.inode;
       Seen_ = before;
       if (again) result.outcome = Outcome::Reloaded;
+      Settled_ = true;
       return true;
     }
     unsigned char header[EdtHeaderSize];
@@ -197,6 +221,7 @@ bool AppendReader::readOnce(Result& result) {
   Missing_ = false;
   Inode_ = before.inode;
   Seen_ = before;
+  Settled_ = true;
   result.firstNew = again ? 0 : firstNew;
   result.outcome = again ? Outcome::Reloaded : (kept > 0 ? Outcome::Appended : Outcome::Unchanged);
   return true;

@@ -6,6 +6,7 @@
 
 #include "arcdata.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -35,6 +36,12 @@ class AppendReader {
   // Starts over on `path`: nothing taken. An empty path follows nothing.
   void reset(const QString& path);
   const QString& path() const { return Path_; }
+
+  // Takes what a reader of the whole file took (its records packed one after
+  // another, and the last wind of levels) as if this reader had read it: the
+  // next read starts after it. False when it does not fit this reader (nothing
+  // taken then).
+  bool adopt(const QByteArray& records, int lastWind, const FileTaken& taken);
 
   Result read();
   // The file's size or modification time differs from what the last read saw
@@ -78,6 +85,7 @@ class AppendReader {
   int LastWind_ = -1;
   bool Missing_ = false;
   bool HaveFile_ = false;  // Inode_ is known
+  bool Settled_ = false;   // the last read took the file as Seen_ shows it
   uint64_t Inode_ = 0;
   qint64 Taken_ = 0;       // bytes taken: the header and the whole records
   int RecSize_ = 0;        // 0 until the header was read

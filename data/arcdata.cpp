@@ -26,6 +26,7 @@ void ArchiveState::clear() {
   PrimaryResPath = SecondaryEdtPath = SecondaryResPath = TlmPath = CrdPath = NoFile;
   for (tBaseArray* a : {&PrimaryLevels, &SecondaryLevels, &TlmRecords, &CrdRecords}) a->Clear();
   PrimaryLastWind = SecondaryLastWind = -1;
+  PrimaryTaken = TlmTaken = CrdTaken = FileTaken{};
 }
 
 // ---- day counts ----

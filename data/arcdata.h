@@ -14,6 +14,18 @@
 // Files of a kind the open ascents do not hold are named ":::".
 extern const QString NoFile;
 
+// The file as a whole-file reader found it when it began (its identity, size
+// and modification time) and what it took of it: the header and the whole
+// records. Following a file that grows starts from there instead of reading it again.
+struct FileTaken {
+  bool known = false;
+  uint64_t inode = 0;
+  qint64 size = 0;
+  int64_t mtimeNs = 0;
+  qint64 bytes = 0;
+  int recSize = 0;
+};
+
 // The open ascents: the archive's folders, the names and paths of the primary and
 // secondary ascents and of the primary's raw files, the switches that steer the
 // searches, and the record arrays the readers fill. One object, owned by the main
@@ -59,6 +71,8 @@ struct ArchiveState {
   tBaseArray SecondaryLevels{720, sizeof(tEdtLevel)};
   tBaseArray TlmRecords{1800, sizeof(tTlmRecord)};
   tBaseArray CrdRecords{7200, sizeof(tCrdRecord)};
+  // What the readers took of the primary's files, for following them.
+  FileTaken PrimaryTaken, TlmTaken, CrdTaken;
   int PrimaryLastWind = -1;
   int SecondaryLastWind = -1;
 
@@ -138,6 +152,7 @@ enum class ReadError {
 struct ReadResult {
   ReadError error = ReadError::None;
   qint64 records = 0;  // records stored
+  FileTaken taken;     // known when the read succeeded
   bool ok() const { return error == ReadError::None; }
   explicit operator bool() const { return ok(); }
   QString reason() const;  // for the log and the status line; empty when ok

@@ -28,7 +28,19 @@ constexpr int64_t kChunkBytes = 64 * 1024;  // a chunk stays in the cache
 
 bool HasValue(float v) { return v != 0.0f && !std::isnan(v); }
 
-ReadResult Failed(ReadError error, const tBaseArray& array) { return ReadResult{error, array.Count()}; }
+ReadResult Failed(ReadError error, const tBaseArray& array) {
+  ReadResult r;
+  r.error = error;
+  r.records = array.Count();
+  return r;
+}
+
+ReadResult Succeeded(const tBaseArray& array, const FileTaken& taken) {
+  ReadResult r;
+  r.records = array.Count();
+  r.taken = taken;
+  return r;
+}
 
 // A record file opened to be read once from its start: the name as given, else
 // found case-insensitively. A regular file only: a folder is no record file, and
@@ -47,6 +59,17 @@ class RecordFile {
 
   bool isOpen() const { return fd_ >= 0; }
   int64_t size() const { return size_; }
+  // The file as it was opened, having given `bytes` of records of `recSize`.
+  FileTaken taken(int64_t bytes, int recSize) const {
+    FileTaken t;
+    t.known = true;
+    t.inode = inode_;
+    t.size = size_;
+    t.mtimeNs = mtimeNs_;
+    t.bytes = bytes;
+    t.recSize = recSize;
+    return t;
+  }
   // Reads up to n bytes at the current place, into `to` and then (readv) into
   // `more`; the bytes read, fewer only at the end of the file, -1 on an error.
   int64_t read(void* to, size_t n, void* more = nullptr, size_t moreBytes = 0) {
@@ -67,10 +90,14 @@ class RecordFile {
       return -1;
     }
     size_ = st.st_size;
+    inode_ = static_cast<uint64_t>(st.st_ino);
+    mtimeNs_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return fd;
   }
   int fd_ = -1;
   int64_t size_ = 0;
+  uint64_t inode_ = 0;
+  int64_t mtimeNs_ = 0;
 };
 
 // Copies the first `item` bytes of each of `count` records of `recSize` bytes to
@@ -144,7 +171,7 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
       const int64_t got = n == 0 ? 0 : file.read(to, static_cast<size_t>(n * recSize));  // one transfer
       array->Truncate(static_cast<int>(std::max<int64_t>(got, 0) / recSize));
       if (got < n * recSize) return Failed(ReadError::FileShrank, *array);
-      return ReadResult{ReadError::None, array->Count()};
+      return Succeeded(*array, file.taken(t_Dat_File::HeaderSize + n * recSize, recSize));
     }
     // Longer records (or a status to look at): read in chunks that stay in the cache,
     // the first ItemSize bytes of each record kept copied straight into the store.
@@ -168,7 +195,7 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
       i += got;
       if (got < want) return Failed(ReadError::FileShrank, *array);
     }
-    return ReadResult{ReadError::None, array->Count()};
+    return Succeeded(*array, file.taken(t_Dat_File::HeaderSize + n * recSize, recSize));
   } catch (const std::bad_alloc&) {
     return Failed(ReadError::OutOfMemory, *array);
   } catch (...) {
@@ -243,7 +270,7 @@ ReadResult LoadLevels(const QString& fileName, tBaseArray& levels, int& lastWind
     // The last-wind index changes only with a whole read, so a failed read leaves
     // the one of the levels shown before.
     lastWindOut = lastWind;
-    return ReadResult{ReadError::None, array->Count()};
+    return Succeeded(*array, f.taken(EdtHeaderSize + static_cast<int64_t>(have), recSize));
   } catch (const std::bad_alloc&) {
     return Failed(ReadError::OutOfMemory, *array);
   } catch (...) {

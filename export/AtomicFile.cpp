@@ -2,69 +2,98 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace exporter {
 
 namespace {
 
-// The mode a newly created file would get (0666 less the umask). The umask can
-// only be read by setting it, so it is read at load time, before any thread runs.
-const mode_t newFileMode = [] {
-  const mode_t mask = umask(022);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}();
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Creates the temporary file beside the target, lets `fill` write it, gives it
-// its final mode and renames it over the target: rename() replaces the
-// directory entry, a symbolic link included, in one step.
-bool writeThroughTemporary(const QString& target, const std::function<bool(QTemporaryFile&, QString*)>& fill,
+// A named file beside the target, created new (O_EXCL: never an existing file
+// or a link planted at the name) with the mode any new file gets. A named file
+// rather than an unnamed O_TMPFILE one: linking that into the folder goes
+// through the file system's orphan list, one lock for all parallel jobs.
+int createTemporary(const QString& target, QByteArray& temporaryPath, int& error) {
+  const QFileInfo info(target);
+  const QByteArray stem = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporaryPath = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return fd;
+    error = errno;
+    if (error != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool writeAll(int fd, const QByteArray& bytes, int& error) {
+  const char* at = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    at += n;
+    left -= n;
+  }
+  return true;
+}
+
+// Creates the temporary file beside the target, lets `fill` write it through its
+// descriptor and renames it over the target: rename() replaces the directory
+// entry, a symbolic link included, in one step. A failed file is removed.
+bool writeThroughTemporary(const QString& target, const std::function<bool(int fd, const QString&, QString*)>& fill,
                            QString* reason) {
   const auto fail = [&](const QString& why) {
     if (reason) *reason = target + QStringLiteral(": ") + why;
     return false;
   };
-  const QFileInfo info(target);
-  QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-  if (!temporary.open()) return fail(temporary.errorString());
+  QByteArray temporaryPath;
+  int error = 0;
+  const int fd = createTemporary(target, temporaryPath, error);
+  if (fd < 0) return fail(systemError(error));
+  const auto discard = [&](const QString& why) {
+    ::unlink(temporaryPath.constData());
+    return fail(why);
+  };
   QString why;
-  if (!fill(temporary, &why)) return fail(why);
-  const QByteArray temporaryPath = QFile::encodeName(temporary.fileName());
-  if (::chmod(temporaryPath.constData(), newFileMode) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-  if (std::rename(temporaryPath.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-    return fail(QString::fromLocal8Bit(std::strerror(errno)));
-  temporary.setAutoRemove(false);
+  if (!fill(fd, QFile::decodeName(temporaryPath), &why)) {
+    ::close(fd);
+    return discard(why);
+  }
+  if (::close(fd) != 0) return discard(systemError(errno));
+  if (std::rename(temporaryPath.constData(), QFile::encodeName(QFileInfo(target).absoluteFilePath()).constData()) != 0)
+    return discard(systemError(errno));
   return true;
 }
 
 }  // namespace
 
 bool writeAtomically(const QString& target, const FileProducer& produce, QString* reason) {
+  // The producer opens the file by its path; the empty file is there for it.
   return writeThroughTemporary(
-      target,
-      [&produce](QTemporaryFile& temporary, QString* why) {
-        temporary.close();  // the producer opens the file by its path
-        return produce(temporary.fileName(), why);
-      },
+      target, [&produce](int, const QString& temporaryPath, QString* why) { return produce(temporaryPath, why); },
       reason);
 }
 
 bool writeAtomically(const QString& target, const QByteArray& bytes, QString* reason) {
-  // Written through the new file's own descriptor: it is not opened a second
-  // time, nor truncated (on ext4 a truncated file is flushed when closed).
+  // Written through the new file's own descriptor: it is not opened a second time.
   return writeThroughTemporary(
       target,
-      [&bytes](QTemporaryFile& temporary, QString* why) {
-        const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
-        temporary.close();
-        if (written && temporary.error() == QFileDevice::NoError) return true;
-        *why = temporary.errorString();
+      [&bytes](int fd, const QString&, QString* why) {
+        int error = 0;
+        if (writeAll(fd, bytes, error)) return true;
+        *why = systemError(error);
         return false;
       },
       reason);

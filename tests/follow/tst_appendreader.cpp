@@ -144,6 +144,89 @@ class TestAppendReader : public QObject {
     }
   }
 
+  // Following starts from what the open's whole-file read took: nothing is read
+  // again, and what the file gains afterwards (also between the read and the
+  // start) comes as appended records after those; a replaced file is read anew.
+  void startsWhereTheWholeReadEnded_data() {
+    QTest::addColumn<int>("kind");
+    using K = AppendReader::Kind;
+    QTest::addRow("levels") << int(K::Levels);
+    QTest::addRow("telemetry") << int(K::Telemetry);
+    QTest::addRow("coordinates with status") << int(K::Coordinates);
+  }
+  void startsWhereTheWholeReadEnded() {
+    QFETCH(int, kind);
+    const auto k = AppendReader::Kind(kind);
+    const auto fileOf = [k](int n) {
+      switch (k) {
+        case AppendReader::Kind::Levels: return EdtHeader() + LevelBytes(0, n);
+        case AppendReader::Kind::Telemetry: return RecordFileBytes(sizeof(tTlmRecord), TlmBytes(0, n));
+        case AppendReader::Kind::Coordinates: return RecordFileBytes(sizeof(tCrdRecordEx), CrdBytes(0, n));
+      }
+      return QByteArray();
+    };
+    const int itemSize = k == AppendReader::Kind::Levels      ? int(sizeof(tEdtLevel))
+                         : k == AppendReader::Kind::Telemetry ? int(sizeof(tTlmRecord))
+                                                              : int(sizeof(tCrdRecord));
+    const auto wholeRead = [k](const QString& path, tBaseArray& into, int& lastWind) {
+      switch (k) {
+        case AppendReader::Kind::Levels: return LoadLevels(path, into, lastWind);
+        case AppendReader::Kind::Telemetry: return LoadTelemetry(path, into);
+        case AppendReader::Kind::Coordinates: return LoadCoordinates(path, into);
+      }
+      return ReadResult{};
+    };
+    const auto bytesOf = [](const tBaseArray& a) {
+      return a.Count() ? QByteArray(reinterpret_cast<const char*>(a.Item(0)), qsizetype(a.Count()) * a.ItemSize())
+                       : QByteArray();
+    };
+    const QString path = PathOf(QStringLiteral("adopt-%1.bin").arg(kind));
+    const QByteArray first = fileOf(20), later = fileOf(26), last = fileOf(31);
+    QVERIFY(WriteWhole(path, first));
+
+    tBaseArray opened(16, itemSize);
+    int lastWind = -1;
+    const ReadResult read = wholeRead(path, opened, lastWind);
+    QVERIFY(read);
+    QVERIFY(read.taken.known);
+    QCOMPARE(read.taken.bytes, qint64(first.size()));
+
+    AppendReader reader(k);
+    reader.reset(path);
+    QVERIFY(reader.adopt(bytesOf(opened), lastWind, read.taken));
+    QCOMPARE(reader.records().Count(), opened.Count());
+    QCOMPARE(reader.bytesTaken(), qint64(first.size()));
+    QVERIFY(!reader.looksChanged());
+    QCOMPARE(reader.read().outcome, AppendReader::Outcome::Unchanged);
+
+    // Grown after the open's read (before or after the start, the same to the reader).
+    QVERIFY(Append(path, later.mid(first.size())));
+    AppendReader::Result r = reader.read();
+    QCOMPARE(r.outcome, AppendReader::Outcome::Appended);
+    QCOMPARE(r.firstNew, opened.Count());
+    tBaseArray whole(16, itemSize);
+    int wholeWind = -1;
+    QVERIFY(wholeRead(path, whole, wholeWind));
+    QCOMPARE(bytesOf(reader.records()), bytesOf(whole));
+    if (k == AppendReader::Kind::Levels) QCOMPARE(reader.lastWind(), wholeWind);
+
+    // Replaced under the name by a longer file: read from its start.
+    QVERIFY(Replace(path, last));
+    r = reader.read();
+    QCOMPARE(r.outcome, AppendReader::Outcome::Reloaded);
+    QVERIFY(wholeRead(path, whole, wholeWind));
+    QCOMPARE(bytesOf(reader.records()), bytesOf(whole));
+
+    // A read that failed took nothing that could be started from.
+    QVERIFY(WriteWhole(path, first.left(10)));
+    const ReadResult failed = wholeRead(path, whole, wholeWind);
+    QVERIFY(!failed);
+    QVERIFY(!failed.taken.known);
+    AppendReader other(k);
+    other.reset(path);
+    QVERIFY(!other.adopt({}, -1, failed.taken));
+  }
+
   // Cut short, replaced under the name (the same size and a new inode), gone and
   // back: the first two are read from the start, a gone file keeps its records.
   void shrinkReplaceVanish() {
