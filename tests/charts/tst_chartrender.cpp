@@ -3,7 +3,8 @@
 // picture, and the pictures are kept in the test output folder for a person to look at.
 // Every picture is compared pixel by pixel with its reference in reference/, drawn by
 // the general painter path of the charting component before point symbols got a
-// fast path of their own (QUORX_WRITE_CHART_REFERENCE=1 writes them anew).
+// fast path of their own (QUORX_WRITE_CHART_REFERENCE=1 writes them anew); the
+// -screen references by the chart's paint before its buffer began from the background.
 
 #include "ChartOutput.h"
 #include "DemoModel.h"
@@ -246,6 +247,16 @@ class tst_chartrender : public QObject {
     QVERIFY2(MatchesReference(image, file, &why), qPrintable(why));
     // the export's picture (drawn without cached labels, into an image it reuses) is the same
     QVERIFY2(MatchesReference(ChartImage(c), file, &why), qPrintable(why));
+    // The chart on screen, painted from its paint buffer, as QCustomPlot's own
+    // buffers and paint showed it (its references were drawn that way).
+    const QSize size = c->size();
+    c->resize(kWidth, kHeight);
+    c->replot();
+    const QImage screen = c->grab().toImage();
+    c->resize(size);
+    QCOMPARE(screen.size(), QSize(kWidth, kHeight));
+    QVERIFY2(MatchesReference(screen, QString(file).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")), &why),
+             qPrintable(why));
     for (const QColor& colour : colours)
       QVERIFY2(CountInPlot(image, c->axisRect()->rect(), colour) > 40, qPrintable(colour.name()));
     const QStringList outside = LabelsOutside(c);
