@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -355,8 +356,10 @@ void ChartSet::RemoveLabels() {
 
 void ChartSet::Refresh(tChart* chart) {
   if (!chart) return;
-  if (!chart->IsZoomed()) chart->AutoScale();
-  chart->ReplotWhenShown();  // a chart on a page not on view is drawn when it is shown
+  // A chart on a page not on view is drawn when it is shown; the redraw scales it
+  // then, and its series gather their points no sooner.
+  chart->ReplotWhenShown();
+  if (!chart->IsZoomed() && !chart->ReplotPending()) chart->AutoScale();
 }
 
 void ChartSet::AddLabel(double x, double y, const QString& text) {
@@ -494,8 +497,55 @@ void ChartSet::ClearSecondaryCharts() {
   RefreshLevelCharts();
 }
 
+namespace {
+
+// The records of a raw file, kept for the series that gather their points later.
+template <typename Record>
+std::shared_ptr<const std::vector<Record>> KeptRecords(const tBaseArray& array) {
+  auto records = std::make_shared<std::vector<Record>>(static_cast<size_t>(array.Count()));
+  if (array.Count() > 0) std::memcpy(records->data(), array.Item(0), records->size() * sizeof(Record));
+  return records;
+}
+
+// One field of the records over time, from the second record on (the first is
+// not drawn), gathered when the series is first needed.
+template <typename Record>
+void SetPendingField(tSeries* series, const std::shared_ptr<const std::vector<Record>>& records,
+                     float Record::*field) {
+  if (!series || records->size() < 2) return;
+  series->SetPending([records, field] {
+    QVector<QCPCurveData> points(static_cast<qsizetype>(records->size() - 1));
+    QCPCurveData* p = points.data();
+    for (auto r = records->begin() + 1; r != records->end(); ++r, ++p) {
+      p->key = r->Time;
+      p->value = (*r).*field;
+    }
+    return points;
+  });
+}
+
+}  // namespace
+
 void ChartSet::PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates) {
-  AppendRawData(telemetry, 0, coordinates, 0);
+  // The raw charts are seldom on view when an ascent opens: their series keep the
+  // records and gather the points (as AppendRawData would) when first needed.
+  if (srTlm1 && srTlm1->Count() == 0 && telemetry.Count() > 0) {
+    const auto records = KeptRecords<tTlmRecord>(telemetry);
+    SetPendingField(srTlm1, records, &tTlmRecord::Period1);
+    SetPendingField(srTlm2, records, &tTlmRecord::Period2);
+    SetPendingField(srTlm3, records, &tTlmRecord::Period3);
+    SetPendingField(srTlm4, records, &tTlmRecord::Period4);
+  } else {
+    AppendRawData(telemetry, 0, tBaseArray(1, sizeof(tCrdRecord)), 0);
+  }
+  if (srCrdDist && srCrdDist->Count() == 0 && coordinates.Count() > 0) {
+    const auto records = KeptRecords<tCrdRecord>(coordinates);
+    SetPendingField(srCrdDist, records, &tCrdRecord::Distance);
+    SetPendingField(srCrdAngle2, records, &tCrdRecord::Angle2);
+    SetPendingField(srCrdAngle1, records, &tCrdRecord::Angle1);
+  } else {
+    AppendRawData(tBaseArray(1, sizeof(tTlmRecord)), 0, coordinates, 0);
+  }
   telemetry.Clear();
   coordinates.Clear();
   Refresh(ChrtTLM);
@@ -503,9 +553,10 @@ void ChartSet::PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates) {
 }
 
 void ChartSet::ClearRawCharts() {
+  // Emptied first: the old records are not gathered to be scaled.
+  for (tSeries* s : {srTlm1, srTlm2, srTlm3, srTlm4, srCrdDist, srCrdAngle2, srCrdAngle1}) ClearSeries(s);
   UndoZoom(ChrtTLM);
   UndoZoom(ChrtCRD);
-  for (tSeries* s : {srTlm1, srTlm2, srTlm3, srTlm4, srCrdDist, srCrdAngle2, srCrdAngle1}) ClearSeries(s);
   Refresh(ChrtTLM);
   Refresh(ChrtCRD);
 }

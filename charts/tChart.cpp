@@ -69,6 +69,7 @@ class tChartBuffer : public QCPPaintBufferPixmap {
   tChartBuffer(const QSize& size, double ratio) : QCPPaintBufferPixmap(size, ratio) {}
 
   void SetBackground(const QBrush& brush) {
+    if (brush == Brush_) return;
     Brush_ = brush;
     Opaque_ = brush.style() != Qt::NoBrush && brush.isOpaque();
   }
@@ -141,7 +142,30 @@ void tSeries::Extend(const QCPCurveData* begin, const QCPCurveData* end) {
   widen(HasValues_, Values_, valueLow, valueHigh);
 }
 
+void tSeries::SetPending(std::function<QVector<QCPCurveData>()> gather) {
+  Settle();
+  Pending_ = std::move(gather);
+}
+
+void tSeries::Settle() const {
+  if (!Pending_) return;
+  const std::function<QVector<QCPCurveData>()> gather = std::move(Pending_);
+  Pending_ = nullptr;
+  const_cast<tSeries*>(this)->AppendData(gather());
+}
+
+int tSeries::dataCount() const {
+  Settle();
+  return QCPCurve::dataCount();
+}
+
+double tSeries::selectTest(const QPointF& pos, bool onlySelectable, QVariant* details) const {
+  Settle();
+  return QCPCurve::selectTest(pos, onlySelectable, details);
+}
+
 void tSeries::AppendData(QVector<QCPCurveData> points) {
+  Settle();
   if (points.isEmpty()) return;
   if (!CacheValid()) {  // the data was changed elsewhere: the ranges start again
     CacheCount_ = 0;
@@ -169,27 +193,36 @@ void tSeries::AppendPoints(const QVector<double>& x, const QVector<double>& y) {
 void tSeries::AppendPoint(double x, double y) { AppendData({QCPCurveData(0, x, y)}); }
 
 void tSeries::Clear() {
+  Pending_ = nullptr;
   mDataContainer->clear();
   CacheCount_ = 0;
   HasKeys_ = HasValues_ = false;
 }
 
 QCPRange tSeries::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
+  Settle();
   if (inSignDomain != QCP::sdBoth || !CacheValid()) return QCPCurve::getKeyRange(foundRange, inSignDomain);
   foundRange = HasKeys_;
   return Keys_;
 }
 
 QCPRange tSeries::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain, const QCPRange& inKeyRange) const {
+  Settle();
   if (inSignDomain != QCP::sdBoth || inKeyRange != QCPRange() || !CacheValid())
     return QCPCurve::getValueRange(foundRange, inSignDomain, inKeyRange);
   foundRange = HasValues_;
   return Values_;
 }
 
-double tSeries::XValue(int index) const { return (mDataContainer->constBegin() + index)->key; }
+double tSeries::XValue(int index) const {
+  Settle();
+  return (mDataContainer->constBegin() + index)->key;
+}
 
-double tSeries::YValue(int index) const { return (mDataContainer->constBegin() + index)->value; }
+double tSeries::YValue(int index) const {
+  Settle();
+  return (mDataContainer->constBegin() + index)->value;
+}
 
 bool tSeries::DrawSquaresFast(QCPPainter* painter) const {
   // The component draws each symbol as an unantialiased QRectF(x - s/2, y - s/2, s, s).
@@ -265,6 +298,7 @@ bool tSeries::DrawSquaresFast(QCPPainter* painter) const {
 }
 
 void tSeries::draw(QCPPainter* painter) {
+  Settle();
   if (!mKeyAxis || !mValueAxis) return;
   if (mLineStyle == lsNone && DrawSquaresFast(painter)) return;
   // Clipped lines and the other point series: the component's own drawing.
@@ -443,8 +477,10 @@ void tChart::showEvent(QShowEvent* event) {
 void tChart::UndoZoom() {
   Zoomed_ = false;
   Panning_ = false;
-  AutoScale();
-  ReplotWhenShown();  // the charts of a new ascent are unzoomed on every page, most of them not on view
+  // The charts of a new ascent are unzoomed on every page, most of them not on
+  // view: those are scaled by their redraw when shown.
+  ReplotWhenShown();
+  if (!ReplotOnShow_) AutoScale();
 }
 
 void tChart::ZoomToRect(const QRect& pixels) {

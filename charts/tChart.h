@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 // A series of the charts: a curve whose points stay in the order they were
 // added (vertical profiles may go back and forth in X). A line series draws a
@@ -36,7 +37,15 @@ class tSeries : public QCPCurve {
   // The same for prepared points; their t values are replaced by the running order.
   void AppendData(QVector<QCPCurveData> points);
   void Clear();
+  // Points gathered only when the series is first drawn, scaled, counted, read or
+  // hit: the charts behind the page on view need none of them when an ascent
+  // opens. `gather` gives them as AppendData takes them, after the points held;
+  // appending more gathers them first, Clear drops them.
+  void SetPending(std::function<QVector<QCPCurveData>()> gather);
+  bool Pending() const { return bool(Pending_); }
   int Count() const { return dataCount(); }
+  int dataCount() const override;
+  double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
   double XValue(int index) const;  // index must be within 0..Count()-1
   double YValue(int index) const;
 
@@ -52,6 +61,8 @@ class tSeries : public QCPCurve {
 
  private:
   double NextT() const;
+  void Settle() const;  // the pending points gathered
+  mutable std::function<QVector<QCPCurveData>()> Pending_;
   // Square symbols filled as whole pixels in one pass; false where the painter needs
   // the component's general drawing.
   bool DrawSquaresFast(QCPPainter* painter) const;

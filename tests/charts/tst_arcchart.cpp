@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QtTest>
 #include <cstring>
 
@@ -511,6 +513,79 @@ class tst_arcchart : public QObject {
     QCOMPARE(TotalPoints(PrimarySeries(charts)) + TotalPoints(SecondarySeries(charts)), 0);
     charts.ClearRawCharts();
     QCOMPARE(TotalPoints(RawSeries(charts)), 0);
+  }
+
+  // Raw charts behind the page on view keep the records and gather their points
+  // only when drawn or asked: the same points, an append after them, none after
+  // a clear. Scaling waits for the redraw when the page is shown.
+  void rawChartsBehindThePageGatherWhenNeeded() {
+    QTabWidget tabs;
+    tChart* made[6];
+    for (int id = 0; id < 6; ++id) {
+      made[id] = CreateChart(ChartId(id), nullptr);
+      tabs.addTab(made[id], QString::number(id));
+    }
+    ChartSet set;
+    set.CreateSeries(made[0], made[1], made[2], made[3], made[4], made[5]);
+    const auto freeSeries = qScopeGuard([&set] { set.FreeSeries(); });
+    tabs.resize(640, 480);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QApplication::processEvents();
+
+    ArchiveState st;
+    for (int i = 0; i < 5; ++i) {
+      const tTlmRecord r = Tlm(i);
+      st.TlmRecords.AppendItem(&r);
+    }
+    for (int i = 0; i < 4; ++i) {
+      const tCrdRecord r = Crd(i);
+      st.CrdRecords.AppendItem(&r);
+    }
+    set.PlotRawData(st.TlmRecords, st.CrdRecords);
+    QCOMPARE(st.TlmRecords.Count(), 0);
+    for (tSeries* s : {set.srTlm1, set.srTlm2, set.srTlm3, set.srTlm4, set.srCrdDist, set.srCrdAngle2, set.srCrdAngle1})
+      QVERIFY(s->Pending());
+    QVERIFY(set.ChrtTLM->ReplotPending());
+    QVERIFY(set.ChrtCRD->ReplotPending());
+
+    // Following appends records 5 and 6 to the telemetry: after the pending ones.
+    tBaseArray grown(8, sizeof(tTlmRecord)), noCoordinates(1, sizeof(tCrdRecord));
+    for (int i = 0; i < 7; ++i) {
+      const tTlmRecord r = Tlm(i);
+      grown.AppendItem(&r);
+    }
+    set.AppendRawData(grown, 5, noCoordinates, 0);
+    QVERIFY(!set.srTlm1->Pending());
+    QCOMPARE(set.srTlm1->Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+      QCOMPARE(set.srTlm1->XValue(i), double(Tlm(i + 1).Time));
+      QCOMPARE(set.srTlm4->YValue(i), double(Tlm(i + 1).Period4));
+    }
+    QVERIFY(set.srCrdDist->Pending());  // nothing appended to it
+
+    // Shown: drawn, scaled to the records.
+    tabs.setCurrentWidget(set.ChrtCRD);
+    QApplication::processEvents();
+    QVERIFY(!set.srCrdDist->Pending());
+    QVERIFY(!set.ChrtCRD->ReplotPending());
+    QCOMPARE(set.srCrdAngle1->Count(), 3);
+    QCOMPARE(set.srCrdAngle1->YValue(2), double(Crd(3).Angle1));
+    QVERIFY(set.ChrtCRD->xAxis->range().contains(Crd(1).Time));
+    QVERIFY(set.ChrtCRD->xAxis->range().contains(Crd(3).Time));
+
+    // Cleared before they were needed: nothing is gathered.
+    tabs.setCurrentIndex(0);
+    for (int i = 0; i < 5; ++i) {
+      const tTlmRecord r = Tlm(i);
+      st.TlmRecords.AppendItem(&r);
+    }
+    set.ClearRawCharts();
+    set.PlotRawData(st.TlmRecords, st.CrdRecords);
+    QVERIFY(set.srTlm2->Pending());
+    set.ClearTelemetryKeepingZoom();
+    QVERIFY(!set.srTlm2->Pending());
+    QCOMPARE(set.srTlm2->Count(), 0);
   }
 
   // ---------------------------------------------------------------- the guide
