@@ -123,6 +123,7 @@ std::optional<QString> TfmMainFrm::askOpenFile(const QString& title, const QStri
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const bool chosen = Seam.ExecuteOpenDialog(this);
   QApplication::restoreOverrideCursor();
+  FolderListingScope::Forget();  // the user may have changed the folders meanwhile
   if (!chosen) return std::nullopt;
   return dlg.FileName;
 }
@@ -295,6 +296,7 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   // However the command ends: the raw pages only with raw data, the normal cursor.
   bool rawLoaded = false;
   tHourglass hourglass;
+  const FolderListingScope listings;  // the searches for the raw files list the month's folder once
   const auto atEnd = qScopeGuard([this, &rawLoaded] {
     if (!rawLoaded) {
       ShowPage(Ui_.tsTLM, false);

@@ -273,10 +273,22 @@ struct Entry {
 };
 using Entries = QList<Entry>;
 
+// The listings of the innermost FolderListingScope of this thread.
+thread_local QHash<QString, Entries>* ScopeListings = nullptr;
+
+Entries ReadFolder(const QString& dirPath);
+
 // The folder's entries in the order the system gives them: the searches below pick
 // the first in name order themselves, which saves sorting the whole folder. The
 // entry's type comes with the listing; only a link or an unknown type costs a stat.
 Entries ListFolder(const QString& dirPath) {
+  if (!ScopeListings) return ReadFolder(dirPath);
+  auto it = ScopeListings->constFind(dirPath);
+  if (it == ScopeListings->constEnd()) it = ScopeListings->insert(dirPath, ReadFolder(dirPath));
+  return *it;
+}
+
+Entries ReadFolder(const QString& dirPath) {
   Entries entries;
   DIR* d = ::opendir(QFile::encodeName(dirPath).constData());
   if (!d) return entries;
@@ -328,6 +340,25 @@ bool HasWildcard(const QString& s) {
   return s.contains(QLatin1Char('?')) || s.contains(QLatin1Char('*'));
 }
 }  // namespace
+
+namespace {
+thread_local int OpenScopes = 0;  // a scope inside another shares its listings
+}  // namespace
+
+FolderListingScope::FolderListingScope() {
+  if (OpenScopes++ == 0) ScopeListings = new QHash<QString, Entries>;
+}
+
+FolderListingScope::~FolderListingScope() {
+  if (--OpenScopes == 0) {
+    delete ScopeListings;
+    ScopeListings = nullptr;
+  }
+}
+
+void FolderListingScope::Forget() {
+  if (ScopeListings) ScopeListings->clear();
+}
 
 QString FirstMatch(const QString& pattern) {
   const QFileInfo fi = FirstEntry(pattern);

@@ -107,7 +107,19 @@ bool InitArchiveDirsAt(ArchiveState& state, const QString& root, const QDate& to
 QString ResolvePath(const QString& path);
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
-QString FirstMatch(const QString& pattern);  // first file matching a name with "?" / "*", or empty
+QString FirstMatch(const QString& pattern);
+// While one lives (on its thread), each folder is listed once: one command's
+// searches ask about the same month's folders several times within a moment.
+// Forget() drops what was listed, for when the user may have changed the folders
+// (a file dialog) meanwhile.
+class FolderListingScope {
+ public:
+  FolderListingScope();
+  ~FolderListingScope();
+  FolderListingScope(const FolderListingScope&) = delete;
+  FolderListingScope& operator=(const FolderListingScope&) = delete;
+  static void Forget();
+};  // first file matching a name with "?" / "*", or empty
 QDateTime FileTime(const QString& path);     // last write, local, seconds rounded down to even
 int FileSizeOf(const QString& path);         // -1 when there is no such entry
 QString FolderOf(const QString& path);       // with trailing "/"

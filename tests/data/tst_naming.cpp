@@ -284,6 +284,32 @@ class TestNaming : public QObject {
     QCOMPARE(got, expected.isEmpty() ? QString() : dir + expected);
   }
 
+  // Inside a listing scope a folder is listed once: a file made after the first
+  // search is found after Forget() or outside the scope, and nested scopes share.
+  void listingScope() {
+    TestEnv env;
+    const QString dir = env.Path(QStringLiteral("data/0503")) + QLatin1Char('/');
+    QDir().mkpath(dir);
+    env.Write(QStringLiteral("data/0503/05031515.TLM"), "123");
+    const QString pattern = dir + QStringLiteral("05031515.CR?");
+    {
+      const FolderListingScope scope;
+      QCOMPARE(FirstMatch(pattern), QString());
+      env.Write(QStringLiteral("data/0503/05031515.CRM"), "123");
+      QCOMPARE(FirstMatch(pattern), QString());
+      {
+        const FolderListingScope inner;
+        QCOMPARE(FirstMatch(pattern), QString());
+      }
+      QCOMPARE(FirstMatch(pattern), QString());  // the inner scope left the listings
+      FolderListingScope::Forget();
+      QCOMPARE(FirstMatch(pattern), dir + QStringLiteral("05031515.CRM"));
+      QVERIFY(QFile::remove(dir + QStringLiteral("05031515.CRM")));
+    }
+    QCOMPARE(FirstMatch(pattern), QString());
+    FolderListingScope::Forget();  // outside every scope: nothing to drop
+  }
+
   void fileTimesAndSizes() {
     TestEnv env;
     const QString f = env.Write(QStringLiteral("A/05031512.STG"), QByteArray(1234, 'x'));
