@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cmath>
+#include <optional>
 
 const QString NoFile = QStringLiteral(":::");
 
@@ -229,14 +230,24 @@ QString ResolvePath(const QString& path) {
   return out;
 }
 
+namespace {
+// The path as spelt names something: one stat answers (the usual case); a name
+// the system does not know as spelt takes the case-insensitive search.
+bool StatAsSpelt(const QString& path, struct stat& st) {
+  return !path.endsWith(QLatin1Char('/')) && ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+}  // namespace
+
 bool FileExists(const QString& path) {
   if (path.isEmpty() || HasNul(path)) return false;
+  if (struct stat st {}; StatAsSpelt(path, st)) return !S_ISDIR(st.st_mode);
   const QFileInfo fi(ResolvePath(path));
   return fi.exists() && !fi.isDir();
 }
 
 bool FolderExists(const QString& path) {
   if (path.isEmpty() || HasNul(path)) return false;
+  if (struct stat st {}; StatAsSpelt(path, st)) return S_ISDIR(st.st_mode);
   return QFileInfo(ResolvePath(path)).isDir();
 }
 
@@ -367,13 +378,23 @@ QString FirstMatch(const QString& pattern) {
   return (folder.isEmpty() ? QString() : WithSlash(ResolvePath(folder))) + fi.fileName();
 }
 
+namespace {
+// The last write in seconds since the epoch, rounded down to even (file times of
+// the archive have two-second steps); nothing when the file is not there.
+std::optional<qint64> FileSeconds(const QString& path) {
+  if (path.isEmpty() || HasNul(path)) return std::nullopt;
+  struct stat st {};
+  if (!StatAsSpelt(path, st) && ::stat(QFile::encodeName(ResolvePath(path)).constData(), &st) != 0)
+    return std::nullopt;
+  qint64 secs = st.st_mtim.tv_sec;
+  secs -= ((secs % 2) + 2) % 2;
+  return secs;
+}
+}  // namespace
+
 QDateTime FileTime(const QString& path) {
-  if (HasNul(path)) return {};
-  const QFileInfo fi(ResolvePath(path));
-  if (!fi.exists()) return {};
-  qint64 secs = fi.lastModified().toSecsSinceEpoch();
-  secs -= ((secs % 2) + 2) % 2;  // file times of the archive have two-second steps
-  return QDateTime::fromSecsSinceEpoch(secs);
+  const std::optional<qint64> secs = FileSeconds(path);
+  return secs ? QDateTime::fromSecsSinceEpoch(*secs) : QDateTime();
 }
 
 int FileSizeOf(const QString& path) {
@@ -551,11 +572,11 @@ bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QStrin
     if (!folders.fileExists(s)) return false;
     const QString stb = ChangeExt(s, rsExtStb);
     if (folders.fileExists(stb)) s = stb;
-    const QDateTime age = FileTime(s);
+    const std::optional<qint64> age = FileSeconds(s);
     for (int d = HourShift - 1; d <= HourShift + 1; ++d) {
       QString t = ArcRoot + AscentRelPath(false, AscentTime + HoursToDays(d), state.ByYears) + rsExtTlMask;
       if (folders.firstMatch(t).isEmpty() || !folders.resolveRawExt(t)) continue;
-      if (FileTime(t) < age) continue;  // left from an earlier ascent
+      if (FileSeconds(t) < age) continue;  // left from an earlier ascent
       tlmFile = ResolvePath(t);
       state.DataDir = FolderOf(tlmFile);
       RawName = BaseName(tlmFile);
