@@ -432,7 +432,9 @@ QByteArray ToWindows1251(const QString& text) {
 }
 
 QString FromWindows1251(const QByteArray& bytes) {
-  QStringDecoder dec("windows-1251");
+  // One decoder per thread: opening the codec costs more than decoding a protocol.
+  // Stateless: each text is decoded on its own.
+  thread_local QStringDecoder dec("windows-1251", QStringConverter::Flag::Stateless);
   return dec.isValid() ? QString(dec.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
