@@ -257,6 +257,7 @@ void ChartSet::CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, t
   ChrtTLM = tlm;
   ChrtCRD = crd;
   for (tChart* c : {temp, wind, xy, z, tlm, crd}) PrepareLayers(c);
+  if (xy) xy->SetBeforeLayout([this] { MakePendingLabels(); });
 
   TropHelper = new TTropHelper(*this);
   std::vector<QPointer<tSeries>>& all = All_;
@@ -343,12 +344,14 @@ void ChartSet::FreeSeries() {
                       &srDewPointSec})
     *p = nullptr;
   for (tSeries*& s : srTlm) s = nullptr;
+  if (ChrtXY) ChrtXY->SetBeforeLayout({});
   for (tChart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
 }
 
 // ======================================================================== plotting
 
 void ChartSet::RemoveLabels() {
+  PendingLabels_.clear();
   for (const QPointer<QCPItemText>& label : Labels_)
     if (label) label->parentPlot()->removeItem(label.data());
   Labels_.clear();
@@ -363,24 +366,32 @@ void ChartSet::Refresh(tChart* chart) {
 }
 
 void ChartSet::AddLabel(double x, double y, const QString& text) {
-  if (!srXYMarks) return;
-  auto* chart = static_cast<tChart*>(srXYMarks->parentPlot());
-  auto* label = new QCPItemText(chart);
-  label->setLayer(kMarksLayer);
-  label->setSelectable(false);
-  label->position->setType(QCPItemPosition::ptPlotCoords);
-  label->position->setAxes(srXYMarks->keyAxis(), srXYMarks->valueAxis());
-  label->position->setCoords(x, y);
-  label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // right above its point
-  label->setText(text);
-  label->setFont(MarkFont());
-  label->setColor(Qt::black);
-  label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
-  label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xE1)));
-  label->setPadding(QMargins(2, 0, 2, 0));
-  label->setClipToAxisRect(chart->Clipping());
-  label->setVisible(MarksVisible_);
-  Labels_.emplace_back(label);
+  if (srXYMarks) PendingLabels_.push_back(PendingLabel{x, y, text});
+}
+
+void ChartSet::MakePendingLabels() {
+  if (!srXYMarks) PendingLabels_.clear();
+  std::vector<PendingLabel> pending;
+  pending.swap(PendingLabels_);
+  for (const PendingLabel& p : pending) {
+    auto* chart = static_cast<tChart*>(srXYMarks->parentPlot());
+    auto* label = new QCPItemText(chart);
+    label->setLayer(kMarksLayer);
+    label->setSelectable(false);
+    label->position->setType(QCPItemPosition::ptPlotCoords);
+    label->position->setAxes(srXYMarks->keyAxis(), srXYMarks->valueAxis());
+    label->position->setCoords(p.x, p.y);
+    label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // right above its point
+    label->setText(p.text);
+    label->setFont(MarkFont());
+    label->setColor(Qt::black);
+    label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+    label->setBrush(QBrush(QColor(0xFF, 0xFF, 0xE1)));
+    label->setPadding(QMargins(2, 0, 2, 0));
+    label->setClipToAxisRect(chart->Clipping());
+    label->setVisible(MarksVisible_);
+    Labels_.emplace_back(label);
+  }
 }
 
 // The series one run of the level plot writes to; the marked points and labels are the
@@ -740,6 +751,7 @@ void ChartSet::SetXYMarksVisible(bool visible) {
 }
 
 QList<QCPItemText*> ChartSet::XYMarkLabels() const {
+  const_cast<ChartSet*>(this)->MakePendingLabels();
   QList<QCPItemText*> list;
   for (const QPointer<QCPItemText>& label : Labels_)
     if (label) list.append(label.data());

@@ -154,13 +154,21 @@ class ChartSet {
  private:
   struct LevelTargets;
   void PlotLevelArray(tBaseArray& levels, int lastWind, const LevelTargets& to);
+  // Labels are made when their chart is first laid out or they are asked for:
+  // the trajectory is seldom on view when an ascent opens.
   void AddLabel(double x, double y, const QString& text);
+  void MakePendingLabels();
   void RemoveLabels();
   void RefreshLevelCharts();
   void UndoLevelZoom();
 
   std::vector<QPointer<tSeries>> All_;  // every series, in the order of creation
   std::vector<QPointer<QCPItemText>> Labels_;  // the marks of srXYMarks
+  struct PendingLabel {
+    double x, y;
+    QString text;
+  };
+  std::vector<PendingLabel> PendingLabels_;  // added after Labels_, not made yet
   void AddAnalysisItem(AnalysisMarks marks, QCPAbstractItem* item);
   void RemoveAnalysisItems();
   std::vector<QPointer<QCPAbstractItem>> AnalysisItems_[4];  // by AnalysisMarks

@@ -420,6 +420,7 @@ void tChart::AutoScale() {
 }
 
 void tChart::updateLayout() {
+  if (BeforeLayout_) BeforeLayout_();
   if (tChartBuffer* own = OwnBuffer()) own->SetBackground(mBackgroundBrush);  // whoever set it
   if (Zoomed_) {
     QCustomPlot::updateLayout();

@@ -125,6 +125,8 @@ class tChart : public QCustomPlot {
   // redrawn when it comes into view.
   void ReplotWhenShown();
   bool ReplotPending() const { return ReplotOnShow_; }
+  // Runs before every layout (a redraw, a picture): what is made only when drawn.
+  void SetBeforeLayout(std::function<void()> hook) { BeforeLayout_ = std::move(hook); }
 
  signals:
   // A click on the click series: the nearest point's index, the button, the modifier keys
@@ -171,4 +173,5 @@ class tChart : public QCustomPlot {
   bool GradientVisible_ = true;
   QBrush Background_;
   bool Clipping_ = false;
+  std::function<void()> BeforeLayout_;
 };

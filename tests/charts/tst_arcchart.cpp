@@ -586,6 +586,22 @@ class tst_arcchart : public QObject {
     set.ClearTelemetryKeepingZoom();
     QVERIFY(!set.srTlm2->Pending());
     QCOMPARE(set.srTlm2->Count(), 0);
+
+    // The trajectory's time labels are made when its page is shown.
+    FillLevels(st.PrimaryLevels, 200);
+    set.PlotLevels(st.PrimaryLevels, -1);
+    QCOMPARE(set.ChrtXY->itemCount(), 0);
+    tabs.setCurrentWidget(set.ChrtXY);
+    QApplication::processEvents();
+    QCOMPARE(set.ChrtXY->itemCount(), 3);  // levels 60, 120 and 180
+    QCOMPARE(set.XYMarkLabels().size(), 3);
+    QCOMPARE(set.XYMarkLabels().at(0)->position->coords(), QPointF(set.srXYMarks->XValue(0), set.srXYMarks->YValue(0)));
+    tabs.setCurrentIndex(0);
+    set.ClearLevelCharts();
+    QCOMPARE(set.ChrtXY->itemCount(), 0);
+    FillLevels(st.PrimaryLevels, 200);
+    set.PlotLevels(st.PrimaryLevels, -1);
+    QCOMPARE(set.XYMarkLabels().size(), 3);  // asked for: made
   }
 
   // ---------------------------------------------------------------- the guide
