@@ -35,6 +35,18 @@ QTableWidgetItem* cell(const QString& text) {
   return item;
 }
 
+// The cell's text, in the item already there when there is one: the page is
+// filled at every open, nearly always with the same rows.
+void setCell(QTableWidget* table, int row, int column, const QString& text) {
+  if (QTableWidgetItem* item = table->item(row, column)) {
+    if (item->text() != text) item->setText(text);
+    return;
+  }
+  table->setItem(row, column, cell(text));
+}
+
+void clearCell(QTableWidget* table, int row, int column) { delete table->takeItem(row, column); }
+
 QString valueText(double value, int decimals) { return analysis::numberText(value, decimals); }
 
 // The index of the level whose point on the chart lies nearest to pos: by height on the
@@ -159,7 +171,6 @@ void TfmMainFrm::clearSecondaryAnalysis() {
 void TfmMainFrm::showAnalysisPage() {
   QTableWidget* table = Ui_.tbAnalysis;
   QListWidget* quality = Ui_.lbQuality;
-  table->setRowCount(0);
   quality->clear();
   const bool secondary = Analysis_->primary && Analysis_->secondary;
   // The secondary's columns exist only with a secondary: hidden columns would still be read out.
@@ -170,23 +181,25 @@ void TfmMainFrm::showAnalysisPage() {
   table->clearSpans();
   // the names as wide as they need, the ascents' columns sharing the rest
   table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  if (!Analysis_->primary) return;
+  if (!Analysis_->primary) {
+    table->setRowCount(0);
+    return;
+  }
   const QList<analysis::SummaryRow> rows = analysis::summaryRows(Analysis_->primary->summary);
   const QList<analysis::SummaryRow> other =
       secondary ? analysis::summaryRows(Analysis_->secondary->summary) : QList<analysis::SummaryRow>();
   table->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r) {
-    table->setItem(r, 0, cell(rows[r].name));
-    table->setItem(r, 1, cell(rows[r].value));
-    if (rows[r].common) {
+    setCell(table, r, 0, rows[r].name);
+    setCell(table, r, 1, rows[r].value);
+    if (rows[r].common || !secondary || r >= other.size()) {
+      for (int c = 2; c < table->columnCount(); ++c) clearCell(table, r, c);
       // the note on the tropopause search holds for both ascents: one cell across
-      table->setSpan(r, 1, 1, table->columnCount() - 1);
+      if (rows[r].common) table->setSpan(r, 1, 1, table->columnCount() - 1);
       continue;
     }
-    if (secondary && r < other.size()) {
-      table->setItem(r, 2, cell(other[r].value));
-      table->setItem(r, 3, cell(analysis::differenceText(rows[r], other[r])));
-    }
+    setCell(table, r, 2, other[r].value);
+    setCell(table, r, 3, analysis::differenceText(rows[r], other[r]));
   }
 
   auto listMarks = [quality](const analysis::Summary& s, const QString& prefix) {
