@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <algorithm>
 #include <cmath>
 #include <zip.h>
@@ -17,6 +18,44 @@ struct TZip::tProgressState {
 };
 
 namespace {
+
+// libzip brings a TLS library and more with it: linked to the program they cost
+// start-up time every day for a command used now and then. It is loaded by the
+// first archive instead.
+#define QUORX_ZIP_FUNCTIONS(X)                                                                                  \
+  X(zip_close) X(zip_discard) X(zip_error_code_zip) X(zip_file_add) X(zip_file_replace) X(zip_get_error)        \
+      X(zip_get_name) X(zip_get_num_entries) X(zip_name_locate) X(zip_open)                                     \
+          X(zip_register_cancel_callback_with_state) X(zip_register_progress_callback_with_state)               \
+              X(zip_set_archive_comment) X(zip_set_file_compression) X(zip_source_file) X(zip_source_free)      \
+                  X(zip_stat_index) X(zip_stat_init)
+
+struct ZipLibrary {
+#define QUORX_DECLARE(f) decltype(&::f) f = nullptr;
+  QUORX_ZIP_FUNCTIONS(QUORX_DECLARE)
+#undef QUORX_DECLARE
+  QString error;  // why it cannot be used; empty when every function was found
+};
+
+const ZipLibrary& Zip() {
+  static const ZipLibrary library = [] {
+    ZipLibrary l;
+    QLibrary file(QStringLiteral(QUORX_ZIP_LIBRARY));  // stays loaded for the run
+    if (!file.load()) {
+      l.error = file.errorString();
+      return l;
+    }
+#define QUORX_RESOLVE(f)                                                                                  \
+  l.f = reinterpret_cast<decltype(l.f)>(file.resolve(#f));                                              \
+  if (!l.f) {                                                                                             \
+    l.error = QStringLiteral(QUORX_ZIP_LIBRARY ": ") + QString::fromLatin1(#f) + QStringLiteral(" is missing"); \
+    return l;                                                                                             \
+  }
+    QUORX_ZIP_FUNCTIONS(QUORX_RESOLVE)
+#undef QUORX_RESOLVE
+    return l;
+  }();
+  return library;
+}
 
 void OnProgress(zip_t*, double done, void* ud) {
   auto* st = static_cast<TZip::tProgressState*>(ud);
@@ -48,7 +87,7 @@ TZip::TZip(const tDeliveryContext& ctx) : Ctx(ctx) {}
 TZip::~TZip() { Discard(); }
 
 void TZip::Discard() {
-  if (Archive) zip_discard(Archive);
+  if (Archive) Zip().zip_discard(Archive);
   Archive = nullptr;
 }
 
@@ -77,8 +116,12 @@ bool TZip::SetArchiveFile(const QString& path) {
   // the link: what a link points to is neither read nor written, a new archive
   // takes the link's place.
   const int flags = IsSymLink(Path) ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE;
+  if (!Zip().error.isEmpty()) {
+    Error = CannotCreateText(Path) + QLatin1Char('\n') + Zip().error;
+    return false;
+  }
   int err = 0;
-  Archive = zip_open(QFile::encodeName(Path).constData(), flags, &err);
+  Archive = Zip().zip_open(QFile::encodeName(Path).constData(), flags, &err);
   if (Archive) return true;
   if (err == ZIP_ER_NOZIP || err == ZIP_ER_INCONS || err == ZIP_ER_MULTIDISK)
     Error = NotZipText(Path);
@@ -103,33 +146,33 @@ int TZip::Add() {
   for (const QString& file : Files) {
     const QFileInfo fi(file);
     const QByteArray name = fi.fileName().toUtf8();
-    zip_int64_t index = zip_name_locate(Archive, name.constData(), ZIP_FL_NOCASE);
+    zip_int64_t index = Zip().zip_name_locate(Archive, name.constData(), ZIP_FL_NOCASE);
     if (index >= 0) {
       zip_stat_t st;
-      zip_stat_init(&st);
-      const bool known = zip_stat_index(Archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
+      Zip().zip_stat_init(&st);
+      const bool known = Zip().zip_stat_index(Archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
                          (st.valid & ZIP_STAT_MTIME);
       // the archive's copy is up to date (FileTime keeps the two-second steps of a ZIP entry)
       if (known && FileTime(file).toSecsSinceEpoch() <= st.mtime) continue;
     }
-    zip_source_t* src = fi.isFile() ? zip_source_file(Archive, QFile::encodeName(file).constData(), 0, 0) : nullptr;
+    zip_source_t* src = fi.isFile() ? Zip().zip_source_file(Archive, QFile::encodeName(file).constData(), 0, 0) : nullptr;
     if (!src) {
       Error = file + rsDlvOpenError;
       Discard();
       return 0;
     }
     if (index >= 0) {
-      if (zip_file_replace(Archive, static_cast<zip_uint64_t>(index), src, 0) != 0) index = -1;
+      if (Zip().zip_file_replace(Archive, static_cast<zip_uint64_t>(index), src, 0) != 0) index = -1;
     } else {
-      index = zip_file_add(Archive, name.constData(), src, ZIP_FL_ENC_UTF_8);
+      index = Zip().zip_file_add(Archive, name.constData(), src, ZIP_FL_ENC_UTF_8);
     }
     if (index < 0) {
-      zip_source_free(src);
+      Zip().zip_source_free(src);
       Error = CannotCreateText(Path);
       Discard();
       return 0;
     }
-    zip_set_file_compression(Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    Zip().zip_set_file_compression(Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
     ++packed;
   }
   if (packed == 0) {  // every file is in the archive already, as new as on disk
@@ -137,26 +180,26 @@ int TZip::Add() {
     return 0;
   }
   const QByteArray comment = Comment.toUtf8();
-  zip_set_archive_comment(Archive, comment.isEmpty() ? nullptr : comment.constData(),
+  Zip().zip_set_archive_comment(Archive, comment.isEmpty() ? nullptr : comment.constData(),
                           static_cast<zip_uint16_t>(std::min<qsizetype>(comment.size(), 0xFFFF)));
 
   tProgressState state;
-  const zip_int64_t n = zip_get_num_entries(Archive, 0);
+  const zip_int64_t n = Zip().zip_get_num_entries(Archive, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
-    const char* entry = zip_get_name(Archive, static_cast<zip_uint64_t>(i), 0);
+    const char* entry = Zip().zip_get_name(Archive, static_cast<zip_uint64_t>(i), 0);
     state.Entries << (entry ? QString::fromUtf8(entry) : QString());
   }
   auto window = Ctx.Seam.Progress(Ctx.Owner, ContextTitle(Ctx), rsDlvZipWait, rsDlvZipCancel, 100);
   state.Window = window.get();
-  zip_register_progress_callback_with_state(Archive, 0.01, OnProgress, nullptr, &state);
-  zip_register_cancel_callback_with_state(Archive, OnCancel, nullptr, &state);
+  Zip().zip_register_progress_callback_with_state(Archive, 0.01, OnProgress, nullptr, &state);
+  Zip().zip_register_cancel_callback_with_state(Archive, OnCancel, nullptr, &state);
 
-  if (zip_close(Archive) == 0) {
+  if (Zip().zip_close(Archive) == 0) {
     Archive = nullptr;
     return packed;
   }
   // the archive on disk is still the old one: libzip writes a new file and renames it
-  if (zip_error_code_zip(zip_get_error(Archive)) == ZIP_ER_CANCELLED)
+  if (Zip().zip_error_code_zip(Zip().zip_get_error(Archive)) == ZIP_ER_CANCELLED)
     WasCancelled = true;
   else
     Error = CannotCreateText(Path);
