@@ -3,14 +3,17 @@
 // copy connects, asks the first to bring its window forward (and to open the
 // ascent file it was started with, if any) and ends.
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class tSingleInstance : public QObject {
   Q_OBJECT
  public:
+  // `key` is the socket's path; a name without a folder is in the temporary folder.
   explicit tSingleInstance(const QString& key, QObject* parent = nullptr);
   ~tSingleInstance() override;
 
@@ -26,8 +29,21 @@ class tSingleInstance : public QObject {
   void OpenRequested(const QString& file);
 
  private:
+  // A plain Unix socket and the event loop's notifiers: the program needs no
+  // network library for this.
+  void AcceptClients();
+  void ReadClient(int fd);
+  void DropClient(int fd);
+  QByteArray SocketPath() const;
+
   QString Key_;
-  QLocalServer* Server_ = nullptr;
+  int Listener_ = -1;
+  QSocketNotifier* Accepting_ = nullptr;
+  struct Client {
+    QSocketNotifier* notifier = nullptr;
+    QByteArray pending;  // a line not yet whole
+  };
+  QHash<int, Client> Clients_;
 };
 
 // "QuorxArchive" followed by the user id, in $XDG_RUNTIME_DIR when there is one,

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -510,26 +511,29 @@ void ChartSet::ClearSecondaryCharts() {
 
 namespace {
 
-// The records of a raw file, kept for the series that gather their points later.
-template <typename Record>
-std::shared_ptr<const std::vector<Record>> KeptRecords(const tBaseArray& array) {
-  auto records = std::make_shared<std::vector<Record>>(static_cast<size_t>(array.Count()));
-  if (array.Count() > 0) std::memcpy(records->data(), array.Item(0), records->size() * sizeof(Record));
-  return records;
+// The records of a raw file as they are stored (packed), kept for the series
+// that gather their points later.
+QByteArray KeptRecords(const tBaseArray& array) {
+  if (array.Count() == 0) return {};
+  return QByteArray(reinterpret_cast<const char*>(array.Item(0)), qsizetype(array.Count()) * array.ItemSize());
 }
 
-// One field of the records over time, from the second record on (the first is
-// not drawn), gathered when the series is first needed.
-template <typename Record>
-void SetPendingField(tSeries* series, const std::shared_ptr<const std::vector<Record>>& records,
-                     float Record::*field) {
-  if (!series || records->size() < 2) return;
-  series->SetPending([records, field] {
-    QVector<QCPCurveData> points(static_cast<qsizetype>(records->size() - 1));
+// The float at `offset` of each record of `size` bytes against its time (at
+// `timeOffset`), from the second record on (the first is not drawn), gathered
+// when the series is first needed. The records are packed: fields are copied out.
+void SetPendingField(tSeries* series, const QByteArray& records, size_t size, size_t timeOffset, size_t offset) {
+  const qsizetype count = records.size() / qsizetype(size);
+  if (!series || count < 2) return;
+  series->SetPending([records, size, timeOffset, offset, count] {
+    QVector<QCPCurveData> points(count - 1);
     QCPCurveData* p = points.data();
-    for (auto r = records->begin() + 1; r != records->end(); ++r, ++p) {
-      p->key = r->Time;
-      p->value = (*r).*field;
+    const char* r = records.constData() + size;
+    for (qsizetype i = 1; i < count; ++i, ++p, r += size) {
+      float time, value;
+      std::memcpy(&time, r + timeOffset, sizeof time);
+      std::memcpy(&value, r + offset, sizeof value);
+      p->key = time;
+      p->value = value;
     }
     return points;
   });
@@ -541,19 +545,21 @@ void ChartSet::PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates) {
   // The raw charts are seldom on view when an ascent opens: their series keep the
   // records and gather the points (as AppendRawData would) when first needed.
   if (srTlm1 && srTlm1->Count() == 0 && telemetry.Count() > 0) {
-    const auto records = KeptRecords<tTlmRecord>(telemetry);
-    SetPendingField(srTlm1, records, &tTlmRecord::Period1);
-    SetPendingField(srTlm2, records, &tTlmRecord::Period2);
-    SetPendingField(srTlm3, records, &tTlmRecord::Period3);
-    SetPendingField(srTlm4, records, &tTlmRecord::Period4);
+    const QByteArray records = KeptRecords(telemetry);
+    constexpr size_t size = sizeof(tTlmRecord), time = offsetof(tTlmRecord, Time);
+    SetPendingField(srTlm1, records, size, time, offsetof(tTlmRecord, Period1));
+    SetPendingField(srTlm2, records, size, time, offsetof(tTlmRecord, Period2));
+    SetPendingField(srTlm3, records, size, time, offsetof(tTlmRecord, Period3));
+    SetPendingField(srTlm4, records, size, time, offsetof(tTlmRecord, Period4));
   } else {
     AppendRawData(telemetry, 0, tBaseArray(1, sizeof(tCrdRecord)), 0);
   }
   if (srCrdDist && srCrdDist->Count() == 0 && coordinates.Count() > 0) {
-    const auto records = KeptRecords<tCrdRecord>(coordinates);
-    SetPendingField(srCrdDist, records, &tCrdRecord::Distance);
-    SetPendingField(srCrdAngle2, records, &tCrdRecord::Angle2);
-    SetPendingField(srCrdAngle1, records, &tCrdRecord::Angle1);
+    const QByteArray records = KeptRecords(coordinates);
+    constexpr size_t size = sizeof(tCrdRecord), time = offsetof(tCrdRecord, Time);
+    SetPendingField(srCrdDist, records, size, time, offsetof(tCrdRecord, Distance));
+    SetPendingField(srCrdAngle2, records, size, time, offsetof(tCrdRecord, Angle2));
+    SetPendingField(srCrdAngle1, records, size, time, offsetof(tCrdRecord, Angle1));
   } else {
     AppendRawData(tBaseArray(1, sizeof(tTlmRecord)), 0, coordinates, 0);
   }
