@@ -258,6 +258,7 @@ void ChartSet::CreateSeries(tChart* temp, tChart* wind, tChart* xy, tChart* z, t
   ChrtTLM = tlm;
   ChrtCRD = crd;
   for (tChart* c : {temp, wind, xy, z, tlm, crd}) PrepareLayers(c);
+  LabelChart_ = xy;
   if (xy) xy->SetBeforeLayout([this] { MakePendingLabels(); });
 
   TropHelper = new TTropHelper(*this);
@@ -345,7 +346,8 @@ void ChartSet::FreeSeries() {
                       &srDewPointSec})
     *p = nullptr;
   for (tSeries*& s : srTlm) s = nullptr;
-  if (ChrtXY) ChrtXY->SetBeforeLayout({});
+  if (LabelChart_) LabelChart_->SetBeforeLayout({});  // the chart may outlive this set
+  LabelChart_ = nullptr;
   for (tChart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
 }
 

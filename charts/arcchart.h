@@ -169,6 +169,7 @@ class ChartSet {
     QString text;
   };
   std::vector<PendingLabel> PendingLabels_;  // added after Labels_, not made yet
+  QPointer<tChart> LabelChart_;              // whose layout makes them
   void AddAnalysisItem(AnalysisMarks marks, QCPAbstractItem* item);
   void RemoveAnalysisItems();
   std::vector<QPointer<QCPAbstractItem>> AnalysisItems_[4];  // by AnalysisMarks
