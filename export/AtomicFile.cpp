@@ -33,9 +33,7 @@ int createTemporary(const QString& target, QByteArray& temporaryPath, int& error
   return -1;
 }
 
-bool writeAll(int fd, const QByteArray& bytes, int& error) {
-  const char* at = bytes.constData();
-  qsizetype left = bytes.size();
+bool writeAll(int fd, const char* at, qsizetype left, int& error) {
   while (left > 0) {
     const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
     if (n < 0 && errno == EINTR) continue;
@@ -92,8 +90,23 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, QString* re
       target,
       [&bytes](int fd, const QString&, QString* why) {
         int error = 0;
-        if (writeAll(fd, bytes, error)) return true;
+        if (writeAll(fd, bytes.constData(), bytes.size(), error)) return true;
         *why = systemError(error);
+        return false;
+      },
+      reason);
+}
+
+bool writeAtomically(const QString& target, const StreamProducer& produce, QString* reason) {
+  return writeThroughTemporary(
+      target,
+      [&produce](int fd, const QString&, QString* why) {
+        int error = 0;
+        const bool produced = produce([fd, &error](const char* bytes, qsizetype size) {
+          return writeAll(fd, bytes, size, error);
+        });
+        if (produced) return true;
+        *why = systemError(error ? error : EIO);
         return false;
       },
       reason);

@@ -16,4 +16,10 @@ using FileProducer = std::function<bool(const QString& temporaryPath, QString* r
 bool writeAtomically(const QString& target, const FileProducer& produce, QString* reason);
 bool writeAtomically(const QString& target, const QByteArray& bytes, QString* reason);
 
+// Writes pieces of the file as they come; false when one could not be written.
+using ChunkWriter = std::function<bool(const char* bytes, qsizetype size)>;
+// Produces the file through the writer it is given; false when it fails.
+using StreamProducer = std::function<bool(const ChunkWriter& write)>;
+bool writeAtomically(const QString& target, const StreamProducer& produce, QString* reason);
+
 }  // namespace exporter

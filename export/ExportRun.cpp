@@ -235,9 +235,14 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts) {
   };
   bool ok = true;
   if (r.formats.contains(QStringLiteral("csv"))) {
-    ok = ok && write(QStringLiteral(".levels.csv"), levelsCsv(ascent, summary));
-    if (ok && !ascent.telemetryPath.isEmpty()) ok = write(QStringLiteral(".telemetry.csv"), telemetryCsv(ascent));
-    if (ok && !ascent.coordinatesPath.isEmpty()) ok = write(QStringLiteral(".coordinates.csv"), coordinatesCsv(ascent));
+    const auto table = [&](const QString& suffix, const StreamProducer& produce) {
+      return writeAtomically(base + suffix, produce, &why);
+    };
+    ok = ok && table(QStringLiteral(".levels.csv"), [&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w); });
+    if (ok && !ascent.telemetryPath.isEmpty())
+      ok = table(QStringLiteral(".telemetry.csv"), [&](const ChunkWriter& w) { return writeTelemetryCsv(ascent, w); });
+    if (ok && !ascent.coordinatesPath.isEmpty())
+      ok = table(QStringLiteral(".coordinates.csv"), [&](const ChunkWriter& w) { return writeCoordinatesCsv(ascent, w); });
   }
   if (ok && r.formats.contains(QStringLiteral("json")))
     ok = write(QStringLiteral(".json"), summaryJson(ascent, summary, r.context));

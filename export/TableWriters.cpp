@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 
 namespace exporter {
@@ -22,22 +24,58 @@ char* putFloat(char* at, char* end, float value) {
   return result.ec == std::errc() ? result.ptr : at;
 }
 
-void appendRow(QByteArray& out, std::initializer_list<float> values, const uint16_t* flags = nullptr) {
-  char row[384];
-  char* at = row;
-  char* const end = row + sizeof row;
-  bool first = true;
-  for (float v : values) {
-    if (!first) *at++ = ',';
-    first = false;
-    at = putFloat(at, end, v);
+// Rows are gathered in a piece that stays in the core's cache and handed on
+// when it is nearly full: a month of ascents is many megabytes of text, and
+// building each table whole first would take it through memory once more.
+class RowSink {
+ public:
+  explicit RowSink(const ChunkWriter& write) : write_(write) {}
+  ~RowSink() = default;
+
+  void row(std::initializer_list<float> values, const uint16_t* flags = nullptr) {
+    if (end_ - at_ < kRowRoom) flush();
+    char* const end = end_;
+    bool first = true;
+    for (float v : values) {
+      if (!first) *at_++ = ',';
+      first = false;
+      at_ = putFloat(at_, end, v);
+    }
+    if (flags) {
+      *at_++ = ',';
+      at_ = std::to_chars(at_, end, *flags).ptr;
+    }
+    *at_++ = '\n';
   }
-  if (flags) {
-    *at++ = ',';
-    at = std::to_chars(at, end, *flags).ptr;
+  void text(const char* t) {
+    const size_t n = std::strlen(t);
+    if (size_t(end_ - at_) < n) flush();
+    std::memcpy(at_, t, n);
+    at_ += n;
   }
-  *at++ = '\n';
-  out.append(row, static_cast<qsizetype>(at - row));
+  // Hands on what is gathered; false once a piece could not be written.
+  bool flush() {
+    if (at_ != buf_ && ok_) ok_ = write_(buf_, at_ - buf_);
+    at_ = buf_;
+    return ok_;
+  }
+
+ private:
+  static constexpr qsizetype kRowRoom = 384;  // more than the longest row
+  const ChunkWriter& write_;
+  char buf_[32 * 1024];
+  char* at_ = buf_;
+  char* const end_ = buf_ + sizeof buf_;
+  bool ok_ = true;
+};
+
+QByteArray collected(const std::function<bool(const ChunkWriter&)>& produce) {
+  QByteArray out;
+  produce([&out](const char* bytes, qsizetype n) {
+    out.append(bytes, n);
+    return true;
+  });
+  return out;
 }
 
 // A JSON number that prints as the float it came from (12.3, not 12.300000190734863).
@@ -56,30 +94,41 @@ QByteArray floatText(float value) {
   return QByteArray(buf, static_cast<qsizetype>(putFloat(buf, buf + sizeof buf, value) - buf));
 }
 
-QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary) {
-  QByteArray out =
-      "time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,wind_speed_ms,x_m,y_m,z_m,flags\n";
-  out.reserve(out.size() + static_cast<qsizetype>(ascent.levels.size()) * 110);
+bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write) {
+  RowSink out(write);
+  out.text("time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,wind_speed_ms,x_m,y_m,z_m,flags\n");
   for (size_t i = 0; i < ascent.levels.size(); ++i) {
     const tEdtLevel& l = ascent.levels[i];
     const float dew = i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN;
-    appendRow(out, {l.Time, l.H, l.T, l.U, dew, l.WindDir, l.WindSpeed, l.X, l.Y, l.Z}, &l.Flags);
+    out.row({l.Time, l.H, l.T, l.U, dew, l.WindDir, l.WindSpeed, l.X, l.Y, l.Z}, &l.Flags);
   }
-  return out;
+  return out.flush();
+}
+
+bool writeTelemetryCsv(const Ascent& ascent, const ChunkWriter& write) {
+  RowSink out(write);
+  out.text("time_s,period1_us,period2_us,period3_us,period4_us\n");
+  for (const tTlmRecord& r : ascent.telemetry) out.row({r.Time, r.Period1, r.Period2, r.Period3, r.Period4});
+  return out.flush();
+}
+
+bool writeCoordinatesCsv(const Ascent& ascent, const ChunkWriter& write) {
+  RowSink out(write);
+  out.text("time_s,distance_dam,angle1_mdu,angle2_mdu\n");
+  for (const tCrdRecord& r : ascent.coordinates) out.row({r.Time, r.Distance, r.Angle1, r.Angle2});
+  return out.flush();
+}
+
+QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary) {
+  return collected([&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w); });
 }
 
 QByteArray telemetryCsv(const Ascent& ascent) {
-  QByteArray out = "time_s,period1_us,period2_us,period3_us,period4_us\n";
-  out.reserve(out.size() + static_cast<qsizetype>(ascent.telemetry.size()) * 56);
-  for (const tTlmRecord& r : ascent.telemetry) appendRow(out, {r.Time, r.Period1, r.Period2, r.Period3, r.Period4});
-  return out;
+  return collected([&](const ChunkWriter& w) { return writeTelemetryCsv(ascent, w); });
 }
 
 QByteArray coordinatesCsv(const Ascent& ascent) {
-  QByteArray out = "time_s,distance_dam,angle1_mdu,angle2_mdu\n";
-  out.reserve(out.size() + static_cast<qsizetype>(ascent.coordinates.size()) * 44);
-  for (const tCrdRecord& r : ascent.coordinates) appendRow(out, {r.Time, r.Distance, r.Angle1, r.Angle2});
-  return out;
+  return collected([&](const ChunkWriter& w) { return writeCoordinatesCsv(ascent, w); });
 }
 
 QByteArray summaryJson(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context) {

@@ -2,6 +2,7 @@
 // The text forms of an ascent: the three CSV tables and the JSON summary.
 
 #include "AscentSource.h"
+#include "AtomicFile.h"
 #include "SoundingAnalysis.h"
 
 #include <QByteArray>
@@ -13,6 +14,11 @@ namespace exporter {
 // decimal point; empty for a value that is not a finite number.
 QByteArray floatText(float value);
 
+// The tables written piece by piece through `write` (false when a piece could
+// not be written), and the same gathered whole.
+bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write);
+bool writeTelemetryCsv(const Ascent& ascent, const ChunkWriter& write);
+bool writeCoordinatesCsv(const Ascent& ascent, const ChunkWriter& write);
 QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary);
 QByteArray telemetryCsv(const Ascent& ascent);
 QByteArray coordinatesCsv(const Ascent& ascent);
