@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <cstring>
+#include <sys/stat.h>
 
 AscentFollow::AscentFollow(TfmMainFrm& window) : QObject(&window), W_(window) {
   Status_ = new QLabel(&window);
@@ -45,9 +46,9 @@ void AscentFollow::toggleByUser() {
 bool AscentFollow::recentlyChanged() const {
   const QString& edt = W_.State.PrimaryEdtPath;
   if (edt.isEmpty()) return false;
-  const QFileInfo fi(ResolvePath(edt));
-  if (!fi.isFile()) return false;
-  const qint64 age = fi.lastModified().secsTo(W_.Seam.Now());
+  const FileStamp levels = FileStamp::of(ResolvePath(edt));
+  if (!levels.exists) return false;
+  const qint64 age = W_.Seam.Now().toSecsSinceEpoch() - levels.mtimeNs / 1000000000;
   return age >= -RecentSeconds && age <= RecentSeconds;
 }
 
@@ -89,8 +90,7 @@ void AscentFollow::start() {
   TelemetryFresh_ = Raw_ && !adopted(Telemetry_, DrawnTelemetry_);
   CoordinatesFresh_ = Raw_ && !adopted(Coordinates_, DrawnCoordinates_);
   Updated_.clear();
-  const QFileInfo res(ResolvePath(protocolPath()));
-  Protocol_ = FileStamp{res.isFile(), res.isFile() ? res.size() : -1, res.isFile() ? res.lastModified() : QDateTime()};
+  Protocol_ = FileStamp::of(ResolvePath(protocolPath()));
   Poll_.start();
   checkNow();
 }
@@ -212,13 +212,19 @@ void AscentFollow::checkNow() {
   updateStatus(problems);
 }
 
+AscentFollow::FileStamp AscentFollow::FileStamp::of(const QString& path) {
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return FileStamp{true, qint64(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 void AscentFollow::checkProtocol(bool force) {
   const QString path = protocolPath();
-  const QFileInfo res(ResolvePath(path));
-  const FileStamp now{res.isFile(), res.isFile() ? res.size() : -1, res.isFile() ? res.lastModified() : QDateTime()};
+  const QString resolved = ResolvePath(path);
+  const FileStamp now = FileStamp::of(resolved);
   if (!force && now == Protocol_) return;
   // A protocol that vanished leaves its page as it was.
-  if (now.exists && !W_.readProtocolPage(res.filePath())) return;  // tried again at the next poll
+  if (now.exists && !W_.readProtocolPage(resolved)) return;  // tried again at the next poll
   Protocol_ = now;
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <cstdint>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -81,8 +82,9 @@ class AscentFollow : public QObject {
   struct FileStamp {
     bool exists = false;
     qint64 size = -1;
-    QDateTime time;
+    int64_t mtimeNs = 0;  // the modification time as the system keeps it
     bool operator==(const FileStamp&) const = default;
+    static FileStamp of(const QString& path);  // one stat; not there (or a folder): !exists
   };
   FileStamp Protocol_;
   QFileSystemWatcher Watcher_;
