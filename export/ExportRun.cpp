@@ -402,6 +402,9 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   // zeroed and unmapped again for every ascent of every job.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  // The archive as the run finds it: each of its month folders is listed once
+  // per process (for the notes and the raw files of every ascent), not once per ascent.
+  const FolderListingScope listings;
   if (r.worker) return runWorker(r, charts, out);
   if (!QDir().mkpath(r.outDir)) {
     printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
