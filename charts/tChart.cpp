@@ -421,7 +421,8 @@ void tChart::AutoScale() {
 
 void tChart::updateLayout() {
   if (BeforeLayout_) BeforeLayout_();
-  if (tChartBuffer* own = OwnBuffer()) own->SetBackground(mBackgroundBrush);  // whoever set it
+  // The background as whoever set it; with a picture behind, the general way.
+  if (tChartBuffer* own = OwnBuffer()) own->SetBackground(mBackgroundPixmap.isNull() ? mBackgroundBrush : QBrush());
   if (Zoomed_) {
     QCustomPlot::updateLayout();
     return;

@@ -263,6 +263,24 @@ class tst_chartrender : public QObject {
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
   }
 
+  // The paint buffer holds the chart's own background, gradient or white; a
+  // picture set behind a chart still shows on screen.
+  void screenBackgroundIsTheChartsOwn() {
+    tChart c;
+    c.resize(320, 240);
+    c.SetGradient(QColor(0x20, 0x40, 0xC0), QColor(0x20, 0x40, 0xC0));
+    c.replot();
+    QCOMPARE(c.grab().toImage().pixelColor(2, 2), QColor(0x20, 0x40, 0xC0));
+    c.SetGradientVisible(false);
+    c.replot();
+    QCOMPARE(c.grab().toImage().pixelColor(2, 2), QColor(Qt::white));
+    QPixmap picture(320, 240);
+    picture.fill(QColor(0xC0, 0x20, 0x20));
+    c.setBackground(picture);
+    c.replot();
+    QCOMPARE(c.grab().toImage().pixelColor(2, 2), QColor(0xC0, 0x20, 0x20));
+  }
+
   // A chart on a page not on view is redrawn when it comes into view, not at once.
   void hiddenPageRedrawnWhenShown() {
     QTabWidget tabs;
