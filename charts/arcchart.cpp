@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -213,6 +214,86 @@ void PadForMarks(tChart* chart) {
 }
 
 
+
+// The records of a file as they are stored (packed), kept for the series that
+// gather their points later.
+QByteArray KeptRecords(const tBaseArray& array) {
+  if (array.Count() == 0) return {};
+  return QByteArray(reinterpret_cast<const char*>(array.Item(0)), qsizetype(array.Count()) * array.ItemSize());
+}
+
+// The level charts a plot fills, each from its own pass over the levels.
+enum LevelGroup { kTempGroup = 1, kWindGroup = 2, kZGroup = 4, kXYGroup = 8 };
+
+struct LevelPoints {
+  tPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
+  QStringList markTexts;
+};
+
+// The points of the charts in `groups` from `n` packed levels: the whole plot's
+// rules (wind up to the last level with wind, the marked points of the primary
+// only, the ascent rate over six levels, a time mark every sixty levels).
+void GatherLevels(const unsigned char* records, int n, int lastWind, bool marked, bool withMarks, int groups,
+                  LevelPoints& p) {
+  if (groups & kTempGroup) {
+    p.temp.Reserve(n);
+    p.hum.Reserve(n);
+  }
+  if (groups & kZGroup) {
+    p.z.Reserve(n);
+    p.va.Reserve(n / 6);
+  }
+  if (groups & kXYGroup) p.xy.Reserve(n);
+  const int windCount = std::min(n, lastWind + 1);
+  if ((groups & kWindGroup) && windCount > 0) {
+    p.windDir.Reserve(windCount);
+    p.windSpeed.Reserve(windCount);
+  }
+  float reference = 0;  // altitude of the level six places earlier
+  for (int i = 0; i < n; ++i) {
+    tEdtLevel L;
+    std::memcpy(&L, records + static_cast<size_t>(i) * sizeof L, sizeof L);
+    const double h = double(L.H) / 1000;
+    if (groups & kTempGroup) {
+      p.temp.Add(L.T, h);
+      if (marked && (L.Flags & efTempHum)) {
+        p.tempPts.Add(L.T, h);
+        p.humPts.Add(L.U, h);
+      }
+      p.hum.Add(L.U, h);
+    }
+    if ((groups & kWindGroup) && i <= lastWind) {
+      p.windDir.Add(L.WindDir, h);
+      p.windSpeed.Add(L.WindSpeed, h);
+      if (marked && (L.Flags & efWind)) {
+        p.windDirPts.Add(L.WindDir, h);
+        p.windSpeedPts.Add(L.WindSpeed, h);
+      }
+    }
+    if (groups & kZGroup) {
+      p.z.Add(L.Time, double(L.Z) / 1000);
+      if (i % 6 == 0) {
+        if (i > 0) p.va.Add(L.Time, (double(L.Z) - double(reference)) / 60);
+        reference = L.Z;
+      }
+    }
+    if (groups & kXYGroup) {
+      const double x = double(L.X) / 1000, y = double(L.Y) / 1000;
+      p.xy.Add(x, y);
+      if (withMarks && i % 60 == 0 && i > 0) {
+        p.marks.Add(x, y);
+        p.markTexts.append(FormatFixed(4, 0, L.Time));
+      }
+    }
+  }
+}
+
+// A chart in a window but not on view: its redraw comes when it is shown.
+bool Waits(const tSeries* series) {
+  const auto* chart = series ? static_cast<const tChart*>(series->parentPlot()) : nullptr;
+  return chart && !chart->isVisible() && chart->window() != chart;
+}
+
 }  // namespace
 
 // ======================================================================== charts
@@ -406,62 +487,60 @@ struct ChartSet::LevelTargets {
 
 void ChartSet::PlotLevelArray(tBaseArray& levels, int lastWind, const LevelTargets& to) {
   const int n = levels.Count();
-  tPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
-  for (tPoints* p : {&temp, &hum, &z, &xy}) p->Reserve(n);
-  const int windCount = std::min(n, lastWind + 1);
-  if (windCount > 0) {
-    windDir.Reserve(windCount);
-    windSpeed.Reserve(windCount);
-  }
-  va.Reserve(n / 6);
-  QStringList markTexts;
-  float reference = 0;  // altitude of the level six places earlier
   const bool marked = to.TempPts != nullptr;
-  for (int i = 0; i < n; ++i) {
-    tEdtLevel L;
-    std::memcpy(&L, levels.Item(i), sizeof L);
-    const double h = double(L.H) / 1000;
-    temp.Add(L.T, h);
-    if (marked && (L.Flags & efTempHum)) {
-      tempPts.Add(L.T, h);
-      humPts.Add(L.U, h);
-    }
-    hum.Add(L.U, h);
-    if (i <= lastWind) {
-      windDir.Add(L.WindDir, h);
-      windSpeed.Add(L.WindSpeed, h);
-      if (marked && (L.Flags & efWind)) {
-        windDirPts.Add(L.WindDir, h);
-        windSpeedPts.Add(L.WindSpeed, h);
+  const bool withMarks = to.XYMarks != nullptr;
+  // The charts on view get their points now; those behind another page keep the
+  // levels and gather their points when first needed.
+  int now = 0, later = 0;
+  const std::pair<int, tSeries*> groups[] = {{kTempGroup, to.Temp}, {kWindGroup, to.WindDir}, {kZGroup, to.Z}, {kXYGroup, to.XY}};
+  for (const auto& [group, series] : groups) (Waits(series) ? later : now) |= group;
+
+  LevelPoints p;
+  if (n > 0 && now) GatherLevels(levels.Item(0), n, lastWind, marked, withMarks, now, p);
+  if (later && n > 0) {
+    const QByteArray kept = KeptRecords(levels);
+    const auto pend = [&](int group, tSeries* series, tPoints LevelPoints::*points) {
+      if (!series || !(later & group)) return;
+      series->SetPending([kept, n, lastWind, marked, withMarks, group, points] {
+        LevelPoints q;
+        GatherLevels(reinterpret_cast<const unsigned char*>(kept.constData()), n, lastWind, marked, withMarks, group, q);
+        tPoints& t = q.*points;
+        t.Data.resize(t.Count);
+        return std::move(t.Data);
+      });
+    };
+    const std::tuple<int, tSeries*, tPoints LevelPoints::*> waiting[] = {
+        {kTempGroup, to.Temp, &LevelPoints::temp},           {kTempGroup, to.TempPts, &LevelPoints::tempPts},
+        {kTempGroup, to.HumPts, &LevelPoints::humPts},       {kTempGroup, to.Hum, &LevelPoints::hum},
+        {kWindGroup, to.WindDir, &LevelPoints::windDir},     {kWindGroup, to.WindSpeed, &LevelPoints::windSpeed},
+        {kWindGroup, to.WindDirPts, &LevelPoints::windDirPts}, {kWindGroup, to.WindSpeedPts, &LevelPoints::windSpeedPts},
+        {kZGroup, to.Z, &LevelPoints::z},                    {kZGroup, to.Va, &LevelPoints::va},
+        {kXYGroup, to.XY, &LevelPoints::xy},                 {kXYGroup, to.XYMarks, &LevelPoints::marks}};
+    for (const auto& [group, series, points] : waiting) pend(group, series, points);
+    // The time labels wait for their chart anyway; their places are the marks'.
+    if ((later & kXYGroup) && withMarks)
+      for (int i = 60; i < n; i += 60) {
+        tEdtLevel L;
+        std::memcpy(&L, levels.Item(i), sizeof L);
+        AddLabel(double(L.X) / 1000, double(L.Y) / 1000, FormatFixed(4, 0, L.Time));
       }
-    }
-    z.Add(L.Time, double(L.Z) / 1000);
-    if (i % 6 == 0) {
-      if (i > 0) va.Add(L.Time, (double(L.Z) - double(reference)) / 60);
-      reference = L.Z;
-    }
-    const double x = double(L.X) / 1000, y = double(L.Y) / 1000;
-    xy.Add(x, y);
-    if (to.XYMarks && i % 60 == 0 && i > 0) {
-      marks.Add(x, y);
-      markTexts.append(FormatFixed(4, 0, L.Time));
-    }
   }
-  temp.FlushTo(to.Temp);
-  tempPts.FlushTo(to.TempPts);
-  humPts.FlushTo(to.HumPts);
-  hum.FlushTo(to.Hum);
-  windDir.FlushTo(to.WindDir);
-  windSpeed.FlushTo(to.WindSpeed);
-  windDirPts.FlushTo(to.WindDirPts);
-  windSpeedPts.FlushTo(to.WindSpeedPts);
-  z.FlushTo(to.Z);
-  va.FlushTo(to.Va);
-  xy.FlushTo(to.XY);
-  if (to.XYMarks) {
+  p.temp.FlushTo(to.Temp);
+  p.tempPts.FlushTo(to.TempPts);
+  p.humPts.FlushTo(to.HumPts);
+  p.hum.FlushTo(to.Hum);
+  p.windDir.FlushTo(to.WindDir);
+  p.windSpeed.FlushTo(to.WindSpeed);
+  p.windDirPts.FlushTo(to.WindDirPts);
+  p.windSpeedPts.FlushTo(to.WindSpeedPts);
+  p.z.FlushTo(to.Z);
+  p.va.FlushTo(to.Va);
+  p.xy.FlushTo(to.XY);
+  if (withMarks && (now & kXYGroup)) {
     const int first = to.XYMarks->Count();
-    marks.FlushTo(to.XYMarks);
-    for (int k = 0; k < markTexts.size(); ++k) AddLabel(to.XYMarks->XValue(first + k), to.XYMarks->YValue(first + k), markTexts[k]);
+    p.marks.FlushTo(to.XYMarks);
+    for (int k = 0; k < p.markTexts.size(); ++k)
+      AddLabel(to.XYMarks->XValue(first + k), to.XYMarks->YValue(first + k), p.markTexts[k]);
   }
 }
 
@@ -513,12 +592,6 @@ void ChartSet::ClearSecondaryCharts() {
 
 namespace {
 
-// The records of a raw file as they are stored (packed), kept for the series
-// that gather their points later.
-QByteArray KeptRecords(const tBaseArray& array) {
-  if (array.Count() == 0) return {};
-  return QByteArray(reinterpret_cast<const char*>(array.Item(0)), qsizetype(array.Count()) * array.ItemSize());
-}
 
 // The float at `offset` of each record of `size` bytes against its time (at
 // `timeOffset`), from the second record on (the first is not drawn), gathered

@@ -86,6 +86,29 @@ QPoint PixelOf(tSeries* s, int i) {
 
 }  // namespace
 
+// The six charts on the pages of a tab widget, the first page on view: the
+// others are behind it, as in the window.
+struct TabbedCharts {
+  QTabWidget Tabs;
+  ChartSet Set;
+  TabbedCharts() {
+    tChart* made[6];
+    for (int id = 0; id < 6; ++id) {
+      made[id] = CreateChart(ChartId(id), nullptr);
+      Tabs.addTab(made[id], QString::number(id));
+    }
+    Set.CreateSeries(made[0], made[1], made[2], made[3], made[4], made[5]);
+  }
+  ~TabbedCharts() { Set.FreeSeries(); }
+  bool Show() {
+    Tabs.resize(640, 480);
+    Tabs.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&Tabs);
+    QApplication::processEvents();
+    return exposed;
+  }
+};
+
 class tst_arcchart : public QObject {
   Q_OBJECT
 
@@ -515,23 +538,58 @@ class tst_arcchart : public QObject {
     QCOMPARE(TotalPoints(RawSeries(charts)), 0);
   }
 
+  // The level charts behind the page on view gather their points when first
+  // needed, the very points the charts on view get at once.
+  void levelChartsBehindThePageGatherTheSamePoints() {
+    TabbedCharts tabbed;
+    QVERIFY(tabbed.Show());
+    ChartSet& hidden = tabbed.Set;
+
+    const auto fill = [](tBaseArray& levels) {
+      QList<int> tempHum, wind;
+      for (int i = 0; i < 200; i += 7) tempHum << i;
+      for (int i = 0; i < 150; i += 5) wind << i;
+      FillLevels(levels, 200, tempHum, wind);
+    };
+    ArchiveState st;
+    fill(st.PrimaryLevels);
+    hidden.PlotLevels(st.PrimaryLevels, 150);
+    fill(state.PrimaryLevels);
+    charts.PlotLevels(state.PrimaryLevels, 150);  // the fixture's charts, all on view
+
+    QVERIFY(!hidden.srTemp->Pending());
+    for (tSeries* s : {hidden.srWindDir, hidden.srWindSpeedPts, hidden.srZ, hidden.srVa, hidden.srXY, hidden.srXYMarks})
+      QVERIFY(s->Pending());
+    const QList<QPair<tSeries*, tSeries*>> pairs{
+        {hidden.srTemp, charts.srTemp},           {hidden.srTempPts, charts.srTempPts},
+        {hidden.srHumPts, charts.srHumPts},       {hidden.srHum, charts.srHum},
+        {hidden.srWindDir, charts.srWindDir},     {hidden.srWindSpeed, charts.srWindSpeed},
+        {hidden.srWindDirPts, charts.srWindDirPts}, {hidden.srWindSpeedPts, charts.srWindSpeedPts},
+        {hidden.srZ, charts.srZ},                 {hidden.srVa, charts.srVa},
+        {hidden.srXY, charts.srXY},               {hidden.srXYMarks, charts.srXYMarks}};
+    for (const auto& [late, atOnce] : pairs) {
+      QCOMPARE(late->Count(), atOnce->Count());
+      QVERIFY(atOnce->Count() > 0);
+      for (int i = 0; i < late->Count(); ++i) {
+        QCOMPARE(late->XValue(i), atOnce->XValue(i));
+        QCOMPARE(late->YValue(i), atOnce->YValue(i));
+      }
+    }
+    QCOMPARE(hidden.XYMarkLabels().size(), charts.XYMarkLabels().size());
+    for (int k = 0; k < charts.XYMarkLabels().size(); ++k) {
+      QCOMPARE(hidden.XYMarkLabels()[k]->text(), charts.XYMarkLabels()[k]->text());
+      QCOMPARE(hidden.XYMarkLabels()[k]->position->coords(), charts.XYMarkLabels()[k]->position->coords());
+    }
+  }
+
   // Raw charts behind the page on view keep the records and gather their points
   // only when drawn or asked: the same points, an append after them, none after
   // a clear. Scaling waits for the redraw when the page is shown.
   void rawChartsBehindThePageGatherWhenNeeded() {
-    QTabWidget tabs;
-    tChart* made[6];
-    for (int id = 0; id < 6; ++id) {
-      made[id] = CreateChart(ChartId(id), nullptr);
-      tabs.addTab(made[id], QString::number(id));
-    }
-    ChartSet set;
-    set.CreateSeries(made[0], made[1], made[2], made[3], made[4], made[5]);
-    const auto freeSeries = qScopeGuard([&set] { set.FreeSeries(); });
-    tabs.resize(640, 480);
-    tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-    QApplication::processEvents();
+    TabbedCharts tabbed;
+    QVERIFY(tabbed.Show());
+    ChartSet& set = tabbed.Set;
+    QTabWidget& tabs = tabbed.Tabs;
 
     ArchiveState st;
     for (int i = 0; i < 5; ++i) {
