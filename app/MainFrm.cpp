@@ -395,7 +395,7 @@ void TfmMainFrm::createPages() {
   u.PageControlTU->setTabPosition(QTabWidget::West);
   u.PageControlTU->setDocumentMode(false);
   QTabBar* tabs = u.PageControlTU->tabBar();
-  auto* tabStyle = new tWestTabStyle(QApplication::style()->name());
+  auto* tabStyle = new tWestTabStyle(ProgramStyleName());
   tabStyle->setParent(tabs);
   tabs->setStyle(tabStyle);
   tabs->setElideMode(Qt::ElideNone);
@@ -514,7 +514,7 @@ void TfmMainFrm::createMenus() {
   Ui_.idAscnt->setDefaultAction(Ui_.idPrimary);
   // A separator of the bar puts the entries after it at the right end when the
   // style draws it; it stays an entry of the bar for the keyboard and screen readers.
-  auto* barStyle = new tMenuBarStyle(bar->style()->name());
+  auto* barStyle = new tMenuBarStyle(ProgramStyleName());
   barStyle->setParent(bar);
   bar->setStyle(barStyle);
 }
@@ -809,3 +809,14 @@ void TfmMainFrm::idXYMarksClick() {
   Ui_.idXYMarks->setChecked(XYMarksVisible);
   Charts.SetXYMarksVisible(XYMarksVisible);
 }
+
+namespace {
+QString& StyleName() {
+  static QString name;
+  return name;
+}
+}  // namespace
+
+void SetProgramStyleName(const QString& name) { StyleName() = name; }
+
+QString ProgramStyleName() { return StyleName().isEmpty() ? QApplication::style()->name() : StyleName(); }

@@ -146,6 +146,12 @@ struct WindowStart {
   QString UnreadablePath;  // a path of the command line whose bytes are not UTF-8 (named, never used)
 };
 
+// The name of the style the desktop chose, for the styles the window builds on
+// it (a proxy application style has no name of its own); unset, the
+// application style's name.
+void SetProgramStyleName(const QString& name);
+QString ProgramStyleName();
+
 class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   Q_OBJECT
  public:

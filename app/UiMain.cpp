@@ -5,6 +5,7 @@
 #include "MainFrm.h"
 #include "QtSeam.h"
 #include "SingleInstance.h"
+#include "StartupStyle.h"
 #include "about.h"
 #include "arcdata.h"
 #include "ExportEntry.h"
@@ -107,6 +108,12 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
   if (instance.NotifyRunning(2000, line.OpenFile)) return 0;
   instance.Listen();
 
+  // Before any widget: the style the widgets are made with.
+  const QString styleName = QApplication::style()->name();
+  if (!styleName.isEmpty()) {
+    SetProgramStyleName(styleName);
+    QApplication::setStyle(new tStartupStyle(styleName));
+  }
   QGuiApplication::setWindowIcon(ProgramIcon());
   SetLogPath(ChooseLogPath(QCoreApplication::applicationFilePath()));
 

@@ -2,6 +2,7 @@
 // page and focus rules, the notes mark and the About box.
 #include "MainFrm.h"
 #include "ScriptedSeam.h"
+#include "StartupStyle.h"
 #include "TestEnv.h"
 #include "about.h"
 #include "arcdata.h"
@@ -64,6 +65,23 @@ class TestWindow : public QObject {
   }
 
  private slots:
+  // The start's style hands out the toolbar extension icons unread; drawn,
+  // they are the desktop style's pictures, and every other icon is its own.
+  void startupStyleIconsAreTheStylesOwn() {
+    const QString name = QApplication::style()->name();
+    tStartupStyle style(name);
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton}) {
+      const QIcon deferred = style.standardIcon(which);
+      const QIcon own = style.baseStyle()->standardIcon(which);
+      QVERIFY(!deferred.isNull());
+      QCOMPARE(deferred.availableSizes(), own.availableSizes());
+      for (const int side : {8, 16, 32})
+        QCOMPARE(deferred.pixmap(side, side).toImage(), own.pixmap(side, side).toImage());
+    }
+  }
+
   void init() {
     Env = std::make_unique<TestEnv>();
     SetLogPath(Env->Path("window.LOG"));

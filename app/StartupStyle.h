@@ -1,0 +1,15 @@
+#pragma once
+// The application's style as the desktop chose it, with the toolbar extension
+// icons read when first drawn: the menu bar takes its extension button's icon
+// when it is made, and reading it (the icon theme, the image plugins) cost the
+// start several milliseconds for a button that shows only when the window is
+// too narrow for the menus. Its base is made by the desktop style's name.
+
+#include <QProxyStyle>
+
+class tStartupStyle : public QProxyStyle {
+ public:
+  explicit tStartupStyle(const QString& name) : QProxyStyle(name) {}
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
+};
