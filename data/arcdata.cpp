@@ -284,7 +284,7 @@ struct Entry {
 };
 using Entries = QList<Entry>;
 
-// The listings of the innermost FolderListingScope of this thread.
+// The listings of the FolderListingScope open on this thread (scopes inside it share them).
 thread_local QHash<QString, Entries>* ScopeListings = nullptr;
 
 Entries ReadFolder(const QString& dirPath);
