@@ -114,13 +114,17 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
     SetProgramStyleName(styleName);
     QApplication::setStyle(new tStartupStyle(styleName));
   }
-  QGuiApplication::setWindowIcon(ProgramIcon());
+  // The window icon's pictures are drawn beside the window's construction.
+  QList<QImage> iconImages;
+  std::jthread icon([&iconImages] { iconImages = ProgramIconImages(); });
   SetLogPath(ChooseLogPath(QCoreApplication::applicationFilePath()));
 
   QtSeam seam;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TfmMainFrm window(seam, nullptr, line.Start);
   QApplication::restoreOverrideCursor();
+  icon.join();
+  QGuiApplication::setWindowIcon(ProgramIcon(iconImages));
   QObject::connect(&instance, &tSingleInstance::ActivateRequested, &window, &TfmMainFrm::BringToFront);
   QObject::connect(&instance, &tSingleInstance::OpenRequested, &window,
                    [&window](const QString& file) { window.openPrimaryFile(file); });

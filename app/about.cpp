@@ -43,16 +43,17 @@ QLabel* Label(const QString& text, QWidget* parent, int pixels, bool bold, const
 
 namespace {
 
-QPixmap Picture(QSvgRenderer& svg, const QSize& size) {
-  QPixmap pm(size);
-  pm.fill(Qt::transparent);
+// Drawn into an image, which may be done on any thread.
+QImage Picture(QSvgRenderer& svg, const QSize& size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
   if (svg.isValid()) {
     QSizeF s = svg.defaultSize();
     s.scale(size, Qt::KeepAspectRatio);
-    QPainter p(&pm);
+    QPainter p(&image);
     svg.render(&p, QRectF(QPointF((size.width() - s.width()) / 2, (size.height() - s.height()) / 2), s));
   }
-  return pm;
+  return image;
 }
 
 }  // namespace
@@ -60,16 +61,24 @@ QPixmap Picture(QSvgRenderer& svg, const QSize& size) {
 QPixmap ProgramPicture(const QSize& size) {
   InitResources();
   QSvgRenderer svg(QStringLiteral(":/quorx-archive.svg"));
-  return Picture(svg, size);
+  return QPixmap::fromImage(Picture(svg, size));
 }
 
-QIcon ProgramIcon() {
+QList<QImage> ProgramIconImages() {
   InitResources();
   QSvgRenderer svg(QStringLiteral(":/quorx-archive.svg"));
+  QList<QImage> images;
+  for (const int side : {16, 32, 64, 128}) images << Picture(svg, QSize(side, side));
+  return images;
+}
+
+QIcon ProgramIcon(const QList<QImage>& images) {
   QIcon icon;
-  for (const int side : {16, 32, 64, 128}) icon.addPixmap(Picture(svg, QSize(side, side)));
+  for (const QImage& image : images) icon.addPixmap(QPixmap::fromImage(image));
   return icon;
 }
+
+QIcon ProgramIcon() { return ProgramIcon(ProgramIconImages()); }
 
 tLinkLabel::tLinkLabel(const QString& text, int tag, QWidget* parent) : QLabel(text, parent), Tag(tag) {
   setCursor(Qt::PointingHandCursor);

@@ -59,3 +59,7 @@ QPixmap ProgramPicture(const QSize& size);
 // scalable icon). A 256-pixel picture cost about 4 ms of the start, drawn,
 // converted and sent to the display.
 QIcon ProgramIcon();
+// The same in two steps: the pictures may be drawn on another thread, the icon
+// is made of them on the GUI thread.
+QList<QImage> ProgramIconImages();
+QIcon ProgramIcon(const QList<QImage>& images);

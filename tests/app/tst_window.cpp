@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -65,6 +66,21 @@ class TestWindow : public QObject {
   }
 
  private slots:
+  // The window icon's pictures drawn on another thread (as the start does) are
+  // the ones the GUI thread draws, at the four sizes the window manager gets.
+  void windowIconDrawnOnAnotherThread() {
+    QList<QImage> drawn;
+    std::thread painter([&drawn] { drawn = ProgramIconImages(); });
+    painter.join();
+    const QList<QImage> here = ProgramIconImages();
+    QCOMPARE(drawn.size(), 4);
+    QCOMPARE(drawn, here);
+    const QIcon icon = ProgramIcon(drawn);
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
+    QVERIFY(!drawn.back().isNull());
+    QVERIFY(drawn.back().pixelColor(64, 64).alpha() > 0);  // the picture, not an empty square
+  }
+
   // The start's style hands out the toolbar extension icons unread; drawn,
   // they are the desktop style's pictures, and every other icon is its own.
   void startupStyleIconsAreTheStylesOwn() {
