@@ -3,6 +3,7 @@
 #include "AnalysisView.h"
 #include "AscentFollow.h"
 #include "MailSend.h"
+#include "StartupStyle.h"
 #include "about.h"
 #include "errlog.h"
 #include "rs_analysis.h"
@@ -810,13 +811,7 @@ void TfmMainFrm::idXYMarksClick() {
   Charts.SetXYMarksVisible(XYMarksVisible);
 }
 
-namespace {
-QString& StyleName() {
-  static QString name;
-  return name;
+QString ProgramStyleName() {
+  if (const auto* start = dynamic_cast<const tStartupStyle*>(QApplication::style())) return start->BaseName();
+  return QApplication::style()->name();
 }
-}  // namespace
-
-void SetProgramStyleName(const QString& name) { StyleName() = name; }
-
-QString ProgramStyleName() { return StyleName().isEmpty() ? QApplication::style()->name() : StyleName(); }

@@ -147,9 +147,7 @@ struct WindowStart {
 };
 
 // The name of the style the desktop chose, for the styles the window builds on
-// it (a proxy application style has no name of its own); unset, the
-// application style's name.
-void SetProgramStyleName(const QString& name);
+// it (the start's proxy application style has no name of its own).
 QString ProgramStyleName();
 
 class TfmMainFrm : public QMainWindow, public tArchiveSettings {
@@ -297,8 +295,8 @@ class TfmMainFrm : public QMainWindow, public tArchiveSettings {
   void locatePrimaryInArchive();
   void markPrimaryNotes();
   void loadPrimaryProtocol(const QString& path);
-  QString findTelemetry();
-  QString findCoordinates();
+  QString findTelemetry(FolderListings& listings);
+  QString findCoordinates(FolderListings& listings);
   bool plotPrimaryRaw();
   // Sets up the shared open-file dialog and shows it; the chosen path, or empty on Cancel.
   // An empty initialDir leaves the dialog's folder as the last use left it.

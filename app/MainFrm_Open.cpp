@@ -123,7 +123,6 @@ std::optional<QString> TfmMainFrm::askOpenFile(const QString& title, const QStri
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const bool chosen = Seam.ExecuteOpenDialog(this);
   QApplication::restoreOverrideCursor();
-  FolderListingScope::Forget();  // the user may have changed the folders meanwhile
   if (!chosen) return std::nullopt;
   return dlg.FileName;
 }
@@ -234,25 +233,26 @@ void TfmMainFrm::loadPrimaryProtocol(const QString& path) {
   }
 }
 
-QString TfmMainFrm::findTelemetry() {
+QString TfmMainFrm::findTelemetry(FolderListings& listings) {
   QString tlm;
-  if (!FindRawData(State, State.AutoSearchRaw, State.InArchive, tlm)) {
+  if (!FindRawData(State, State.AutoSearchRaw, State.InArchive, tlm, &listings)) {
     const std::optional<QString> chosen =
         askOpenFile(rsMainFindTelemetry + State.PrimaryName, rsFilterTlm, State.RawName, rsExtTlMask, State.DataDir);
+    listings.Forget();  // the user may have changed the folders meanwhile
     if (!chosen || !UpperExt(*chosen).startsWith(rsExtTl)) return {};
     tlm = *chosen;
   }
   return OnDisk(tlm);
 }
 
-QString TfmMainFrm::findCoordinates() {
+QString TfmMainFrm::findCoordinates(FolderListings& listings) {
   // The same name with the telemetry file's letter; for the letter M any
   // coordinate letter, the first file in name order.
   QString crd;
   QString proposed;
   if (State.TlmPath.right(1).toUpper() == QLatin1String("M")) {
     proposed = ChangeExt(State.TlmPath, rsExtCrMask);
-    crd = FirstMatch(proposed);
+    crd = listings.FirstMatch(proposed);
   } else {
     proposed = State.DataDir + State.RawName + rsExtCr + State.TlmPath.right(1);
     if (FileExists(proposed)) crd = ResolvePath(proposed);
@@ -296,7 +296,7 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   // However the command ends: the raw pages only with raw data, the normal cursor.
   bool rawLoaded = false;
   tHourglass hourglass;
-  const FolderListingScope listings;  // the searches for the raw files list the month's folder once
+  FolderListings listings;  // the searches for the raw files list the month's folder once
   const auto atEnd = qScopeGuard([this, &rawLoaded] {
     if (!rawLoaded) {
       ShowPage(Ui_.tsTLM, false);
@@ -316,7 +316,7 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   markPrimaryNotes();
   loadPrimaryProtocol(path);
 
-  const QString tlm = findTelemetry();
+  const QString tlm = findTelemetry(listings);
   if (tlm.isEmpty()) return true;
   State.DataDir = FolderOf(tlm);
   const ReadResult tlmRead = LoadTelemetry(tlm, State.TlmRecords);
@@ -325,7 +325,7 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   State.RawName = NameOf(tlm);
   State.TlmPath = tlm;
 
-  const QString crd = findCoordinates();
+  const QString crd = findCoordinates(listings);
   if (crd.isEmpty()) return true;
   State.DataDir = FolderOf(crd);
   const ReadResult crdRead = LoadCoordinates(crd, State.CrdRecords);

@@ -9,7 +9,12 @@
 
 class tStartupStyle : public QProxyStyle {
  public:
-  explicit tStartupStyle(const QString& name) : QProxyStyle(name) {}
+  explicit tStartupStyle(const QString& name) : QProxyStyle(name), Name_(name) {}
+  // The desktop style's name (a proxy has none of its own), for styles built on it.
+  QString BaseName() const { return Name_; }
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
+
+ private:
+  QString Name_;
 };

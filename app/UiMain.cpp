@@ -110,10 +110,7 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
 
   // Before any widget: the style the widgets are made with.
   const QString styleName = QApplication::style()->name();
-  if (!styleName.isEmpty()) {
-    SetProgramStyleName(styleName);
-    QApplication::setStyle(new tStartupStyle(styleName));
-  }
+  if (!styleName.isEmpty()) QApplication::setStyle(new tStartupStyle(styleName));
   // The window icon's pictures are drawn beside the window's construction.
   QList<QImage> iconImages;
   std::jthread icon([&iconImages] { iconImages = ProgramIconImages(); });

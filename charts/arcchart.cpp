@@ -619,25 +619,17 @@ void SetPendingField(tSeries* series, const QByteArray& records, size_t size, si
 void ChartSet::PlotRawData(tBaseArray& telemetry, tBaseArray& coordinates) {
   // The raw charts are seldom on view when an ascent opens: their series keep the
   // records and gather the points (as AppendRawData would) when first needed.
-  if (srTlm1 && srTlm1->Count() == 0 && telemetry.Count() > 0) {
-    const QByteArray records = KeptRecords(telemetry);
-    constexpr size_t size = sizeof(tTlmRecord), time = offsetof(tTlmRecord, Time);
-    SetPendingField(srTlm1, records, size, time, offsetof(tTlmRecord, Period1));
-    SetPendingField(srTlm2, records, size, time, offsetof(tTlmRecord, Period2));
-    SetPendingField(srTlm3, records, size, time, offsetof(tTlmRecord, Period3));
-    SetPendingField(srTlm4, records, size, time, offsetof(tTlmRecord, Period4));
-  } else {
-    AppendRawData(telemetry, 0, tBaseArray(1, sizeof(tCrdRecord)), 0);
-  }
-  if (srCrdDist && srCrdDist->Count() == 0 && coordinates.Count() > 0) {
-    const QByteArray records = KeptRecords(coordinates);
-    constexpr size_t size = sizeof(tCrdRecord), time = offsetof(tCrdRecord, Time);
-    SetPendingField(srCrdDist, records, size, time, offsetof(tCrdRecord, Distance));
-    SetPendingField(srCrdAngle2, records, size, time, offsetof(tCrdRecord, Angle2));
-    SetPendingField(srCrdAngle1, records, size, time, offsetof(tCrdRecord, Angle1));
-  } else {
-    AppendRawData(tBaseArray(1, sizeof(tTlmRecord)), 0, coordinates, 0);
-  }
+  const auto pend = [](const tBaseArray& records, size_t size, size_t time,
+                       std::initializer_list<std::pair<tSeries*, size_t>> fields) {
+    const QByteArray kept = KeptRecords(records);
+    for (const auto& [series, offset] : fields) SetPendingField(series, kept, size, time, offset);
+  };
+  pend(telemetry, sizeof(tTlmRecord), offsetof(tTlmRecord, Time),
+       {{srTlm1, offsetof(tTlmRecord, Period1)}, {srTlm2, offsetof(tTlmRecord, Period2)},
+        {srTlm3, offsetof(tTlmRecord, Period3)}, {srTlm4, offsetof(tTlmRecord, Period4)}});
+  pend(coordinates, sizeof(tCrdRecord), offsetof(tCrdRecord, Time),
+       {{srCrdDist, offsetof(tCrdRecord, Distance)}, {srCrdAngle2, offsetof(tCrdRecord, Angle2)},
+        {srCrdAngle1, offsetof(tCrdRecord, Angle1)}});
   telemetry.Clear();
   coordinates.Clear();
   Refresh(ChrtTLM);

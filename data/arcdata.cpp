@@ -284,22 +284,10 @@ struct Entry {
 };
 using Entries = QList<Entry>;
 
-// The listings of the FolderListingScope open on this thread (scopes inside it share them).
-thread_local QHash<QString, Entries>* ScopeListings = nullptr;
-
-Entries ReadFolder(const QString& dirPath);
-
 // The folder's entries in the order the system gives them: the searches below pick
 // the first in name order themselves, which saves sorting the whole folder. The
 // entry's type comes with the listing; only a link or an unknown type costs a stat.
 Entries ListFolder(const QString& dirPath) {
-  if (!ScopeListings) return ReadFolder(dirPath);
-  auto it = ScopeListings->constFind(dirPath);
-  if (it == ScopeListings->constEnd()) it = ScopeListings->insert(dirPath, ReadFolder(dirPath));
-  return *it;
-}
-
-Entries ReadFolder(const QString& dirPath) {
   Entries entries;
   DIR* d = ::opendir(QFile::encodeName(dirPath).constData());
   if (!d) return entries;
@@ -351,25 +339,6 @@ bool HasWildcard(const QString& s) {
   return s.contains(QLatin1Char('?')) || s.contains(QLatin1Char('*'));
 }
 }  // namespace
-
-namespace {
-thread_local int OpenScopes = 0;  // a scope inside another shares its listings
-}  // namespace
-
-FolderListingScope::FolderListingScope() {
-  if (OpenScopes++ == 0) ScopeListings = new QHash<QString, Entries>;
-}
-
-FolderListingScope::~FolderListingScope() {
-  if (--OpenScopes == 0) {
-    delete ScopeListings;
-    ScopeListings = nullptr;
-  }
-}
-
-void FolderListingScope::Forget() {
-  if (ScopeListings) ScopeListings->clear();
-}
 
 QString FirstMatch(const QString& pattern) {
   const QFileInfo fi = FirstEntry(pattern);
@@ -505,61 +474,59 @@ bool TryRawLetters(QString& path, Exists exists) {
   return false;
 }
 
-// The folders one raw-data search looks into, each listed once, and the questions
-// FirstMatch, FileExists and ResolveRawExt ask answered from those listings.
-class FolderListings {
- public:
-  QString firstMatch(const QString& pattern) {
-    const QString folder = FolderOf(pattern);
-    const QString name = pattern.mid(folder.size());
-    if (name.isEmpty()) return {};
-    const Listing& l = listing(folder);
-    const Entry* e = FirstIn(l.entries, name);
-    if (!e || e->dir) return {};
-    return (folder.isEmpty() ? QString() : WithSlash(l.path)) + e->name;
-  }
-
-  // A file (not a folder) of this name, the exact spelling first, else the first
-  // spelling in name order that differs only in case, as ResolvePath finds it.
-  bool fileExists(const QString& path) {
-    const QString folder = FolderOf(path);
-    const QString name = path.mid(folder.size());
-    if (name.isEmpty()) return false;
-    const Entry* found = nullptr;
-    for (const Entry& e : listing(folder).entries) {
-      if (e.name == name) {
-        found = &e;
-        break;
-      }
-      if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (!found || e.name < found->name)) found = &e;
-    }
-    return found && !found->dir;
-  }
-
-  bool resolveRawExt(QString& path) {
-    return TryRawLetters(path, [this](const QString& p) { return fileExists(p); });
-  }
-
- private:
-  struct Listing {
-    QString path;  // the folder's disk spelling
-    Entries entries;
-  };
-  const Listing& listing(const QString& folder) {
-    auto it = Folders_.find(folder);
-    if (it == Folders_.end()) {
-      const QString path = ListedPath(folder);
-      it = Folders_.insert(folder, Listing{path, ListFolder(path)});
-    }
-    return *it;
-  }
-  QHash<QString, Listing> Folders_;
-};
 }  // namespace
 
 bool ResolveRawExt(QString& path) { return TryRawLetters(path, FileExists); }
 
-bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile) {
+struct FolderListings::Listing {
+  QString path;  // the folder's disk spelling
+  Entries entries;
+};
+
+FolderListings::FolderListings() = default;
+FolderListings::~FolderListings() = default;
+
+void FolderListings::Forget() { Folders_.clear(); }
+
+const FolderListings::Listing& FolderListings::ListingOf(const QString& folder) {
+  auto it = Folders_.constFind(folder);
+  if (it == Folders_.constEnd()) {
+    const QString path = ListedPath(folder);
+    it = Folders_.insert(folder, std::make_shared<const Listing>(Listing{path, ListFolder(path)}));
+  }
+  return **it;
+}
+
+QString FolderListings::FirstMatch(const QString& pattern) {
+  const QString folder = FolderOf(pattern);
+  const QString name = pattern.mid(folder.size());
+  if (name.isEmpty() || HasNul(pattern)) return {};
+  const Listing& l = ListingOf(folder);
+  const Entry* e = FirstIn(l.entries, name);
+  if (!e || e->dir) return {};
+  return (folder.isEmpty() ? QString() : WithSlash(l.path)) + e->name;
+}
+
+bool FolderListings::FileExists(const QString& path) {
+  const QString folder = FolderOf(path);
+  const QString name = path.mid(folder.size());
+  if (name.isEmpty() || HasNul(path)) return false;
+  const Entry* found = nullptr;
+  for (const Entry& e : ListingOf(folder).entries) {
+    if (e.name == name) {
+      found = &e;
+      break;
+    }
+    if (e.name.compare(name, Qt::CaseInsensitive) == 0 && (!found || e.name < found->name)) found = &e;
+  }
+  return found && !found->dir;
+}
+
+bool FolderListings::ResolveRawExt(QString& path) {
+  return TryRawLetters(path, [this](const QString& p) { return FileExists(p); });
+}
+
+bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile, FolderListings* listings) {
   FindDataDir(state, autoSearchRaw, inArchive);
   const QString& ArcRoot = state.ArcRoot;
   const double AscentTime = state.AscentTime;
@@ -570,14 +537,15 @@ bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QStrin
 
   if (autoSearchRaw && AscentTime > 0 && inArchive) {
     QString s = ArcRoot + AscentRelPath(false, AscentTime, state.ByYears) + rsExtStg;
-    FolderListings folders;  // the month's folder is listed once for the whole search
-    if (!folders.fileExists(s)) return false;
+    FolderListings own;  // the month's folder is listed once for the whole search
+    FolderListings& folders = listings ? *listings : own;
+    if (!folders.FileExists(s)) return false;
     const QString stb = ChangeExt(s, rsExtStb);
-    if (folders.fileExists(stb)) s = stb;
+    if (folders.FileExists(stb)) s = stb;
     const std::optional<qint64> age = FileSeconds(s);
     for (int d = HourShift - 1; d <= HourShift + 1; ++d) {
       QString t = ArcRoot + AscentRelPath(false, AscentTime + HoursToDays(d), state.ByYears) + rsExtTlMask;
-      if (folders.firstMatch(t).isEmpty() || !folders.resolveRawExt(t)) continue;
+      if (folders.FirstMatch(t).isEmpty() || !folders.ResolveRawExt(t)) continue;
       if (FileSeconds(t) < age) continue;  // left from an earlier ascent
       tlmFile = ResolvePath(t);
       state.DataDir = FolderOf(tlmFile);
@@ -589,8 +557,9 @@ bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QStrin
 
   if (autoSearchRaw) {
     QString t = state.DataDir + RawName + rsExtTlMask;
-    FolderListings folders;
-    if (!folders.firstMatch(t).isEmpty() && folders.resolveRawExt(t)) {
+    FolderListings own;
+    FolderListings& folders = listings ? *listings : own;
+    if (!folders.FirstMatch(t).isEmpty() && folders.ResolveRawExt(t)) {
       tlmFile = ResolvePath(t);
       return true;
     }

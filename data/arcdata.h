@@ -7,6 +7,8 @@
 #include "tBaseArray.h"
 
 #include <QDateTime>
+#include <memory>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -107,19 +109,32 @@ bool InitArchiveDirsAt(ArchiveState& state, const QString& root, const QDate& to
 QString ResolvePath(const QString& path);
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
-QString FirstMatch(const QString& pattern);
-// While one lives (on its thread), each folder is listed once: one command's
-// searches ask about the same month's folders several times within a moment.
-// Forget() drops what was listed, for when the user may have changed the folders
-// (a file dialog) meanwhile.
-class FolderListingScope {
+QString FirstMatch(const QString& pattern);  // first file matching a name with "?" / "*", or empty
+
+// The folders one command searches, each listed once while it lives: an open or
+// an export asks about the same month's folders several times within a moment.
+// Its questions are those of FirstMatch, FileExists and ResolveRawExt, answered
+// from the listings. Forget() drops them, for when the user may have changed the
+// folders (a file dialog) meanwhile.
+class FolderListings {
  public:
-  FolderListingScope();
-  ~FolderListingScope();
-  FolderListingScope(const FolderListingScope&) = delete;
-  FolderListingScope& operator=(const FolderListingScope&) = delete;
-  static void Forget();
-};  // first file matching a name with "?" / "*", or empty
+  FolderListings();
+  ~FolderListings();
+  FolderListings(const FolderListings&) = delete;
+  FolderListings& operator=(const FolderListings&) = delete;
+
+  QString FirstMatch(const QString& pattern);
+  // A file (not a folder) of this name, the exact spelling first, else the first
+  // spelling in name order that differs only in case, as ResolvePath finds it.
+  bool FileExists(const QString& path);
+  bool ResolveRawExt(QString& path);
+  void Forget();
+
+ private:
+  struct Listing;
+  const Listing& ListingOf(const QString& folder);
+  QHash<QString, std::shared_ptr<const Listing>> Folders_;
+};
 QDateTime FileTime(const QString& path);     // last write, local, seconds rounded down to even
 int FileSizeOf(const QString& path);         // -1 when there is no such entry
 QString FolderOf(const QString& path);       // with trailing "/"
@@ -145,7 +160,9 @@ bool LocateAscent(ArchiveState& state);
 // Sets DataDir for the primary.
 void FindDataDir(ArchiveState& state, bool autoSearchRaw, bool inArchive);
 // Sets DataDir and RawName; true with the telemetry file found by the rule.
-bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile);
+// The folders it lists are kept in `listings` when one is given.
+bool FindRawData(ArchiveState& state, bool autoSearchRaw, bool inArchive, QString& tlmFile,
+                 FolderListings* listings = nullptr);
 bool ResolveRawExt(QString& path);
 
 // ---- readers ----

@@ -1,12 +1,12 @@
 #include "ZipPack.h"
 
+#include "LazyLibrary.h"
 #include "SafeWrite.h"
 #include "arcdata.h"
 #include "rs_delivery.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <algorithm>
 #include <cmath>
 #include <zip.h>
@@ -39,19 +39,11 @@ struct ZipLibrary {
 const ZipLibrary& Zip() {
   static const ZipLibrary library = [] {
     ZipLibrary l;
-    QLibrary file(QStringLiteral(QUORX_ZIP_LIBRARY));  // stays loaded for the run
-    if (!file.load()) {
-      l.error = file.errorString();
-      return l;
-    }
-#define QUORX_RESOLVE(f)                                                                                  \
-  l.f = reinterpret_cast<decltype(l.f)>(file.resolve(#f));                                              \
-  if (!l.f) {                                                                                             \
-    l.error = QStringLiteral(QUORX_ZIP_LIBRARY ": ") + QString::fromLatin1(#f) + QStringLiteral(" is missing"); \
-    return l;                                                                                             \
-  }
-    QUORX_ZIP_FUNCTIONS(QUORX_RESOLVE)
-#undef QUORX_RESOLVE
+    LazyLibrary file(QStringLiteral(QUORX_ZIP_LIBRARY));
+#define QUORX_TAKE(f) file.Take(l.f, #f);
+    QUORX_ZIP_FUNCTIONS(QUORX_TAKE)
+#undef QUORX_TAKE
+    l.error = file.Error();
     return l;
   }();
   return library;

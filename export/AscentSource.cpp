@@ -23,15 +23,15 @@ QString existingOrEmpty(const QString& path) { return FileExists(path) ? Resolve
 
 // The coordinate file of a telemetry file, as opening an ascent derives it: the
 // same name with the telemetry letter; for the letter M any coordinate letter.
-QString coordinatesBeside(const QString& telemetryPath) {
+QString coordinatesBeside(const QString& telemetryPath, FolderListings& listings) {
   if (telemetryPath.right(1).toUpper() == QLatin1String("M"))
-    return FirstMatch(ChangeExt(telemetryPath, rsExtCrMask));
+    return listings.FirstMatch(ChangeExt(telemetryPath, rsExtCrMask));
   return existingOrEmpty(ChangeExt(telemetryPath, rsExtCr + telemetryPath.right(1)));
 }
 
 }  // namespace
 
-AscentRead readAscent(const QString& edtPath, const ArchiveContext& context) {
+AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, FolderListings& listings) {
   AscentRead result;
   const QString path = ResolvePath(edtPath);
   if (!FileExists(path)) {
@@ -65,9 +65,9 @@ AscentRead readAscent(const QString& edtPath, const ArchiveContext& context) {
   if (inArchive) ascent.term = DaysToDateTime(state.AscentTime);
 
   QString tlm;
-  if (FindRawData(state, true, inArchive, tlm)) {
+  if (FindRawData(state, true, inArchive, tlm, &listings)) {
     ascent.telemetryPath = ResolvePath(tlm);
-    ascent.coordinatesPath = coordinatesBeside(ascent.telemetryPath);
+    ascent.coordinatesPath = coordinatesBeside(ascent.telemetryPath, listings);
   }
   if (!ascent.telemetryPath.isEmpty()) {
     if (const ::ReadResult read = LoadTelemetry(ascent.telemetryPath, state.TlmRecords); !read)

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class FolderListings;
+
 namespace exporter {
 
 // What the export needs to know about the archive and the station.
@@ -43,6 +45,7 @@ struct AscentRead {
 };
 
 // Reads an ascent's levels and finds and reads its raw data.
-AscentRead readAscent(const QString& edtPath, const ArchiveContext& context);
+// The folders it searches for the raw files are kept in `listings`, for the next ascent.
+AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, FolderListings& listings);
 
 }  // namespace exporter

@@ -217,10 +217,10 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   return p;
 }
 
-Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts) {
+Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, FolderListings& listings) {
   Outcome outcome;
   outcome.name = BaseName(file).left(8);
-  AscentRead read = readAscent(file, r.context);
+  AscentRead read = readAscent(file, r.context, listings);
   if (!read.ascent) {
     outcome.reason = read.reason;
     return outcome;
@@ -316,8 +316,9 @@ class WorkerProcess {
 int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
+  FolderListings listings;  // the archive as the run finds it, as in the parent's run
   for (QByteArray line = in.readLine(); !line.isEmpty(); line = in.readLine()) {
-    const Outcome o = exportOne(decodeLine(line).value(0), r, charts);
+    const Outcome o = exportOne(decodeLine(line).value(0), r, charts, listings);
     const QByteArray reply = encodeLine({o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason});
     std::fwrite(reply.constData(), 1, static_cast<size_t>(reply.size()), out);
     std::fflush(out);
@@ -402,9 +403,6 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   // zeroed and unmapped again for every ascent of every job.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-  // The archive as the run finds it: each of its month folders is listed once
-  // per process (for the notes and the raw files of every ascent), not once per ascent.
-  const FolderListingScope listings;
   if (r.worker) return runWorker(r, charts, out);
   if (!QDir().mkpath(r.outDir)) {
     printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
@@ -425,8 +423,11 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     names.insert(name);
   }
 
+  // The archive as the run finds it: each month folder is listed once per
+  // process (a forked job takes its own copy), not once per ascent.
+  FolderListings listings;
   const auto exportChecked = [&](int i, ChartWriter* writer) {
-    if (!duplicate[static_cast<size_t>(i)]) return exportOne(r.files[i], r, writer);
+    if (!duplicate[static_cast<size_t>(i)]) return exportOne(r.files[i], r, writer, listings);
     Outcome o;
     o.name = BaseName(r.files[i]).left(8);
     o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");

@@ -1,7 +1,8 @@
 #include "NetcdfWriter.h"
 
+#include "LazyLibrary.h"
+
 #include <QFile>
-#include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
 #include <cmath>
@@ -38,19 +39,11 @@ struct NetcdfLibrary {
 const NetcdfLibrary& netcdf() {
   static const NetcdfLibrary library = [] {
     NetcdfLibrary l;
-    QLibrary file(QStringLiteral(QUORX_NETCDF_LIBRARY));  // stays loaded for the run
-    if (!file.load()) {
-      l.error = file.errorString();
-      return l;
-    }
-#define QUORX_RESOLVE(f)                                                                   \
-  l.f = reinterpret_cast<decltype(l.f)>(file.resolve(#f));                               \
-  if (!l.f) {                                                                              \
-    l.error = QStringLiteral(QUORX_NETCDF_LIBRARY ": ") + QString::fromLatin1(#f) + QStringLiteral(" is missing"); \
-    return l;                                                                              \
-  }
-    QUORX_NETCDF_FUNCTIONS(QUORX_RESOLVE)
-#undef QUORX_RESOLVE
+    LazyLibrary file(QStringLiteral(QUORX_NETCDF_LIBRARY));
+#define QUORX_TAKE(f) file.Take(l.f, #f);
+    QUORX_NETCDF_FUNCTIONS(QUORX_TAKE)
+#undef QUORX_TAKE
+    l.error = file.Error();
     return l;
   }();
   return library;

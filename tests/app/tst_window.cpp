@@ -96,6 +96,12 @@ class TestWindow : public QObject {
       for (const int side : {8, 16, 32})
         QCOMPARE(deferred.pixmap(side, side).toImage(), own.pixmap(side, side).toImage());
     }
+    // As the application's style, the window's own styles are built on its base's name.
+    QApplication::setStyle(new tStartupStyle(name));
+    QCOMPARE(QApplication::style()->name(), QString());
+    QCOMPARE(ProgramStyleName(), name);
+    QApplication::setStyle(name);
+    QCOMPARE(ProgramStyleName(), name);
   }
 
   void init() {

@@ -284,30 +284,29 @@ class TestNaming : public QObject {
     QCOMPARE(got, expected.isEmpty() ? QString() : dir + expected);
   }
 
-  // Inside a listing scope a folder is listed once: a file made after the first
-  // search is found after Forget() or outside the scope, and nested scopes share.
-  void listingScope() {
+  // Kept listings answer as the folder was when first listed: a file made after
+  // the first search is found after Forget(), and always without the listings;
+  // their answers are those of the plain searches.
+  void keptListings() {
     TestEnv env;
     const QString dir = env.Path(QStringLiteral("data/0503")) + QLatin1Char('/');
     QDir().mkpath(dir);
     env.Write(QStringLiteral("data/0503/05031515.TLM"), "123");
     const QString pattern = dir + QStringLiteral("05031515.CR?");
-    {
-      const FolderListingScope scope;
-      QCOMPARE(FirstMatch(pattern), QString());
-      env.Write(QStringLiteral("data/0503/05031515.CRM"), "123");
-      QCOMPARE(FirstMatch(pattern), QString());
-      {
-        const FolderListingScope inner;
-        QCOMPARE(FirstMatch(pattern), QString());
-      }
-      QCOMPARE(FirstMatch(pattern), QString());  // the inner scope left the listings
-      FolderListingScope::Forget();
-      QCOMPARE(FirstMatch(pattern), dir + QStringLiteral("05031515.CRM"));
-      QVERIFY(QFile::remove(dir + QStringLiteral("05031515.CRM")));
-    }
-    QCOMPARE(FirstMatch(pattern), QString());
-    FolderListingScope::Forget();  // outside every scope: nothing to drop
+    FolderListings listings;
+    QCOMPARE(listings.FirstMatch(pattern), QString());
+    env.Write(QStringLiteral("data/0503/05031515.cr3"), "123");
+    QCOMPARE(listings.FirstMatch(pattern), QString());
+    QVERIFY(!listings.FileExists(dir + QStringLiteral("05031515.CR3")));
+    QCOMPARE(FirstMatch(pattern), dir + QStringLiteral("05031515.cr3"));  // the plain search looks now
+    listings.Forget();
+    QCOMPARE(listings.FirstMatch(pattern), FirstMatch(pattern));
+    QVERIFY(listings.FileExists(dir + QStringLiteral("05031515.CR3")));
+    QVERIFY(listings.FileExists(dir + QStringLiteral("05031515.tlm")));
+    QString raw = dir + QStringLiteral("05031515.TLM");
+    QVERIFY(listings.ResolveRawExt(raw));
+    QVERIFY(!listings.FileExists(dir.chopped(1)));  // a folder is no file
+    QCOMPARE(listings.FirstMatch(dir + QStringLiteral("x") + QChar(0) + QStringLiteral("/05031515.TL?")), QString());
   }
 
   void fileTimesAndSizes() {
