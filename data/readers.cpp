@@ -2,6 +2,7 @@
 // files. They catch every failure (out of memory included) and return its reason.
 
 #include "DAT_FILE.h"
+#include "MappedFile.h"
 #include "arcdata.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <numeric>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -25,6 +27,31 @@
 namespace {
 
 constexpr int64_t kChunkBytes = 64 * 1024;  // a chunk stays in the cache
+constexpr int64_t kMaxChunkBytes = 256 * 1024;
+constexpr size_t kPage = 4096;
+constexpr int64_t kMapBytes = 256 * 1024;  // records from which a file is mapped, not read
+
+// The records read into the buffer at a time. The kernel's copy into user memory
+// runs up to ten times slower when the buffer lies a few bytes ahead of the file's
+// bytes within a page (measured on AMD machines), so where a chunk of whole pages
+// fits the cache, the buffer is placed at the page offset of the first record and
+// every chunk then starts there.
+struct ChunkPlan {
+  int64_t records;
+  bool aligned;
+};
+
+ChunkPlan PlanChunks(int recSize) {
+  const int64_t pageRecords = static_cast<int64_t>(kPage) / std::gcd(static_cast<int64_t>(recSize), static_cast<int64_t>(kPage));
+  if (pageRecords * recSize <= kMaxChunkBytes) return {pageRecords * std::max<int64_t>(1, kChunkBytes / (pageRecords * recSize)), true};
+  return {std::max<int64_t>(1, kChunkBytes / recSize), false};
+}
+
+// The first address in `room` (which has kPage bytes to spare) at `offset` within a page.
+unsigned char* AtPageOffset(unsigned char* room, int64_t offset) {
+  const auto at = reinterpret_cast<uintptr_t>(room);
+  return room + ((static_cast<uintptr_t>(offset) - at) & (kPage - 1));
+}
 
 bool HasValue(float v) { return v != 0.0f && !std::isnan(v); }
 
@@ -58,6 +85,12 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Whether the file is at least `bytes` long now.
+  bool stillHolds(int64_t bytes) const {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && st.st_size >= bytes;
+  }
   int64_t size() const { return size_; }
   // The file as it was opened, having given `bytes` of records of `recSize`.
   FileTaken taken(int64_t bytes, int recSize) const {
@@ -141,6 +174,37 @@ int CopyKeptCoordinates(const unsigned char* from, int64_t count, unsigned char*
   return static_cast<int>((to - start) / static_cast<ptrdiff_t>(out));
 }
 
+// Copies the first `item` bytes of each of `count` records of `recSize` bytes to
+// `to`, only those with status 0 or 1 when `filtering`; returns the records kept.
+int CopyRecords(const unsigned char* from, int64_t count, int recSize, int item, bool filtering, unsigned char* to) {
+  if (filtering) return CopyKeptCoordinates(from, count, to);
+  if (item == static_cast<int>(sizeof(tCrdRecord)))
+    CopyPrefixes<sizeof(tCrdRecord)>(from, count, recSize, item, to);
+  else
+    CopyPrefixes<0>(from, count, recSize, item, to);
+  return static_cast<int>(count);
+}
+
+// Maps the first `bytes` of `file` and runs `copy` (the records' start -> the
+// records kept in `array`) over it. False, with `array` empty again, when the file
+// cannot be mapped or was cut short before the copy ended: the caller then reads
+// it, which reports a file cut short as reading always has.
+template <typename Copy>
+bool CopyMapped(const RecordFile& file, int64_t bytes, Copy copy, tBaseArray& array) {
+  const MappedFile map(file.fd(), static_cast<size_t>(bytes));
+  if (!map.isMapped()) return false;
+  int kept = 0;
+  auto run = [&] { kept = copy(map.data() + t_Dat_File::HeaderSize); };
+  // A cut short within the last page reads as zeros instead of a bus error, hence
+  // the size looked at again once the copy is done.
+  if (!RunGuarded(run) || !file.stillHolds(bytes)) {
+    array.Truncate(0);
+    return false;
+  }
+  array.Truncate(kept);
+  return true;
+}
+
 // Reads the record file into `array`: every record (only those with status 0 or 1
 // when `statusFilter` and the records are 21 bytes long), its first ItemSize bytes.
 ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool statusFilter) {
@@ -173,25 +237,27 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
       if (got < n * recSize) return Failed(ReadError::FileShrank, *array);
       return Succeeded(*array, file.taken(t_Dat_File::HeaderSize + n * recSize, recSize));
     }
-    // Longer records (or a status to look at): read in chunks that stay in the cache,
+    // Longer records (or a status to look at) of a large file: copied out of a
+    // mapping of the file, without the kernel's copy into a buffer first.
+    if (n * recSize >= kMapBytes) {
+      unsigned char* to = array->AppendUninitialised(static_cast<int>(n));
+      const auto copy = [&](const unsigned char* from) { return CopyRecords(from, n, recSize, item, filtering, to); };
+      if (CopyMapped(file, t_Dat_File::HeaderSize + n * recSize, copy, *array))
+        return Succeeded(*array, file.taken(t_Dat_File::HeaderSize + n * recSize, recSize));
+    }
+    // Else read in chunks that stay in the cache,
     // the first ItemSize bytes of each record kept copied straight into the store.
-    const int64_t chunk = std::max<int64_t>(1, kChunkBytes / recSize);
-    const int64_t bufRecs = std::min(chunk, std::max<int64_t>(n, 1));
-    const std::unique_ptr<unsigned char[]> buf(new unsigned char[static_cast<size_t>(bufRecs * recSize)]);
+    const ChunkPlan plan = PlanChunks(recSize);
+    const int64_t bufRecs = std::min(plan.records, std::max<int64_t>(n, 1));
+    const std::unique_ptr<unsigned char[]> room(new unsigned char[static_cast<size_t>(bufRecs * recSize) + kPage]);
+    unsigned char* const buf = plan.aligned ? AtPageOffset(room.get(), t_Dat_File::HeaderSize) : room.get();
     for (int64_t i = 0; i < n;) {
       const int64_t want = std::min(bufRecs, n - i);
-      const int64_t got = std::max<int64_t>(file.read(buf.get(), static_cast<size_t>(want * recSize)), 0) / recSize;
+      const int64_t got = std::max<int64_t>(file.read(buf, static_cast<size_t>(want * recSize)), 0) / recSize;
       if (got <= 0) return Failed(ReadError::FileShrank, *array);
       const int before = array->Count();
       unsigned char* to = array->AppendUninitialised(static_cast<int>(got));
-      int kept = static_cast<int>(got);
-      if (filtering)
-        kept = CopyKeptCoordinates(buf.get(), got, to);
-      else if (item == static_cast<int>(sizeof(tCrdRecord)))
-        CopyPrefixes<sizeof(tCrdRecord)>(buf.get(), got, recSize, item, to);
-      else
-        CopyPrefixes<0>(buf.get(), got, recSize, item, to);
-      array->Truncate(before + kept);
+      array->Truncate(before + CopyRecords(buf, got, recSize, item, filtering, to));
       i += got;
       if (got < want) return Failed(ReadError::FileShrank, *array);
     }

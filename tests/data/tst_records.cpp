@@ -476,6 +476,8 @@ class TestRecords : public QObject {
     QByteArray padded;
     for (int i = 0; i < 3; ++i) padded += Bytes(Tlm(static_cast<float>(i))) + "\xFF\xFF";
     QTest::newRow("records longer than ours") << RecordFileBytes(24, padded) << true << 3;
+    for (int i = 3; i < 12000; ++i) padded += Bytes(Tlm(static_cast<float>(i))) + "\xFF\xFF";
+    QTest::newRow("a mapped file of longer records") << RecordFileBytes(24, padded + "ab") << true << 12000;
     QTest::newRow("records shorter than ours") << RecordFileBytes(10, many.left(220)) << false << 0;
   }
   void loadTelemetry() {
@@ -570,14 +572,20 @@ class TestRecords : public QObject {
   }
 
   // Many chunks of 21-byte records, drops at and around the chunk edges, a trailing part
-  // of a record; and a second load into the array replaces what the first left.
+  // of a record; and a second load into the array replaces what the first left. A
+  // file of 256 KiB of records and more is copied out of a mapping of it, not read.
+  void statusFilteredCoordinatesAcrossChunks_data() {
+    QTest::addColumn<int>("n");
+    QTest::newRow("read in chunks") << 10000;
+    QTest::newRow("mapped") << 20000;
+  }
   void statusFilteredCoordinatesAcrossChunks() {
+    QFETCH(int, n);
     TestEnv env;
-    const int n = 10000;
     QByteArray b;
     QList<float> kept;
     for (int i = 0; i < n; ++i) {
-      const bool drop = i % 7 == 3 || (i >= 3118 && i <= 3125) || i == n - 1;
+      const bool drop = i % 7 == 3 || (i >= 3118 && i <= 3125) || (i >= 4092 && i <= 4097) || i == n - 1;
       b += Bytes(CrdEx(static_cast<float>(i), static_cast<uint8_t>(drop ? 2 + i % 200 : i % 2)));
       if (!drop) kept.append(static_cast<float>(i));
     }

@@ -1,0 +1,120 @@
+// Mapping a record file and the guard that turns a read past a cut-short file's
+// end (a bus error) into a failed copy.
+
+#include "MappedFile.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QtTest>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <numeric>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBytes = 64 * 4096;
+
+struct OpenFile {
+  explicit OpenFile(const QString& path) : fd(::open(QFile::encodeName(path).constData(), O_RDWR)) {}
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+};
+
+QByteArray Pattern() {
+  QByteArray b(kBytes, '\0');
+  for (size_t i = 0; i < kBytes; ++i) b[qsizetype(i)] = char(i * 7 + 3);
+  return b;
+}
+
+// Adds up every byte of the mapping, as a copy out of it would read them.
+uint64_t Sum(const MappedFile& map) {
+  return std::accumulate(map.data(), map.data() + map.size(), uint64_t{0});
+}
+
+}  // namespace
+
+class TestMappedFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mapsTheFilesBytes() {
+    TestEnv env;
+    const QByteArray bytes = Pattern();
+    OpenFile file(env.Write(QStringLiteral("05031515.CRM"), bytes));
+    const MappedFile map(file.fd, kBytes);
+    QVERIFY(map.isMapped());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(map.data()), qsizetype(map.size())), bytes);
+    uint64_t sum = 0;
+    auto copy = [&] { sum = Sum(map); };
+    QVERIFY(RunGuarded(copy));
+    QCOMPARE(sum, std::accumulate(bytes.begin(), bytes.end(), uint64_t{0},
+                                  [](uint64_t s, char c) { return s + static_cast<unsigned char>(c); }));
+    QVERIFY(!MappedFile(-1, kBytes).isMapped());
+    QVERIFY(!MappedFile(file.fd, 0).isMapped());
+  }
+
+  // A file cut short under its mapping: the guarded copy ends with false, and the
+  // guard works again afterwards (the handler stays, the signal is not left blocked).
+  void aFileCutShortEndsTheCopy() {
+    TestEnv env;
+    const QString path = env.Write(QStringLiteral("05031515.CRM"), Pattern());
+    for (int round = 0; round < 2; ++round) {
+      QVERIFY(QFile(path).resize(qint64(kBytes)));
+      OpenFile file(path);
+      const MappedFile map(file.fd, kBytes);
+      QVERIFY(map.isMapped());
+      QCOMPARE(::ftruncate(file.fd, 4096), 0);
+      uint64_t sum = 0;
+      auto copy = [&] { sum = Sum(map); };
+      QVERIFY(!RunGuarded(copy));
+      // The page the file still has reads as before.
+      auto first = [&] { sum = std::accumulate(map.data(), map.data() + 4096, uint64_t{0}); };
+      QVERIFY(RunGuarded(first));
+    }
+    sigset_t blocked;
+    QCOMPARE(sigprocmask(SIG_BLOCK, nullptr, &blocked), 0);
+    QVERIFY(!sigismember(&blocked, SIGBUS));
+  }
+
+  // Outside a guarded copy a bus error is what it always was: the process ends. It
+  // is tried in a fresh copy of this program, where no test framework handles it.
+  void aBusErrorOutsideTheGuardStillEndsTheProcess() {
+    TestEnv env;
+    const QString path = env.Write(QStringLiteral("05031515.CRM"), Pattern());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--touch-cut-file"), path});
+    QVERIFY(child.waitForFinished(30000));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's handler was there before ours: it reports the error and exits.
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY(child.exitCode() != 0 && child.exitCode() != 3);
+#else
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child.exitCode(), SIGBUS);
+#endif
+  }
+};
+
+// The child of the last test: reads a mapping of `path` cut short, outside a
+// guarded copy but with the guard's handler in place.
+int TouchCutFile(const char* path) {
+  OpenFile file(QString::fromLocal8Bit(path));
+  const MappedFile map(file.fd, kBytes);
+  auto warmUp = [] {};
+  if (!map.isMapped() || !RunGuarded(warmUp) || ::ftruncate(file.fd, 0) != 0) return 2;
+  volatile uint64_t sum = Sum(map);
+  (void)sum;
+  return 3;  // read what the file no longer has, and lived
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--touch-cut-file") == 0) return TouchCutFile(argv[2]);
+  QCoreApplication app(argc, argv);
+  TestMappedFile test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mappedfile.moc"
