@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up beside a bare window: the program and an empty Qt main window of the same
 # start size are started in turn under Xvfb, each timed from fork() to its first frame
-# (startwin). Prints the medians and their ratio (program / empty window).
+# (startwin). Prints the medians and their ratio (program / empty window), and the
+# same for the floor: a plain program showing only the widgets and texts of the
+# program's first frame (startup_floor.cpp).
 #   bench/startup.sh [BUILD_DIR] [RUNS]       (defaults: build, 15)
 # YARDSTICKS names the folder of bare.cpp and startwin.c (default ../shared/yardsticks
 # beside the source tree). Needs Xvfb, g++, gcc, libx11-dev, libxdamage-dev, qt6-base-dev.
@@ -26,6 +28,7 @@ trap cleanup EXIT
 
 g++ -O2 -fPIC "$yard/bare.cpp" -o "$work/bare" $(pkg-config --cflags --libs Qt6Widgets)
 gcc -O2 "$yard/startwin.c" -o "$work/startwin" -lX11 -lXdamage
+g++ -O2 -fPIC -I"$here/resources" "$here/bench/startup_floor.cpp" -o "$work/floor" $(pkg-config --cflags --libs Qt6Widgets)
 
 # The program starts where a user starts it: in the PROG folder of an archive.
 cwd=$work
@@ -52,14 +55,18 @@ run() {  # log, program
 }
 run /dev/null "$program"  # warms the caches, once each
 run /dev/null "$work/bare"
+run /dev/null "$work/floor"
 for _ in $(seq "$runs"); do
   run "$work/program.log" "$program"
   run "$work/bare.log" "$work/bare"
+  run "$work/floor.log" "$work/floor"
 done
 
 median() { cut -d' ' -f2 "$1" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 p=$(median "$work/program.log")
 b=$(median "$work/bare.log")
-awk -v p="$p" -v b="$b" -v n="$runs" 'BEGIN {
+f=$(median "$work/floor.log")
+awk -v p="$p" -v b="$b" -v f="$f" -v n="$runs" 'BEGIN {
   printf "start to first frame, median of %d: program %.1f ms, empty window %.1f ms\n", n, p, b
+  printf "the first frame alone (floor): %.1f ms, floor vs_bare %.2f, program vs_floor %.2f\n", f, f / b, p / f
   printf "vs_bare %.2f\n", p / b }'
