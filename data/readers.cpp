@@ -186,23 +186,18 @@ int CopyRecords(const unsigned char* from, int64_t count, int recSize, int item,
 }
 
 // Maps the first `bytes` of `file` and runs `copy` (the records' start -> the
-// records kept in `array`) over it. False, with `array` empty again, when the file
-// cannot be mapped or was cut short before the copy ended: the caller then reads
-// it, which reports a file cut short as reading always has.
+// records kept) over it; the records kept, or -1 when the file cannot be mapped or
+// was cut short before the copy ended.
 template <typename Copy>
-bool CopyMapped(const RecordFile& file, int64_t bytes, Copy copy, tBaseArray& array) {
+int CopyMapped(const RecordFile& file, int64_t bytes, Copy copy) {
   const MappedFile map(file.fd(), static_cast<size_t>(bytes));
-  if (!map.isMapped()) return false;
+  if (!map.isMapped()) return -1;
   int kept = 0;
   auto run = [&] { kept = copy(map.data() + t_Dat_File::HeaderSize); };
   // A cut short within the last page reads as zeros instead of a bus error, hence
   // the size looked at again once the copy is done.
-  if (!RunGuarded(run) || !file.stillHolds(bytes)) {
-    array.Truncate(0);
-    return false;
-  }
-  array.Truncate(kept);
-  return true;
+  if (!RunGuarded(run) || !file.stillHolds(bytes)) return -1;
+  return kept;
 }
 
 // Reads the record file into `array`: every record (only those with status 0 or 1
@@ -242,8 +237,11 @@ ReadResult LoadRecordFile(const QString& fileName, tBaseArray& records, bool sta
     if (n * recSize >= kMapBytes) {
       unsigned char* to = array->AppendUninitialised(static_cast<int>(n));
       const auto copy = [&](const unsigned char* from) { return CopyRecords(from, n, recSize, item, filtering, to); };
-      if (CopyMapped(file, t_Dat_File::HeaderSize + n * recSize, copy, *array))
-        return Succeeded(*array, file.taken(t_Dat_File::HeaderSize + n * recSize, recSize));
+      const int kept = CopyMapped(file, t_Dat_File::HeaderSize + n * recSize, copy);
+      // Not mapped, or cut short under the copy: the file is read as below, which
+      // reports a file cut short as reading always has.
+      array->Truncate(std::max(kept, 0));
+      if (kept >= 0) return Succeeded(*array, file.taken(t_Dat_File::HeaderSize + n * recSize, recSize));
     }
     // Else read in chunks that stay in the cache,
     // the first ItemSize bytes of each record kept copied straight into the store.

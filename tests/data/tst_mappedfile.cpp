@@ -1,15 +1,22 @@
 // Mapping a record file and the guard that turns a read past a cut-short file's
-// end (a bus error) into a failed copy.
+// end (a bus error) into a failed copy; and a record file the system will not map
+// is read instead.
 
+#include "DataFixtures.h"
 #include "MappedFile.h"
 #include "TestEnv.h"
+#include "arcdata.h"
 
 #include <QFile>
 #include <QtTest>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
 #include <numeric>
+#include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +104,29 @@ class TestMappedFile : public QObject {
     QCOMPARE(child.exitCode(), SIGBUS);
 #endif
   }
+
+  // A large status-marked coordinate file is copied out of a mapping; where the
+  // system refuses the mapping, the file is read instead, to the same records.
+  // Tried in a fresh copy of this program, whose address space is then limited.
+  void aFileThatCannotBeMappedIsRead() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's shadow memory leaves no address space limit to set");
+#endif
+    TestEnv env;
+    QByteArray records;
+    int kept = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const bool drop = i % 9 == 4;
+      records += Bytes(CrdEx(static_cast<float>(i), static_cast<uint8_t>(drop ? 3 : i % 2)));
+      kept += drop ? 0 : 1;
+    }
+    const QString path = env.Write(QStringLiteral("05031515.CRM"), RecordFileBytes(21, records));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-unmappable"), path, QString::number(kept)});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);  // see LoadUnmappable() for the others
+  }
 };
 
 // The child of the last test: reads a mapping of `path` cut short, outside a
@@ -111,8 +141,42 @@ int TouchCutFile(const char* path) {
   return 3;  // read what the file no longer has, and lived
 }
 
+// The child of aFileThatCannotBeMappedIsRead(): loads `path` as it is mapped, then
+// again with the address space limited to what the process holds, so that a new
+// mapping is refused. 0 when both loads give the same `expected` records; 2 the
+// first load failed, 3 the second failed, 4 they differ, 5 the limit let a
+// mapping through (the test would prove nothing).
+int LoadUnmappable(const char* path, int expected) {
+  // The heap keeps what is freed, so the reads after the limit find room in it.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  const QString name = QString::fromLocal8Bit(path);
+  tBaseArray first(0, sizeof(tCrdRecord));
+  tBaseArray second(0, sizeof(tCrdRecord));
+  if (!LoadCoordinates(name, first) || first.Count() != expected) return 2;
+  second.Reserve(2 * expected);  // the load makes room for every record of the file first
+  { const std::unique_ptr<char[]> room(new char[1 << 20]); }
+  long kilobytes = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) kilobytes = std::stol(line.substr(7));
+  const rlimit limit{static_cast<rlim_t>(kilobytes + 64) * 1024, static_cast<rlim_t>(kilobytes + 64) * 1024};
+  if (kilobytes == 0 || setrlimit(RLIMIT_AS, &limit) != 0) return 5;
+  OpenFile file(name);
+  if (MappedFile(file.fd, 1 << 20).isMapped()) return 5;
+  if (const ReadResult r = LoadCoordinates(name, second); !r) {
+    std::fprintf(stderr, "second load: %s\n", qPrintable(r.reason()));
+    return 3;
+  }
+  if (second.Count() != first.Count() ||
+      std::memcmp(first.Item(0), second.Item(0), static_cast<size_t>(first.Count()) * sizeof(tCrdRecord)) != 0)
+    return 4;
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--touch-cut-file") == 0) return TouchCutFile(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--load-unmappable") == 0) return LoadUnmappable(argv[2], std::atoi(argv[3]));
   QCoreApplication app(argc, argv);
   TestMappedFile test;
   return QTest::qExec(&test, argc, argv);
