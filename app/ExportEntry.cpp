@@ -1,7 +1,7 @@
-#include "ExportEntry.h"
+#include "app/ExportEntry.h"
 
-#include "arcdata.h"
-#include "settings.h"
+#include "core/data/arcdata.h"
+#include "core/settings/settings.h"
 
 #include <QDir>
 #include <cstdio>
@@ -56,7 +56,7 @@ int runExport(int& argc, char** argv, const ChartSupport* charts) {
   // touched (no log path is set on this side).
   ArchiveState state;
   ReadStationSettings(state.StationIndex);
-  tArchiveSettings windowSettings;
+  ArchiveSettings windowSettings;
   ReadArchiveSettings(state, windowSettings);
   exporter::ExportSettings settings;
   settings.byYears = state.ByYears;

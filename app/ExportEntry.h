@@ -7,15 +7,15 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "ExportRun.h"
+#include "core/export/ExportRun.h"
 
-struct tArchiveSettings;
+struct ArchiveSettings;
 
 // What the chart formats need: a GUI application object (offscreen) and the
 // chart writer. Given by the window module.
 struct ChartSupport {
   std::unique_ptr<QCoreApplication> (*makeApplication)(int& argc, char** argv);
-  std::unique_ptr<exporter::ChartWriter> (*makeWriter)(const tArchiveSettings& settings);
+  std::unique_ptr<exporter::ChartWriter> (*makeWriter)(const ArchiveSettings& settings);
 };
 
 // True when argv asks for the command-line side.

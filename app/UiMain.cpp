@@ -1,16 +1,16 @@
 // The window side of the program, loaded by the program's start (main.cpp):
 // the command line, one copy per user, then the main window under the
 // hourglass; and the command-line export when it draws charts.
-#include "ChartExport.h"
-#include "MainFrm.h"
-#include "QtSeam.h"
-#include "SingleInstance.h"
-#include "StartupStyle.h"
-#include "about.h"
-#include "arcdata.h"
-#include "ExportEntry.h"
-#include "errlog.h"
-#include "settings.h"
+#include "gui/export/ChartExport.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "gui/mainwindow/QtSeam.h"
+#include "gui/mainwindow/SingleInstance.h"
+#include "gui/mainwindow/StartupStyle.h"
+#include "gui/mainwindow/about.h"
+#include "core/data/arcdata.h"
+#include "app/ExportEntry.h"
+#include "core/data/errlog.h"
+#include "core/settings/settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,7 +66,7 @@ std::unique_ptr<QCoreApplication> MakeChartApplication(int& argc, char** argv) {
   return std::make_unique<QApplication>(argc, argv);
 }
 
-std::unique_ptr<exporter::ChartWriter> MakeChartWriter(const tArchiveSettings& s) {
+std::unique_ptr<exporter::ChartWriter> MakeChartWriter(const ArchiveSettings& s) {
   return std::make_unique<exporter::ChartExport>(exporter::PrintSettings{s.PrinterFontName, s.PrinterFontSize, s.PrintMargin});
 }
 
@@ -104,13 +104,13 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
 
   // A copy already running is asked to come forward (and to open the file);
   // this one ends without reading or logging anything.
-  tSingleInstance instance(SingleInstanceKey());
+  SingleInstance instance(SingleInstanceKey());
   if (instance.NotifyRunning(2000, line.OpenFile)) return 0;
   instance.Listen();
 
   // Before any widget: the style the widgets are made with.
   const QString styleName = QApplication::style()->name();
-  if (!styleName.isEmpty()) QApplication::setStyle(new tStartupStyle(styleName));
+  if (!styleName.isEmpty()) QApplication::setStyle(new StartupStyle(styleName));
   // The window icon's pictures are drawn beside the window's construction.
   QList<QImage> iconImages;
   std::jthread icon([&iconImages] { iconImages = ProgramIconImages(); });
@@ -122,8 +122,8 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
   QApplication::restoreOverrideCursor();
   icon.join();
   QGuiApplication::setWindowIcon(ProgramIcon(iconImages));
-  QObject::connect(&instance, &tSingleInstance::ActivateRequested, &window, &TfmMainFrm::BringToFront);
-  QObject::connect(&instance, &tSingleInstance::OpenRequested, &window,
+  QObject::connect(&instance, &SingleInstance::ActivateRequested, &window, &TfmMainFrm::BringToFront);
+  QObject::connect(&instance, &SingleInstance::OpenRequested, &window,
                    [&window](const QString& file) { window.openPrimaryFile(file); });
   window.show();
   if (!line.OpenFile.isEmpty())

@@ -2,7 +2,7 @@
 // --version) runs here on Qt Core alone, so a script's export, and each of its
 // parallel jobs, starts without loading the widget libraries. The window, and
 // the chart formats, live in the window module, loaded only for them.
-#include "ExportEntry.h"
+#include "app/ExportEntry.h"
 
 #include <climits>
 #include <cstdio>

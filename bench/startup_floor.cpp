@@ -5,8 +5,8 @@
 // bench/startup.sh times it beside the viewer and the empty window: what the
 // viewer costs beyond it is its own; what it costs beyond the empty window is
 // the price of that frame's widgets and text.
-#include "rs_analysis.h"
-#include "rs_main.h"
+#include "resources/rs_analysis.h"
+#include "resources/rs_main.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // The whole analysis of one ascent: dew points, tropopauses, maximum wind, quality marks.
 
-#include "SoundingAnalysis.h"
+#include "core/analysis/SoundingAnalysis.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

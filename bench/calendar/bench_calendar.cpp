@@ -1,7 +1,7 @@
 // Opening a month of the archive calendar on a 20-year archive of 14,600
 // ascents (two terms a day), beside a plain listing of the same folders.
 
-#include "MonthScan.h"
+#include "core/calendar/MonthScan.h"
 
 #include <QDate>
 #include <QDir>

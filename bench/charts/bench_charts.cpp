@@ -1,12 +1,12 @@
 // Plotting a typical ascent (720 levels, its telemetry and coordinates) into the
 // series, and drawing the six charts offscreen at a typical window size.
 
-#include "DemoModel.h"
-#include "SoundingAnalysis.h"
-#include "arcchart.h"
-#include "arcdata.h"
-#include "tChart.h"
-#include "../common/BareDraw.h"
+#include "tools/demo/DemoModel.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/arcdata.h"
+#include "gui/charts/Chart.h"
+#include "bench/common/BareDraw.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -18,8 +18,8 @@ constexpr int kWidth = 900, kHeight = 700;
 
 ArchiveState Archive;  // the record arrays the demo ascents are put into
 ChartSet Plots;        // the series on the six charts
-tChart* Charts[6] = {};
-demo::tDemoAscent Primary, Secondary;
+Chart* Charts[6] = {};
+demo::DemoAscent Primary, Secondary;
 
 void FillPrimary() {
   demo::LoadIntoArrays(Primary, Archive, true, true);
@@ -68,7 +68,7 @@ void PlotEverything() {
 void BM_ReplotSixCharts(benchmark::State& state) {
   PlotEverything();
   for (auto _ : state)
-    for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+    for (Chart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
 }
 BENCHMARK(BM_ReplotSixCharts)->Unit(benchmark::kMillisecond);
 
@@ -87,12 +87,12 @@ void BM_ReplotSixChartsAnalysis(benchmark::State& state) {
     Plots.ClearAnalysis();
     Plots.ClearSecondaryAnalysis();
   }
-  for (tChart* c : Charts) {
+  for (Chart* c : Charts) {
     c->AutoScale();  // the same axes either way, as far as the dew point allows
     c->replot(QCustomPlot::rpImmediateRefresh);
   }
   for (auto _ : state)
-    for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+    for (Chart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
   state.counters["dewPoints"] = double(Plots.srDewPoint->Count() + Plots.srDewPointSec->Count());
   state.counters["marks"] = double(Plots.AnalysisItems(AnalysisMarks::Tropopause).size() +
                                    Plots.AnalysisItems(AnalysisMarks::Quality).size() +
@@ -106,7 +106,7 @@ BENCHMARK(BM_ReplotSixChartsAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 void BM_RenderSixChartsToPixmap(benchmark::State& state) {
   PlotEverything();
   for (auto _ : state)
-    for (tChart* c : Charts) benchmark::DoNotOptimize(c->toPixmap(kWidth, kHeight));
+    for (Chart* c : Charts) benchmark::DoNotOptimize(c->toPixmap(kWidth, kHeight));
 }
 BENCHMARK(BM_RenderSixChartsToPixmap)->Unit(benchmark::kMillisecond);
 
@@ -114,14 +114,14 @@ BENCHMARK(BM_RenderSixChartsToPixmap)->Unit(benchmark::kMillisecond);
 // The six charts drawn as on the screen, beside a bare QPainter drawing the same
 // points and lines into images of the same size, in the same run.
 void DrawBeside(benchmark::State& state) {
-  for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+  for (Chart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
   bare::Plot plots[6];
   for (int i = 0; i < 6; ++i) plots[i] = bare::Capture(Charts[i]);
   QImage image;
   double chart = 0, yardstick = 0;
   for (auto _ : state) {
     const double c = bare::Seconds([] {
-      for (tChart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
+      for (Chart* c : Charts) c->replot(QCustomPlot::rpImmediateRefresh);
     });
     yardstick += bare::Seconds([&] {
       for (const bare::Plot& p : plots) bare::Draw(p, image);
@@ -205,6 +205,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   Plots.FreeSeries();
-  for (tChart* c : Charts) delete c;
+  for (Chart* c : Charts) delete c;
   return 0;
 }

@@ -1,7 +1,7 @@
 // Load times of an ascent's three data files.
 
-#include "arcdata.h"
-#include "../common/BareRead.h"
+#include "core/data/arcdata.h"
+#include "bench/common/BareRead.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 // beside the matplotlib yardstick drawing the same charts from the same files,
 // and a month of 60 ascents with one and with four jobs.
 
-#include "DemoModel.h"
+#include "tools/demo/DemoModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   QTemporaryDir work;
   Work = &work;
   Root = work.path() + QStringLiteral("/arc/");
-  demo::tArchiveOptions o;
+  demo::ArchiveOptions o;
   o.Now = QDateTime(QDate(2026, 2, 1), QTime(1, 0));
   o.Days = 31;
   if (!demo::WriteDemoArchive(Root, o).isValid() || !pickAscent()) return 1;

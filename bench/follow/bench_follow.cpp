@@ -2,10 +2,10 @@
 // telemetry and sixty coordinate records appended) taken by the readers and
 // added to the series, before any drawing; and the poll when nothing changed.
 
-#include "AppendReader.h"
-#include "DemoModel.h"
-#include "arcchart.h"
-#include "tChart.h"
+#include "core/follow/AppendReader.h"
+#include "tools/demo/DemoModel.h"
+#include "gui/charts/arcchart.h"
+#include "gui/charts/Chart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,9 +15,9 @@
 
 namespace {
 
-demo::tDemoAscent Ascent;
+demo::DemoAscent Ascent;
 ChartSet Plots;
-tChart* Charts[6] = {};
+Chart* Charts[6] = {};
 
 // The files as the station's software writes them: levels, telemetry, and
 // coordinates with a status byte.
@@ -136,6 +136,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   Plots.FreeSeries();
-  for (tChart* c : Charts) delete c;
+  for (Chart* c : Charts) delete c;
   return 0;
 }

@@ -3,14 +3,14 @@
 // records) and coordinates (7,200), the plotting, and one redraw of the chart
 // the user looks at.
 
-#include "DemoModel.h"
-#include "MainFrm.h"
-#include "SelTermFrm.h"
-#include "arcchart.h"
-#include "errlog.h"
-#include "tChart.h"
-#include "../common/BareDraw.h"
-#include "../common/BareRead.h"
+#include "tools/demo/DemoModel.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "gui/selection/SelTermFrm.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/errlog.h"
+#include "gui/charts/Chart.h"
+#include "bench/common/BareDraw.h"
+#include "bench/common/BareRead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +24,7 @@ namespace {
 const QDateTime kNow(QDate(2005, 3, 15), QTime(14, 40));
 
 // A seam that says OK to the date-and-term dialog and nothing else.
-class tOkSeam : public ISeam {
+class OkSeam : public ISeam {
  public:
   bool ExecuteOpenDialog(QWidget*) override { return false; }
   void Message(QWidget*, const QString& text, const QString&) override {
@@ -98,14 +98,14 @@ int main(int argc, char** argv) {
   qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("state"))));
   qputenv("XDG_CONFIG_DIRS", QFile::encodeName(folder.filePath(QStringLiteral("etc"))));
   SetLogPath(folder.filePath(QStringLiteral("bench.LOG")));
-  demo::tArchiveOptions options;
+  demo::ArchiveOptions options;
   options.Now = kNow;
   if (!demo::WriteDemoArchive(folder.filePath(QStringLiteral("demo")), options).isValid()) {
     std::fprintf(stderr, "the demo archive could not be written\n");
     return 1;
   }
   QDir::setCurrent(folder.filePath(QStringLiteral("demo/PROG")));
-  tOkSeam seam;
+  OkSeam seam;
   auto window = std::make_unique<TfmMainFrm>(seam);
   Window = window.get();
   window->resize(900, 700);

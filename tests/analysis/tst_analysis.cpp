@@ -1,7 +1,7 @@
 // The sounding analysis on hand-computed cases and profiles built by code: dew point, WMO
 // tropopauses (also under a sonde's noise), maximum wind, quality marks and the summary.
 
-#include "SoundingAnalysis.h"
+#include "core/analysis/SoundingAnalysis.h"
 
 #include <QTest>
 

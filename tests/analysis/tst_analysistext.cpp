@@ -1,6 +1,6 @@
 // The analysis as a person reads it: grouped numbers with the true minus sign, the labels of
 // the marks, the summary rows that stand side by side, and the differences between ascents.
-#include "AnalysisText.h"
+#include "core/analysis/AnalysisText.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 // The sounding analysis in the main window: the menu "Анализ" and its switches, the
 // marks on the charts, the page "Анализ" as a screen reader reads it, and the value
 // readout in the status bar, which must never redraw a chart.
-#include "AnalysisText.h"
-#include "DemoModel.h"
-#include "MainFrm.h"
-#include "SoundingAnalysis.h"
-#include "WindowFixture.h"
-#include "arcchart.h"
-#include "errlog.h"
-#include "tChart.h"
+#include "core/analysis/AnalysisText.h"
+#include "tools/demo/DemoModel.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "tests/common/WindowFixture.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/errlog.h"
+#include "gui/charts/Chart.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -43,7 +43,7 @@ QStringList AccessibleNames(QObject* object) {
 // page and the chart show has something to show: a gap of about a minute and a layer
 // without humidity.
 std::vector<tEdtLevel> PrimaryLevels() {
-  const demo::tDemoAscent a = demo::MakeAscent(QDateTime(QDate(2005, 3, 15), QTime(12, 0)), 7);
+  const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(2005, 3, 15), QTime(12, 0)), 7);
   std::vector<tEdtLevel> levels = a.Levels;
   levels.erase(levels.begin() + 100, levels.begin() + 110);
   for (int i = 200; i < 206; ++i) levels[size_t(i)].U = 0;
@@ -51,7 +51,7 @@ std::vector<tEdtLevel> PrimaryLevels() {
 }
 
 std::vector<tEdtLevel> SecondaryLevels() {
-  const demo::tDemoAscent a = demo::MakeAscent(QDateTime(QDate(2005, 3, 15), QTime(0, 0)), 11);
+  const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(2005, 3, 15), QTime(0, 0)), 11);
   return {a.Levels.begin(), a.Levels.begin() + kSecondaryLevels};
 }
 
@@ -64,7 +64,7 @@ class TestAnalysisUi : public QObject {
   ScriptedSeam& Seam = Fixture.Seam;
   std::vector<tEdtLevel> Primary = PrimaryLevels();
   std::vector<tEdtLevel> Secondary = SecondaryLevels();
-  demo::tDemoAscent Raw = demo::MakeAscent(QDateTime(QDate(2005, 3, 15), QTime(12, 0)), 7);
+  demo::DemoAscent Raw = demo::MakeAscent(QDateTime(QDate(2005, 3, 15), QTime(12, 0)), 7);
 
   QString At(const QString& rel) const { return Fixture.Env->Path(QStringLiteral("arc/") + rel); }
 
@@ -246,7 +246,7 @@ class TestAnalysisUi : public QObject {
     if (kind == AnalysisMarks::DewPoint) shown << w.Charts.srDewPoint << w.Charts.srDewPointSec;
     QVERIFY(!shown.isEmpty());
     auto* a = w.findChild<QAction*>(action);
-    tChart* chart = kind == AnalysisMarks::MaxWind ? w.Charts.ChrtWind : w.Charts.ChrtTemp;
+    Chart* chart = kind == AnalysisMarks::MaxWind ? w.Charts.ChrtWind : w.Charts.ChrtTemp;
     // The chart on view: it is drawn again at once.
     w.SetActivePage(chart->parentWidget());
     QTest::qWait(30);
@@ -284,7 +284,7 @@ class TestAnalysisUi : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     OpenPrimary(w);
-    tChart* c = w.Charts.all().at(chart);
+    Chart* c = w.Charts.all().at(chart);
     w.SetActivePage(c->parentWidget());
     c->replot();
     QTest::qWait(30);

@@ -1,7 +1,7 @@
 // One running copy per user: the in-process hand-shake, and the real program
 // started twice.
-#include "SingleInstance.h"
-#include "TestEnv.h"
+#include "gui/mainwindow/SingleInstance.h"
+#include "tests/common/TestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,12 +59,12 @@ class TestInstance : public QObject {
 
   void secondCopyHandsOverItsFile() {
     const QString key = QStringLiteral("QuorxArchiveFile%1").arg(QCoreApplication::applicationPid());
-    tSingleInstance first(key);
+    SingleInstance first(key);
     QVERIFY(first.Listen());
-    QSignalSpy raised(&first, &tSingleInstance::ActivateRequested);
-    QSignalSpy opened(&first, &tSingleInstance::OpenRequested);
+    QSignalSpy raised(&first, &SingleInstance::ActivateRequested);
+    QSignalSpy opened(&first, &SingleInstance::OpenRequested);
     const QString file = QStringLiteral("/archive/RESULT/0503/05031512 копия\n.EDT");
-    tSingleInstance second(key);
+    SingleInstance second(key);
     QVERIFY(second.NotifyRunning(2000, file));
     QTRY_COMPARE(raised.count(), 1);
     QCOMPARE(opened.count(), 1);
@@ -73,11 +73,11 @@ class TestInstance : public QObject {
 
   void secondCopyAsksTheFirst() {
     const QString key = QStringLiteral("QuorxArchiveTest%1").arg(QCoreApplication::applicationPid());
-    tSingleInstance first(key);
+    SingleInstance first(key);
     QVERIFY(!first.NotifyRunning(200));  // nobody there yet
     QVERIFY(first.Listen());
-    QSignalSpy raised(&first, &tSingleInstance::ActivateRequested);
-    tSingleInstance second(key);
+    QSignalSpy raised(&first, &SingleInstance::ActivateRequested);
+    SingleInstance second(key);
     QVERIFY(second.NotifyRunning());
     QTRY_COMPARE(raised.count(), 1);
   }
@@ -85,13 +85,13 @@ class TestInstance : public QObject {
   void staleSocketReplaced() {
     const QString key = QStringLiteral("QuorxArchiveStale%1").arg(QCoreApplication::applicationPid());
     {
-      tSingleInstance crashed(key);
+      SingleInstance crashed(key);
       QVERIFY(crashed.Listen());
     }
-    tSingleInstance next(key);
+    SingleInstance next(key);
     QVERIFY(!next.NotifyRunning(200));
     QVERIFY(next.Listen());
-    tSingleInstance third(key);
+    SingleInstance third(key);
     QVERIFY(third.NotifyRunning());
   }
 

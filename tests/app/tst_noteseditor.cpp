@@ -3,13 +3,13 @@
 // through a link and leaves the notes whole on failure, and the question at
 // closing with changes, all without a modal dialog.
 
-#include "NotesEditor.h"
-#include "Notes.h"
-#include "SafeWrite.h"
-#include "ScriptedSeam.h"
-#include "SmallDisk.h"
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "gui/mainwindow/NotesEditor.h"
+#include "core/delivery/Notes.h"
+#include "core/data/SafeWrite.h"
+#include "tests/common/ScriptedSeam.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +18,7 @@
 #include <QtTest>
 #include <unistd.h>
 
-class TstNotesEditor : public QObject {
+class TestNotesEditor : public QObject {
   Q_OBJECT
  private slots:
   void roundTrip_data();
@@ -30,7 +30,7 @@ class TstNotesEditor : public QObject {
   void oneWindowPerFile();
 };
 
-void TstNotesEditor::roundTrip_data() {
+void TestNotesEditor::roundTrip_data() {
   QTest::addColumn<QByteArray>("before");  // the file as found
   QTest::addColumn<QString>("shown");
   QTest::addColumn<QString>("typed");      // added at the end
@@ -44,7 +44,7 @@ void TstNotesEditor::roundTrip_data() {
                                              << ToWindows1251(QString::fromUtf8("Обрыв\r\nна 12 км.\r\nПовтор\r\n"));
 }
 
-void TstNotesEditor::roundTrip() {
+void TestNotesEditor::roundTrip() {
   QFETCH(QByteArray, before);
   QFETCH(QString, shown);
   QFETCH(QString, typed);
@@ -67,7 +67,7 @@ void TstNotesEditor::roundTrip() {
   QCOMPARE(QDir(QFileInfo(notes).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
 }
 
-void TstNotesEditor::saveReplacesLink() {
+void TestNotesEditor::saveReplacesLink() {
   TestEnv env;
   const QString edt = env.Write(QStringLiteral("arc/RESULT/2612/26122218.EDT"), QByteArray(512, 'E'));
   const QByteArray archiveSum = TreeChecksum(env.Path(QStringLiteral("arc")));
@@ -83,7 +83,7 @@ void TstNotesEditor::saveReplacesLink() {
   QCOMPARE(TreeChecksum(env.Path(QStringLiteral("arc"))), archiveSum);
 }
 
-void TstNotesEditor::saveFailureKeepsNotes() {
+void TestNotesEditor::saveFailureKeepsNotes() {
   TestEnv env;
   const QString folder = env.Path(QStringLiteral("disk"));
   SmallDisk disk(folder, 4 * 4096);
@@ -110,7 +110,7 @@ void TstNotesEditor::saveFailureKeepsNotes() {
   QCOMPARE(ReadAll(notes), QByteArray("old\r\n"));
 }
 
-void TstNotesEditor::closing_data() {
+void TestNotesEditor::closing_data() {
   QTest::addColumn<bool>("modified");
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("asked");
@@ -122,7 +122,7 @@ void TstNotesEditor::closing_data() {
   QTest::newRow("changed, stay") << true << int(SeamAnswer::Cancel) << true << false << false;
 }
 
-void TstNotesEditor::closing() {
+void TestNotesEditor::closing() {
   QFETCH(bool, modified);
   QFETCH(int, answer);
   QFETCH(bool, asked);
@@ -142,7 +142,7 @@ void TstNotesEditor::closing() {
   delete editor.data();
 }
 
-void TstNotesEditor::oneWindowPerFile() {
+void TestNotesEditor::oneWindowPerFile() {
   TestEnv env;
   const QString a = env.Write(QStringLiteral("a.CMT"), "a\r\n");
   const QString b = env.Write(QStringLiteral("b.CMT"), "b\r\n");
@@ -157,5 +157,5 @@ void TstNotesEditor::oneWindowPerFile() {
   QCOMPARE(seam.Messages().size(), 1);  // the missing file is named
 }
 
-QTEST_MAIN(TstNotesEditor)
+QTEST_MAIN(TestNotesEditor)
 #include "tst_noteseditor.moc"

@@ -1,6 +1,6 @@
 // The Qt dialog seam's non-interactive parts: the open dialog's filters and the
 // starting of programs.
-#include "QtSeam.h"
+#include "gui/mainwindow/QtSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +56,7 @@ class TestQtSeam : public QObject {
   void openDialogProposedName() {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    tOpenDialog state;
+    OpenDialog state;
     state.Title = QStringLiteral("Найдите данные");
     state.Filter = QStringLiteral("Первичные данные координат (*.CR?)|*.CR?");
     state.FileName = name;

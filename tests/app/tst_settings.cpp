@@ -1,9 +1,9 @@
 // Reading ARCHIVE.INI and AE_STN.INI: defaults, bounds, log lines, file lookup
 // and decoding; the error log's place.
-#include "TestEnv.h"
-#include "arcdata.h"
-#include "errlog.h"
-#include "settings.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
+#include "core/settings/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ void MakeExecutable(const QString& path) {
   f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
 }
 
-QVariant Field(const ArchiveState& state, const tArchiveSettings& s, const QString& name) {
+QVariant Field(const ArchiveState& state, const ArchiveSettings& s, const QString& name) {
   if (name == "StationIndex") return QVariant::fromValue<uint>(state.StationIndex);
   if (name == "HourShift") return int(state.HourShift);
   if (name == "SoundingInterval") return int(state.SoundingInterval);
@@ -68,7 +68,7 @@ class TestSettings : public QObject {
   ArchiveState State;  // what the start-up reads the settings into
 
   // Reads both files the way the start-up does, into s, with a fresh log.
-  void ReadAll(const TestEnv& env, tArchiveSettings& s) {
+  void ReadAll(const TestEnv& env, ArchiveSettings& s) {
     SetLogPath(env.Path(QStringLiteral("test.LOG")));
     ClearLog();
     State.StationIndex = 12345;
@@ -90,7 +90,7 @@ class TestSettings : public QObject {
 
   void defaultsWithoutFiles() {
     TestEnv env;
-    tArchiveSettings s;
+    ArchiveSettings s;
     ReadAll(env, s);
     QCOMPARE(State.StationIndex, 0u);
     QCOMPARE(State.HourShift, int8_t(2));
@@ -195,7 +195,7 @@ class TestSettings : public QObject {
     if (!station.isNull()) env.WriteConfig("AE_STN.INI", Cp1251(station));
     if (expected.typeId() == QMetaType::QString) expected = expected.toString().replace("%TMP%", tmp);
 
-    tArchiveSettings s;
+    ArchiveSettings s;
     ReadAll(env, s);
     QCOMPARE(Field(State, s, field), expected);
     QCOMPARE(LogLines(env.Path("test.LOG")), log);
@@ -221,7 +221,7 @@ class TestSettings : public QObject {
     if (kind == QLatin1String("folder")) QVERIFY(QDir().mkpath(ini));
     if (kind == QLatin1String("large"))
       env.WriteConfig("ARCHIVE.INI", "[Установки]\nИнтервал=6\n" + QByteArray(1024 * 1024, ';'));
-    tArchiveSettings s;
+    ArchiveSettings s;
     ReadAll(env, s);
     QCOMPARE(State.SoundingInterval, uint8_t(12));
     const QStringList log = LogLines(env.Path("test.LOG"));
@@ -243,7 +243,7 @@ class TestSettings : public QObject {
     QFETCH(QString, logged);
     SetLogPath(QDir::tempPath() + QStringLiteral("/tst_settings_lines.LOG"));
     ClearLog();
-    tProfile ini;
+    ProfileFile ini;
     ini.LoadText(QString::fromUtf8("[Установки]\n" + line + "\nСдвиг=3\n"));
     QVERIFY(!ini.HasKey(QStringLiteral("Установки"), QStringLiteral("Интервал")));
     QVERIFY(!ini.HasKey(QStringLiteral("Установки"), QStringLiteral("mail-body")));
@@ -284,7 +284,7 @@ class TestSettings : public QObject {
     };
     if (!home.isEmpty()) env.WriteConfig(home, bytes(8));
     if (!dirs.isEmpty()) env.Write("etc-b/quorx-archive/" + dirs, bytes(9));
-    tArchiveSettings s;
+    ArchiveSettings s;
     ReadAll(env, s);
     QCOMPARE(int(State.SoundingInterval), expected);
   }
@@ -329,7 +329,7 @@ class TestSettings : public QObject {
     env.WriteConfig("ARCHIVE.INI", Cp1251("[Установки]\nИнтервал=8\n"));
     SetLogPath(env.Path("no/such/folder/x.LOG"));
     ClearLog();
-    tArchiveSettings s;
+    ArchiveSettings s;
     ReadStationSettings(State.StationIndex);
     ReadArchiveSettings(State, s);
     QCOMPARE(int(State.SoundingInterval), 8);

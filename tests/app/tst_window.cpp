@@ -1,12 +1,12 @@
 // The main window as a person sees it at start, its own small commands, the
 // page and focus rules, the notes mark and the About box.
-#include "MainFrm.h"
-#include "ScriptedSeam.h"
-#include "StartupStyle.h"
-#include "TestEnv.h"
-#include "about.h"
-#include "arcdata.h"
-#include "errlog.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "tests/common/ScriptedSeam.h"
+#include "gui/mainwindow/StartupStyle.h"
+#include "tests/common/TestEnv.h"
+#include "gui/mainwindow/about.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -85,7 +85,7 @@ class TestWindow : public QObject {
   // they are the desktop style's pictures, and every other icon is its own.
   void startupStyleIconsAreTheStylesOwn() {
     const QString name = QApplication::style()->name();
-    tStartupStyle style(name);
+    StartupStyle style(name);
     for (const QStyle::StandardPixmap which :
          {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
           QStyle::SP_DialogOkButton}) {
@@ -97,7 +97,7 @@ class TestWindow : public QObject {
         QCOMPARE(deferred.pixmap(side, side).toImage(), own.pixmap(side, side).toImage());
     }
     // As the application's style, the window's own styles are built on its base's name.
-    QApplication::setStyle(new tStartupStyle(name));
+    QApplication::setStyle(new StartupStyle(name));
     QCOMPARE(QApplication::style()->name(), QString());
     QCOMPARE(ProgramStyleName(), name);
     QApplication::setStyle(name);
@@ -708,7 +708,7 @@ class TestWindow : public QObject {
     QFETCH(int, tag);
     QFETCH(QString, url);
     TAboutBox box(Seam);
-    tLinkLabel other(QStringLiteral("x"), tag, &box);
+    LinkLabel other(QStringLiteral("x"), tag, &box);
     box.show();
     box.lbInternetClick(&other);
     QStringList urls;
@@ -731,7 +731,7 @@ class TestWindow : public QObject {
 
   void commandErrorShownAsMessage() {
     TfmMainFrm& w = Make();
-    w.RunCommand([] { throw tCommandError(QStringLiteral("05031512:Ошибка чтения файла(ов)")); });
+    w.RunCommand([] { throw CommandError(QStringLiteral("05031512:Ошибка чтения файла(ов)")); });
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031512:Ошибка чтения файла(ов)")});
   }
 

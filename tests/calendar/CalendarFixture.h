@@ -1,7 +1,7 @@
 #pragma once
 // A small station archive made by code for the calendar tests.
 
-#include "records.h"
+#include "core/data/records.h"
 
 #include <QByteArray>
 #include <QDateTime>

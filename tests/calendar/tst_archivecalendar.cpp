@@ -1,6 +1,6 @@
 // The archive calendar window: the grid, its keys and mouse, and the statistics.
 
-#include "ArchiveCalendar.h"
+#include "gui/calendar/ArchiveCalendar.h"
 #include "CalendarFixture.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 // the folders it reads, the final heights and the month's statistics.
 
 #include "CalendarFixture.h"
-#include "MonthScan.h"
+#include "core/calendar/MonthScan.h"
 
 #include <QFileInfo>
 #include <QTest>

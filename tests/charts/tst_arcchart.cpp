@@ -1,9 +1,9 @@
 // The six charts and their series: what the plotting routines put into the series,
 // the lapse-rate guide, the marks switch, clearing, and the mouse gestures.
 
-#include "arcchart.h"
-#include "arcdata.h"
-#include "tChart.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/arcdata.h"
+#include "gui/charts/Chart.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <cstring>
 
-Q_DECLARE_METATYPE(tSeries*)
+Q_DECLARE_METATYPE(ChartSeries*)
 
 namespace {
 
@@ -66,20 +66,20 @@ int L() { return QCPAxis::atLeft; }
 int T() { return QCPAxis::atTop; }
 int R() { return QCPAxis::atRight; }
 
-QList<tSeries*> PrimarySeries(const ChartSet& charts) {
+QList<ChartSeries*> PrimarySeries(const ChartSet& charts) {
   return {charts.srTemp, charts.srTempPts, charts.srHumPts, charts.srHum, charts.srWindDir, charts.srWindSpeed, charts.srWindSpeedPts, charts.srWindDirPts, charts.srZ, charts.srVa, charts.srXY, charts.srXYMarks};
 }
-QList<tSeries*> SecondarySeries(const ChartSet& charts) { return {charts.srTempSec, charts.srHumSec, charts.srWindDirSec, charts.srWindSpeedSec, charts.srZSec, charts.srVaSec, charts.srXYSec}; }
-QList<tSeries*> RawSeries(const ChartSet& charts) { return {charts.srTlm1, charts.srTlm2, charts.srTlm3, charts.srTlm4, charts.srCrdDist, charts.srCrdAngle2, charts.srCrdAngle1}; }
+QList<ChartSeries*> SecondarySeries(const ChartSet& charts) { return {charts.srTempSec, charts.srHumSec, charts.srWindDirSec, charts.srWindSpeedSec, charts.srZSec, charts.srVaSec, charts.srXYSec}; }
+QList<ChartSeries*> RawSeries(const ChartSet& charts) { return {charts.srTlm1, charts.srTlm2, charts.srTlm3, charts.srTlm4, charts.srCrdDist, charts.srCrdAngle2, charts.srCrdAngle1}; }
 
-int TotalPoints(const QList<tSeries*>& list) {
+int TotalPoints(const QList<ChartSeries*>& list) {
   int n = 0;
-  for (tSeries* s : list) n += s->Count();
+  for (ChartSeries* s : list) n += s->Count();
   return n;
 }
 
 // The widget pixel of point i of a series.
-QPoint PixelOf(tSeries* s, int i) {
+QPoint PixelOf(ChartSeries* s, int i) {
   const QPointF p = s->coordsToPixels(s->XValue(i), s->YValue(i));
   return p.toPoint();
 }
@@ -92,7 +92,7 @@ struct TabbedCharts {
   QTabWidget Tabs;
   ChartSet Set;
   TabbedCharts() {
-    tChart* made[6];
+    Chart* made[6];
     for (int id = 0; id < 6; ++id) {
       made[id] = CreateChart(ChartId(id), nullptr);
       Tabs.addTab(made[id], QString::number(id));
@@ -109,12 +109,12 @@ struct TabbedCharts {
   }
 };
 
-class tst_arcchart : public QObject {
+class TestArcChart : public QObject {
   Q_OBJECT
 
   ArchiveState state;
   ChartSet charts;
-  tChart* Charts[6] = {};
+  Chart* Charts[6] = {};
 
  private slots:
   void initTestCase() {
@@ -124,7 +124,7 @@ class tst_arcchart : public QObject {
       Charts[id]->show();
     }
     charts.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
-    for (tChart* c : Charts) QVERIFY(QTest::qWaitForWindowExposed(c));
+    for (Chart* c : Charts) QVERIFY(QTest::qWaitForWindowExposed(c));
   }
 
   void init() {
@@ -138,7 +138,7 @@ class tst_arcchart : public QObject {
     charts.FreeSeries();
     QVERIFY(charts.srTemp == nullptr && charts.srTlm4 == nullptr && charts.TropHelper == nullptr);
     charts.FreeSeries();  // a second call finds nothing to free
-    for (tChart* c : Charts) {
+    for (Chart* c : Charts) {
       QCOMPARE(c->plottableCount(), 0);
       QCOMPARE(c->itemCount(), 0);
       delete c;
@@ -167,9 +167,9 @@ class tst_arcchart : public QObject {
     QFETCH(int, chart);
     QFETCH(QList<QString>, order);
     QFETCH(QList<QString>, analysis);
-    for (tSeries* s : PrimarySeries(charts) + SecondarySeries(charts) + RawSeries(charts)) QCOMPARE(s->Count(), 0);
+    for (ChartSeries* s : PrimarySeries(charts) + SecondarySeries(charts) + RawSeries(charts)) QCOMPARE(s->Count(), 0);
     QCOMPARE(charts.srLapse->Count(), 0);
-    tChart* c = charts.all().at(chart);
+    Chart* c = charts.all().at(chart);
     QCOMPARE(c, Charts[chart]);
     QList<QString> drawn;
     for (QCPLayerable* l : c->layer(QStringLiteral("series"))->children()) drawn << l->objectName();
@@ -188,7 +188,7 @@ class tst_arcchart : public QObject {
 
   // Kind, axes, colour and symbol size of each series, as the charts draw them.
   void seriesLooks_data() {
-    QTest::addColumn<tSeries*>("series");
+    QTest::addColumn<ChartSeries*>("series");
     QTest::addColumn<int>("chart");
     QTest::addColumn<int>("horizontal");
     QTest::addColumn<int>("vertical");
@@ -224,7 +224,7 @@ class tst_arcchart : public QObject {
     QTest::newRow("srCrdAngle1") << charts.srCrdAngle1 << 5 << b << r << 1 << green;
   }
   void seriesLooks() {
-    QFETCH(tSeries*, series);
+    QFETCH(ChartSeries*, series);
     QFETCH(int, chart);
     QFETCH(int, horizontal);
     QFETCH(int, vertical);
@@ -319,7 +319,7 @@ class tst_arcchart : public QObject {
   void chartHintsAndBackgrounds() {
     QFETCH(int, chart);
     QFETCH(bool, whitePlot);
-    tChart* c = Charts[chart];
+    Chart* c = Charts[chart];
     QTEST(c->toolTip(), "hint");
     QVERIFY(!c->legend->visible());
     QCOMPARE(c->plotLayout()->margins(), QMargins(0, 0, 0, 0));
@@ -516,7 +516,7 @@ class tst_arcchart : public QObject {
     QCOMPARE(state.CrdRecords.Count(), 0);
     const int tlmPoints = std::max(0, tlm - 1), crdPoints = std::max(0, crd - 1);
     for (int k = 1; k <= 4; ++k) QCOMPARE(charts.srTlm[k]->Count(), tlmPoints);
-    for (tSeries* s : {charts.srCrdDist, charts.srCrdAngle2, charts.srCrdAngle1}) QCOMPARE(s->Count(), crdPoints);
+    for (ChartSeries* s : {charts.srCrdDist, charts.srCrdAngle2, charts.srCrdAngle1}) QCOMPARE(s->Count(), crdPoints);
     if (tlmPoints > 0) {  // the first plotted point is record 1
       const tTlmRecord r = Tlm(1);
       QCOMPARE(charts.srTlm1->XValue(0), double(r.Time));
@@ -558,9 +558,9 @@ class tst_arcchart : public QObject {
     charts.PlotLevels(state.PrimaryLevels, 150);  // the fixture's charts, all on view
 
     QVERIFY(!hidden.srTemp->Pending());
-    for (tSeries* s : {hidden.srWindDir, hidden.srWindSpeedPts, hidden.srZ, hidden.srVa, hidden.srXY, hidden.srXYMarks})
+    for (ChartSeries* s : {hidden.srWindDir, hidden.srWindSpeedPts, hidden.srZ, hidden.srVa, hidden.srXY, hidden.srXYMarks})
       QVERIFY(s->Pending());
-    const QList<QPair<tSeries*, tSeries*>> pairs{
+    const QList<QPair<ChartSeries*, ChartSeries*>> pairs{
         {hidden.srTemp, charts.srTemp},           {hidden.srTempPts, charts.srTempPts},
         {hidden.srHumPts, charts.srHumPts},       {hidden.srHum, charts.srHum},
         {hidden.srWindDir, charts.srWindDir},     {hidden.srWindSpeed, charts.srWindSpeed},
@@ -602,7 +602,7 @@ class tst_arcchart : public QObject {
     }
     set.PlotRawData(st.TlmRecords, st.CrdRecords);
     QCOMPARE(st.TlmRecords.Count(), 0);
-    for (tSeries* s : {set.srTlm1, set.srTlm2, set.srTlm3, set.srTlm4, set.srCrdDist, set.srCrdAngle2, set.srCrdAngle1})
+    for (ChartSeries* s : {set.srTlm1, set.srTlm2, set.srTlm3, set.srTlm4, set.srCrdDist, set.srCrdAngle2, set.srCrdAngle1})
       QVERIFY(s->Pending());
     QVERIFY(set.ChrtTLM->ReplotPending());
     QVERIFY(set.ChrtCRD->ReplotPending());
@@ -787,7 +787,7 @@ class tst_arcchart : public QObject {
   void mouseZoomAndBack() {
     FillLevels(state.PrimaryLevels, 100);
     charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
-    tChart* c = charts.ChrtTemp;
+    Chart* c = charts.ChrtTemp;
     c->replot();
     const QCPRange x0 = c->xAxis->range(), y0 = c->yAxis->range(), top0 = c->xAxis2->range();
 
@@ -825,7 +825,7 @@ class tst_arcchart : public QObject {
   void mousePan() {
     FillLevels(state.PrimaryLevels, 100);
     charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
-    tChart* c = charts.ChrtTemp;
+    Chart* c = charts.ChrtTemp;
     c->replot();
     const QCPRange x0 = c->xAxis->range(), y0 = c->yAxis->range();
     const double perPixelX = x0.size() / c->axisRect()->width();
@@ -888,7 +888,7 @@ class tst_arcchart : public QObject {
   // ---------------------------------------------------------------- output switches
 
   void titleGradientClipping() {
-    tChart* c = charts.ChrtXY;
+    Chart* c = charts.ChrtXY;
     FillLevels(state.PrimaryLevels, 130);
     charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
     QVERIFY(!c->TitleVisible());
@@ -930,7 +930,7 @@ class tst_arcchart : public QObject {
   void clippingOfAZoomedLine() {
     FillLevels(state.PrimaryLevels, 100);
     charts.PlotLevels(state.PrimaryLevels, state.PrimaryLastWind);
-    tChart* c = charts.ChrtZ;
+    Chart* c = charts.ChrtZ;
     const QPen pen = charts.srZ->pen();
     charts.srZ->setPen(QPen(QColor(0xFF, 0x00, 0xFF), 2));  // a colour nothing else on the chart has
     charts.srZ->setAntialiased(false);
@@ -956,5 +956,5 @@ class tst_arcchart : public QObject {
   }
 };
 
-QTEST_MAIN(tst_arcchart)
+QTEST_MAIN(TestArcChart)
 #include "tst_arcchart.moc"

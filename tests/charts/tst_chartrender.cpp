@@ -6,13 +6,13 @@
 // fast path of their own (QUORX_WRITE_CHART_REFERENCE=1 writes them anew); the
 // -screen references by the chart's paint before its buffer began from the background.
 
-#include "ChartOutput.h"
-#include "DemoModel.h"
-#include "SoundingAnalysis.h"
-#include "TestEnv.h"
-#include "arcchart.h"
-#include "arcdata.h"
-#include "tChart.h"
+#include "gui/charts/ChartOutput.h"
+#include "tools/demo/DemoModel.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "tests/common/TestEnv.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/arcdata.h"
+#include "gui/charts/Chart.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -57,7 +57,7 @@ int OnRow(const QImage& image, const QRect& plot, int y, const QColor& colour) {
 }
 
 // Tick labels of the visible axes that would run off the picture.
-QStringList LabelsOutside(tChart* chart) {
+QStringList LabelsOutside(Chart* chart) {
   QStringList out;
   const QRect picture(0, 0, chart->width(), chart->height());
   for (QCPAxis* axis : chart->axisRect()->axes()) {
@@ -150,12 +150,12 @@ bool MatchesReference(const QImage& image, const QString& file, QString* why) {
 
 }  // namespace
 
-class tst_chartrender : public QObject {
+class TestChartRender : public QObject {
   Q_OBJECT
 
   ArchiveState state;
   ChartSet charts;
-  tChart* Charts[6] = {};
+  Chart* Charts[6] = {};
   std::vector<tEdtLevel> Analysed;  // the primary's levels, as analysed
   analysis::Summary Summary;
 
@@ -165,10 +165,10 @@ class tst_chartrender : public QObject {
     const QList<AnalysisMarks> kinds{AnalysisMarks::DewPoint, AnalysisMarks::Tropopause, AnalysisMarks::MaxWind,
                                      AnalysisMarks::Quality};
     for (AnalysisMarks k : kinds) charts.SetAnalysisVisible(k, false);
-    for (tChart* c : Charts) c->AutoScale();
+    for (Chart* c : Charts) c->AutoScale();
     return qScopeGuard([this, kinds] {
       for (AnalysisMarks k : kinds) charts.SetAnalysisVisible(k, true);
-      for (tChart* c : Charts) c->AutoScale();
+      for (Chart* c : Charts) c->AutoScale();
     });
   }
 
@@ -181,10 +181,10 @@ class tst_chartrender : public QObject {
     charts.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
 
     const QDateTime term(QDate(2024, 5, 15), QTime(12, 0));
-    demo::tDemoAscent primary = demo::MakeAscent(term, 7);
+    demo::DemoAscent primary = demo::MakeAscent(term, 7);
     // a layer without humidity, so that the charts show a quality band
     for (int i = 150; i < 170; ++i) primary.Levels[size_t(i)].U = 0;
-    const demo::tDemoAscent secondary = demo::MakeAscent(term.addSecs(-12 * 3600), 11, 650);
+    const demo::DemoAscent secondary = demo::MakeAscent(term.addSecs(-12 * 3600), 11, 650);
     QVERIFY(primary.Levels.size() > 600 && !primary.Tlm.empty() && !primary.Crd.empty());
 
     charts.ClearLevelCharts();
@@ -213,7 +213,7 @@ class tst_chartrender : public QObject {
 
   void cleanupTestCase() {
     // the charts may go before the series are freed: nothing is freed twice
-    for (tChart* c : Charts) delete c;
+    for (Chart* c : Charts) delete c;
     charts.FreeSeries();
     QVERIFY(charts.srTemp == nullptr && charts.ChrtTemp == nullptr && charts.XYMarkLabels().isEmpty());
   }
@@ -235,7 +235,7 @@ class tst_chartrender : public QObject {
     QFETCH(int, chart);
     QFETCH(QString, file);
     QFETCH(QList<QColor>, colours);
-    tChart* c = Charts[chart];
+    Chart* c = Charts[chart];
     // The references hold what the charts drew before the analysis marks came.
     const auto marks = WithoutAnalysis();
     c->replot();
@@ -266,7 +266,7 @@ class tst_chartrender : public QObject {
   // The paint buffer holds the chart's own background, gradient or white; a
   // picture set behind a chart still shows on screen.
   void screenBackgroundIsTheChartsOwn() {
-    tChart c;
+    Chart c;
     c.resize(320, 240);
     c.SetGradient(QColor(0x20, 0x40, 0xC0), QColor(0x20, 0x40, 0xC0));
     c.replot();
@@ -284,8 +284,8 @@ class tst_chartrender : public QObject {
   // A chart on a page not on view is redrawn when it comes into view, not at once.
   void hiddenPageRedrawnWhenShown() {
     QTabWidget tabs;
-    auto* shown = new tChart;
-    auto* hidden = new tChart;
+    auto* shown = new Chart;
+    auto* hidden = new Chart;
     tabs.addTab(shown, QStringLiteral("a"));
     tabs.addTab(hidden, QStringLiteral("b"));
     tabs.resize(400, 300);
@@ -298,7 +298,7 @@ class tst_chartrender : public QObject {
     tabs.setCurrentIndex(1);
     QVERIFY(!hidden->ReplotPending());
     // a chart in no shown window keeps the queued redraw
-    tChart alone;
+    Chart alone;
     alone.ReplotWhenShown();
     QVERIFY(!alone.ReplotPending());
   }
@@ -306,7 +306,7 @@ class tst_chartrender : public QObject {
   // The export's picture is drawn into one image again and again, but never into one
   // that an earlier result still holds.
   void exportPictureIsNotOverwrittenWhileHeld() {
-    tChart* c = Charts[1];
+    Chart* c = Charts[1];
     const QImage first = ChartImage(c);
     const QImage kept = first.copy();
     c->SetGradientVisible(false);
@@ -323,7 +323,7 @@ class tst_chartrender : public QObject {
   // The analysis on the temperature chart: the dew point along its line in a colour of its
   // own, a line across the chart at each tropopause, and a band over each quality mark.
   void renderAnalysis() {
-    tChart* c = Charts[0];
+    Chart* c = Charts[0];
     QVERIFY(!Summary.tropopauses.isEmpty());
     QVERIFY(!Summary.quality.isEmpty());
     const QColor dew = charts.srDewPoint->pen().color();
@@ -390,7 +390,7 @@ class tst_chartrender : public QObject {
 
   // The maximum wind on the wind chart: a line and its label at its height.
   void renderMaxWind() {
-    tChart* c = Charts[1];
+    Chart* c = Charts[1];
     QVERIFY(Summary.maxWind);
     const QImage image = c->toPixmap(kWidth, kHeight).toImage();
     QVERIFY(image.save(QDir(TestOutputDir()).filePath(QStringLiteral("chart-wind-analysis.png"))));
@@ -406,7 +406,7 @@ class tst_chartrender : public QObject {
 
   // The chart as output draws it: with its title, plain background, series clipped.
   void renderForOutput() {
-    tChart* c = Charts[0];
+    Chart* c = Charts[0];
     c->SetClipping(true);
     c->SetOutputTitle(QStringLiteral("Архив Сомбрейн - 24051512 / 24051500*-34731"));
     c->ShowTitle(true);
@@ -430,5 +430,5 @@ class tst_chartrender : public QObject {
   }
 };
 
-QTEST_MAIN(tst_chartrender)
+QTEST_MAIN(TestChartRender)
 #include "tst_chartrender.moc"

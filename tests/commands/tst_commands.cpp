@@ -4,17 +4,17 @@
 // printed PDF, exported pictures, the floppy folder, the mail hand-off, the
 // notes, the inventory), together with the archive, which no command changes.
 
-#include "DemoModel.h"
-#include "FloppyCopy.h"
-#include "MailSend.h"
-#include "MainFrm.h"
-#include "NotesEditor.h"
-#include "ScriptedSeam.h"
-#include "SelTermFrm.h"
-#include "TestEnv.h"
-#include "arcdata.h"
-#include "errlog.h"
-#include "tChart.h"
+#include "tools/demo/DemoModel.h"
+#include "core/delivery/FloppyCopy.h"
+#include "core/delivery/MailSend.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "gui/mainwindow/NotesEditor.h"
+#include "tests/common/ScriptedSeam.h"
+#include "gui/selection/SelTermFrm.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
+#include "gui/charts/Chart.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,34 +74,34 @@ QStringList FileNames(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-struct tPdfWord {
+struct PdfTextWord {
   QString Text;
   double X0 = 0, X1 = 0, Y0 = 0;
 };
 
 // The words of a one-page PDF with their place, line by line from the top.
-QList<tPdfWord> PdfWords(const QString& pdf) {
+QList<PdfTextWord> PdfWords(const QString& pdf) {
   QTemporaryDir dir;
   const QString html = dir.filePath(QStringLiteral("words.html"));
   Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
   static const QRegularExpression re(
       QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-  QList<tPdfWord> words;
+  QList<PdfTextWord> words;
   auto it = re.globalMatch(QString::fromUtf8(ReadAll(html)));
   while (it.hasNext()) {
     const auto m = it.next();
     words.append({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
   }
-  std::stable_sort(words.begin(), words.end(), [](const tPdfWord& a, const tPdfWord& b) {
+  std::stable_sort(words.begin(), words.end(), [](const PdfTextWord& a, const PdfTextWord& b) {
     if (std::abs(a.Y0 - b.Y0) > 1) return a.Y0 < b.Y0;
     return a.X0 < b.X0;
   });
   return words;
 }
 
-QStringList WordTexts(const QList<tPdfWord>& words) {
+QStringList WordTexts(const QList<PdfTextWord>& words) {
   QStringList out;
-  for (const tPdfWord& w : words) out << w.Text;
+  for (const PdfTextWord& w : words) out << w.Text;
   return out;
 }
 
@@ -118,10 +118,10 @@ QStringList OptionValues(const QStringList& args, const QString& option) {
 }
 
 // One ascent at its place in an archive whose root has a space in its name.
-struct tArchive {
+struct TestArchive {
   QString Root, Edt, Res, Cmt, Stg, Tlm, Crd;
 
-  explicit tArchive(const TestEnv& env) {
+  explicit TestArchive(const TestEnv& env) {
     Root = env.Path(QStringLiteral("station archive/"));
     const QString results = Root + QStringLiteral("RESULT/9804/");
     const QString data = Root + QStringLiteral("DATA/9804/");
@@ -133,7 +133,7 @@ struct tArchive {
     Stg = data + QStringLiteral("98041512.STG");
     Tlm = data + QStringLiteral("98041514.TLM");
     Crd = data + QStringLiteral("98041514.CRM");
-    const demo::tDemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 15), QTime(12, 0)), 7, 90);
+    const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 15), QTime(12, 0)), 7, 90);
     demo::WriteEdt(Edt, a.Levels);
     WriteFile(Res, Cp1251(kProtocol.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     // The term file first: raw files older than it would belong to an earlier ascent.
@@ -154,7 +154,7 @@ class TestCommands : public QObject {
   Q_OBJECT
  private:
   std::unique_ptr<TestEnv> Env;
-  std::unique_ptr<tArchive> Arc;
+  std::unique_ptr<TestArchive> Arc;
   ScriptedSeam Seam;
   std::unique_ptr<TfmMainFrm> W;
 
@@ -170,7 +170,7 @@ class TestCommands : public QObject {
     W->ui().lbPrim->clearSelection();
     for (int r : rows) W->ui().lbPrim->item(r)->setSelected(true);
   }
-  static void VerifyResting(tChart* c) {
+  static void VerifyResting(Chart* c) {
     QVERIFY(!c->TitleVisible());
     QVERIFY(c->TitleText().isEmpty());
     QVERIFY(c->GradientVisible());
@@ -182,7 +182,7 @@ class TestCommands : public QObject {
     Env = std::make_unique<TestEnv>();
     SetLogPath(Env->Path(QStringLiteral("commands.LOG")));
     Seam.Reset();
-    Arc = std::make_unique<tArchive>(*Env);
+    Arc = std::make_unique<TestArchive>(*Env);
     W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{Arc->Root});
     W->show();
     W->activateWindow();
@@ -252,16 +252,16 @@ class TestCommands : public QObject {
     W->ui().idPrintSelected->trigger();
     QCOMPARE(Seam.Messages(), QStringList());
 
-    const QList<tPdfWord> all = PdfWords(pdf0), sel = PdfWords(pdf8);
+    const QList<PdfTextWord> all = PdfWords(pdf0), sel = PdfWords(pdf8);
     QCOMPARE(WordTexts(all), WordsOf(kProtocol));
     QCOMPARE(WordTexts(sel), WordsOf({kProtocol[1], kProtocol[3]}));
     // "1480" stands in both: four cells of the fixed-pitch font.
-    const auto find = [](const QList<tPdfWord>& words, const QString& text) {
-      for (const tPdfWord& w : words)
+    const auto find = [](const QList<PdfTextWord>& words, const QString& text) {
+      for (const PdfTextWord& w : words)
         if (w.Text == text) return w;
-      return tPdfWord{};
+      return PdfTextWord{};
     };
-    const tPdfWord ref0 = find(all, QStringLiteral("1480"));
+    const PdfTextWord ref0 = find(all, QStringLiteral("1480"));
     const double cell = (ref0.X1 - ref0.X0) / 4;
     QVERIFY(cell > 0);
     for (const QString& first : {QStringLiteral("P"), QStringLiteral("850")}) {
@@ -305,7 +305,7 @@ class TestCommands : public QObject {
     QAction* a = Item(item);
     // The selection items stay enabled on a chart page after the secondary text page had the focus.
     if (!a->isEnabled()) a->setEnabled(true);
-    tChart* chart = W->Charts.ChrtTemp;
+    Chart* chart = W->Charts.ChrtTemp;
     const bool print = item.startsWith(QLatin1String("idPrint"));
     bool previewChecked = false;
     if (print) {
@@ -382,7 +382,7 @@ class TestCommands : public QObject {
     const QString out = Env->Path(QStringLiteral("export"));
     QDir().mkpath(out);
     // A file of the name from an earlier export is replaced without a question.
-    if (!file.isEmpty()) tArchive::WriteFile(out + QLatin1Char('/') + file, "old picture");
+    if (!file.isEmpty()) TestArchive::WriteFile(out + QLatin1Char('/') + file, "old picture");
     ChoosePage(W->ui().tsWind);
     // The program's own page switch leaves the export items as they were.
     W->SetActivePage(Page(page));
@@ -414,7 +414,7 @@ class TestCommands : public QObject {
         QVERIFY(bytes.contains(utf16));
       }
     }
-    for (tChart* c : {W->Charts.ChrtTemp, W->Charts.ChrtWind, W->Charts.ChrtTLM}) VerifyResting(c);
+    for (Chart* c : {W->Charts.ChrtTemp, W->Charts.ChrtWind, W->Charts.ChrtTLM}) VerifyResting(c);
     QCOMPARE(Arc->Sum(), before);
   }
 
@@ -445,7 +445,7 @@ class TestCommands : public QObject {
     QFETCH(QString, page);
     QFETCH(bool, undone);
     ChoosePage(W->ui().tsTemp);
-    tChart* chart = W->Charts.ChrtTemp;
+    Chart* chart = W->Charts.ChrtTemp;
     chart->replot();
     const QCPRange x = chart->xAxis->range(), y = chart->yAxis->range();
     chart->ZoomToRect(QRect(chart->width() / 3, chart->height() / 3, chart->width() / 4, chart->height() / 4));
@@ -491,7 +491,7 @@ class TestCommands : public QObject {
     const QString floppy = Env->Path(QStringLiteral("floppy/"));
     QDir().mkpath(floppy);
     if (IsRemovableFolder(floppy)) QSKIP("the temporary folder lies on removable media");
-    tArchive::WriteFile(Arc->Cmt, "notes\r\n");
+    TestArchive::WriteFile(Arc->Cmt, "notes\r\n");
     const QByteArray before = Arc->Sum();
     W->FloppyPath = floppy;
     W->State.StationIndex = station;
@@ -544,7 +544,7 @@ class TestCommands : public QObject {
     QFETCH(QStringList, files);
     QFETCH(QStringList, messages);
     if (zip && !Have("unzip")) QSKIP("unzip is not installed");
-    tArchive::WriteFile(Arc->Cmt, "notes\r\n");
+    TestArchive::WriteFile(Arc->Cmt, "notes\r\n");
     const QByteArray before = Arc->Sum();
     W->MailTo = QStringLiteral("upper-air@example.org");
     W->MailBody = QStringLiteral("Выпуск");

@@ -1,4 +1,4 @@
-#include "ScriptedSeam.h"
+#include "tests/common/ScriptedSeam.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -6,8 +6,8 @@
 // g++ 12 reports std::optional<QString> moved out of a deque as maybe uninitialized (a known false positive).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-std::vector<tSeamCall> ScriptedSeam::CallsOf(const QString& kind) const {
-  std::vector<tSeamCall> out;
+std::vector<SeamCall> ScriptedSeam::CallsOf(const QString& kind) const {
+  std::vector<SeamCall> out;
   for (const auto& c : Calls)
     if (c.Kind == kind) out.push_back(c);
   return out;
@@ -34,7 +34,7 @@ void ScriptedSeam::Reset() {
 }
 
 bool ScriptedSeam::ExecuteOpenDialog(QWidget*) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("open");
   c.Caption = OpnDlgFlights.Title;
   c.Dialog = OpnDlgFlights;
@@ -51,7 +51,7 @@ bool ScriptedSeam::ExecuteOpenDialog(QWidget*) {
 }
 
 void ScriptedSeam::Message(QWidget*, const QString& text, const QString& caption) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("message");
   c.Caption = caption;
   c.Text = text;
@@ -60,7 +60,7 @@ void ScriptedSeam::Message(QWidget*, const QString& text, const QString& caption
 
 SeamAnswer::Button ScriptedSeam::Ask(QWidget*, const QString& caption, const QString& text,
                                               SeamAnswer::Icon icon, SeamAnswer::Buttons buttons) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("ask");
   c.Caption = caption;
   c.Text = text;
@@ -78,7 +78,7 @@ SeamAnswer::Button ScriptedSeam::Ask(QWidget*, const QString& caption, const QSt
 
 std::optional<QString> ScriptedSeam::InputBox(QWidget*, const QString& caption, const QString& prompt,
                                               const QString& initial) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("input");
   c.Caption = caption;
   c.Text = prompt;
@@ -94,7 +94,7 @@ std::optional<QString> ScriptedSeam::InputBox(QWidget*, const QString& caption, 
 }
 
 std::optional<QString> ScriptedSeam::SelectFolder(QWidget*, const QString& caption, const QString& start) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("folder");
   c.Caption = caption;
   c.Text = start;
@@ -109,7 +109,7 @@ std::optional<QString> ScriptedSeam::SelectFolder(QWidget*, const QString& capti
 }
 
 int ScriptedSeam::RunDialog(QDialog& dialog) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("dialog");
   c.Caption = dialog.windowTitle();
   c.Text = QString::fromLatin1(dialog.metaObject()->className());
@@ -125,7 +125,7 @@ int ScriptedSeam::RunDialog(QDialog& dialog) {
 
 std::unique_ptr<IProgress> ScriptedSeam::Progress(QWidget*, const QString& title, const QString& label,
                                                   const QString& cancelText, int maximum) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("progress");
   c.Caption = title;
   c.Text = label;
@@ -137,7 +137,7 @@ std::unique_ptr<IProgress> ScriptedSeam::Progress(QWidget*, const QString& title
 }
 
 void ScriptedProgress::SetLabel(const QString& text) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("progress-label");
   c.Text = text;
   Seam.Calls.push_back(c);
@@ -148,7 +148,7 @@ void ScriptedProgress::SetValue(int value) {
 }
 
 void ScriptedSeam::Beep() {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("beep");
   Calls.push_back(c);
 }
@@ -156,7 +156,7 @@ void ScriptedSeam::Beep() {
 QDateTime ScriptedSeam::Now() { return Clock; }
 
 bool ScriptedSeam::StartProgram(const QString& program, const QStringList& arguments) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("start");
   c.Text = program;
   c.Args = arguments;
@@ -168,7 +168,7 @@ bool ScriptedSeam::StartProgram(const QString& program, const QStringList& argum
 }
 
 int ScriptedSeam::RunProgram(const QString& program, const QStringList& arguments) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("run");
   c.Text = program;
   c.Args = arguments;
@@ -180,7 +180,7 @@ int ScriptedSeam::RunProgram(const QString& program, const QStringList& argument
 }
 
 bool ScriptedSeam::OpenUrl(const QUrl& url) {
-  tSeamCall c;
+  SeamCall c;
   c.Kind = QStringLiteral("url");
   c.Text = url.toString();
   Calls.push_back(c);

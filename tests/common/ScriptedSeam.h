@@ -2,19 +2,19 @@
 // A dialog seam for tests: every answer comes from a queue that the test fills,
 // and every call is recorded, so nothing modal ever opens.
 
-#include "Seam.h"
+#include "core/seam/Seam.h"
 
 #include <QDialog>
 #include <deque>
 #include <functional>
 #include <vector>
 
-struct tSeamCall {
+struct SeamCall {
   QString Kind;      // "open", "message", "ask", "input", "folder", "dialog", "progress", "beep", "start", "run", "url"
   QString Caption;   // title / caption
   QString Text;      // message text, prompt, program
   QStringList Args;  // program arguments
-  tOpenDialog Dialog;  // the open dialog's state when it was shown
+  OpenDialog Dialog;  // the open dialog's state when it was shown
   SeamAnswer::Icon Icon = SeamAnswer::NoIcon;
   SeamAnswer::Buttons Buttons;
   // The mouse cursor the application showed while the call asked (the top
@@ -36,11 +36,11 @@ class ScriptedSeam : public ISeam {
   int CancelProgressAt = -1;  // a progress window reports Cancel once its value reaches this
   QDateTime Clock = QDateTime(QDate(2005, 3, 15), QTime(14, 40));
 
-  std::vector<tSeamCall> Calls;
+  std::vector<SeamCall> Calls;
   QStringList Unanswered;
 
   // Recorded calls of one kind, in order.
-  std::vector<tSeamCall> CallsOf(const QString& kind) const;
+  std::vector<SeamCall> CallsOf(const QString& kind) const;
   QStringList Messages() const;  // texts of the "message" calls
   void Reset();                  // forgets calls and answers
 

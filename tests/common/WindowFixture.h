@@ -4,9 +4,9 @@
 // seam anything the test had not scripted an answer for, so a command that
 // opens an unexpected dialog or question never passes unnoticed.
 
-#include "MainFrm.h"
-#include "ScriptedSeam.h"
-#include "TestEnv.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "tests/common/ScriptedSeam.h"
+#include "tests/common/TestEnv.h"
 
 #include <QDir>
 #include <QTest>

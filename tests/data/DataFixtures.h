@@ -1,7 +1,7 @@
 #pragma once
 // Writers of the station's binary formats for the data tests.
 
-#include "records.h"
+#include "core/data/records.h"
 
 #include <QByteArray>
 #include <QDateTime>

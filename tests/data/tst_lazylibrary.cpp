@@ -1,10 +1,10 @@
 // A library loaded on first use: its functions when it is there, and a reason
 // naming what is missing when it or one of its functions is not.
-#include "LazyLibrary.h"
+#include "core/data/LazyLibrary.h"
 
 #include <QtTest>
 
-class LazyLibraryTest : public QObject {
+class TestLazyLibrary : public QObject {
   Q_OBJECT
  private slots:
   void functionsAndReasons() {
@@ -31,5 +31,5 @@ class LazyLibraryTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(LazyLibraryTest)
+QTEST_GUILESS_MAIN(TestLazyLibrary)
 #include "tst_lazylibrary.moc"

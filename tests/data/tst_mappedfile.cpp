@@ -3,9 +3,9 @@
 // is read instead.
 
 #include "DataFixtures.h"
-#include "MappedFile.h"
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "core/data/MappedFile.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QFile>
 #include <QtTest>

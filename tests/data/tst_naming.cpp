@@ -1,9 +1,9 @@
 // Day counts, archive names, start-up folders, the disk helpers and the error log.
 
 #include "DataFixtures.h"
-#include "TestEnv.h"
-#include "arcdata.h"
-#include "errlog.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The in-archive test of an opened ascent and the search for its raw data.
 
 #include "DataFixtures.h"
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Record arrays, the record file class and the three file readers.
 
-#include "DAT_FILE.h"
+#include "core/data/DAT_FILE.h"
 #include "DataFixtures.h"
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QDir>
 #include <QTextStream>

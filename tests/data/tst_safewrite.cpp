@@ -2,9 +2,9 @@
 // not at all, a link at the target is replaced and never written through, and
 // a failure names the system's reason.
 
-#include "SafeWrite.h"
-#include "SmallDisk.h"
-#include "TestEnv.h"
+#include "core/data/SafeWrite.h"
+#include "tests/common/SmallDisk.h"
+#include "tests/common/TestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ mode_t ModeOf(const QString& path) {
 
 }  // namespace
 
-class TstSafeWrite : public QObject {
+class TestSafeWrite : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { ::umask(022); }
@@ -39,7 +39,7 @@ class TstSafeWrite : public QObject {
   void sameFile();
 };
 
-void TstSafeWrite::targets_data() {
+void TestSafeWrite::targets_data() {
   QTest::addColumn<QString>("standing");  // what stands at the target before
   QTest::addColumn<uint>("mode");         // the new file's mode
   QTest::newRow("nothing") << "none" << 0644u;
@@ -48,7 +48,7 @@ void TstSafeWrite::targets_data() {
   QTest::newRow("dangling link") << "dangling" << 0644u;
 }
 
-void TstSafeWrite::targets() {
+void TestSafeWrite::targets() {
   QFETCH(QString, standing);
   QFETCH(uint, mode);
   TestEnv env;
@@ -76,7 +76,7 @@ void TstSafeWrite::targets() {
 
 // Why the helper exists: Qt's own safe writer resolves a link and replaces the
 // file the link points to.
-void TstSafeWrite::qsaveFileFollowsLinks() {
+void TestSafeWrite::qsaveFileFollowsLinks() {
   TestEnv env;
   const QString archived = env.Write(QStringLiteral("arc/x.EDT"), "levels");
   const QString link = env.Path(QStringLiteral("x.BMP"));
@@ -89,7 +89,7 @@ void TstSafeWrite::qsaveFileFollowsLinks() {
   QVERIFY(IsSymLink(link));
 }
 
-void TstSafeWrite::streamingForm() {
+void TestSafeWrite::streamingForm() {
   TestEnv env;
   const QString target = env.Write(QStringLiteral("out/a.ZIP"), "old");
   {
@@ -117,14 +117,14 @@ void TstSafeWrite::streamingForm() {
   QCOMPARE(Entries(env.Path(QStringLiteral("out"))), QStringList{QStringLiteral("a.ZIP")});
 }
 
-void TstSafeWrite::failures_data() {
+void TestSafeWrite::failures_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("reason");
   QTest::newRow("no folder") << "nofolder" << "No such file or directory";
   QTest::newRow("a folder at the target") << "folder" << "Is a directory";
 }
 
-void TstSafeWrite::failures() {
+void TestSafeWrite::failures() {
   QFETCH(QString, how);
   QFETCH(QString, reason);
   TestEnv env;
@@ -138,7 +138,7 @@ void TstSafeWrite::failures() {
   QCOMPARE(r.reason, reason);
 }
 
-void TstSafeWrite::fullDisk() {
+void TestSafeWrite::fullDisk() {
   TestEnv env;
   const QString folder = env.Path(QStringLiteral("disk"));
   SmallDisk disk(folder, 64 * 1024);
@@ -162,7 +162,7 @@ void TstSafeWrite::fullDisk() {
   QCOMPARE(Entries(folder), QStringList{QStringLiteral("x.BMP")});
 }
 
-void TstSafeWrite::sameFile() {
+void TestSafeWrite::sameFile() {
   TestEnv env;
   const QString a = env.Write(QStringLiteral("a"), "1");
   const QString b = env.Write(QStringLiteral("b"), "1");
@@ -175,5 +175,5 @@ void TstSafeWrite::sameFile() {
   QVERIFY(!SameFile(a, env.Path(QStringLiteral("none"))));
 }
 
-QTEST_GUILESS_MAIN(TstSafeWrite)
+QTEST_GUILESS_MAIN(TestSafeWrite)
 #include "tst_safewrite.moc"

@@ -7,20 +7,20 @@
 //   arc/RESULT/9804/98041500.EDT .RES              secondary
 //   floppy/                                        the target folder
 
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
-struct tAscentFixture {
+struct AscentFixture {
   TestEnv Env;
   QString Arc, Floppy;
   QString Edt, Res, Cmt, Stg, Tlm, Crd, SecEdt, SecRes;
   ArchiveState State;  // the open ascents, pointed at the files above
 
-  explicit tAscentFixture(bool notes = true, bool raw = true, bool secondary = true) {
+  explicit AscentFixture(bool notes = true, bool raw = true, bool secondary = true) {
     Arc = Env.Path(QStringLiteral("arc/"));
     Floppy = Env.Path(QStringLiteral("floppy/"));
     QDir().mkpath(Floppy);

@@ -3,11 +3,11 @@
 // errors) and the file-by-file copy with its replace question.
 
 #include "AscentFixture.h"
-#include "FloppyCopy.h"
-#include "SafeWrite.h"
-#include "ScriptedSeam.h"
-#include "SmallDisk.h"
-#include "ZipPack.h"
+#include "core/delivery/FloppyCopy.h"
+#include "core/data/SafeWrite.h"
+#include "tests/common/ScriptedSeam.h"
+#include "tests/common/SmallDisk.h"
+#include "core/delivery/ZipPack.h"
 
 #include <QtTest>
 #include <cerrno>
@@ -15,7 +15,7 @@
 
 namespace {
 
-const tRemovableTest kFixed = [](const QString&) { return false; };
+const RemovableTest kFixed = [](const QString&) { return false; };
 
 QStringList ZipNames(const QString& archive) {
   return QString::fromUtf8(ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}))
@@ -41,7 +41,7 @@ void SetTime(const QString& path, const QDateTime& when) {
 
 }  // namespace
 
-class TstCopy : public QObject {
+class TestCopy : public QObject {
   Q_OBJECT
  private slots:
   void tagsAndTitles_data();
@@ -70,7 +70,7 @@ class TstCopy : public QObject {
   void zipOverLink();
 };
 
-void TstCopy::tagsAndTitles_data() {
+void TestCopy::tagsAndTitles_data() {
   QTest::addColumn<int>("tag");
   QTest::addColumn<int>("kind");  // 0: no set
   QTest::addColumn<uint>("index");
@@ -84,7 +84,7 @@ void TstCopy::tagsAndTitles_data() {
   QTest::newRow("tag 0") << 0 << 0 << 0u << "R&&D" << "R&D98041512";
 }
 
-void TstCopy::tagsAndTitles() {
+void TestCopy::tagsAndTitles() {
   QFETCH(int, tag);
   QFETCH(int, kind);
   QFETCH(uint, index);
@@ -98,7 +98,7 @@ void TstCopy::tagsAndTitles() {
   QCOMPARE(TransferTitle(state, caption), title);
 }
 
-void TstCopy::fileSets_data() {
+void TestCopy::fileSets_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<bool>("notes");
   QTest::addColumn<bool>("raw");
@@ -113,17 +113,17 @@ void TstCopy::fileSets_data() {
   QTest::newRow("protocol without notes") << 4 << false << true << QStringList{"RES"};
 }
 
-void TstCopy::fileSets() {
+void TestCopy::fileSets() {
   QFETCH(int, kind);
   QFETCH(bool, notes);
   QFETCH(bool, raw);
   QFETCH(QStringList, names);
-  tAscentFixture fx(notes, raw);
+  AscentFixture fx(notes, raw);
   // a term file of the same name in the current folder is no raw folder's
   fx.Env.Write(QStringLiteral("98041512.STG"), "stray");
   const QString cwd = QDir::currentPath();
   QDir::setCurrent(fx.Env.Path());
-  const QStringList set = AscentFileSet(fx.State, static_cast<tFileSetKind>(kind));
+  const QStringList set = AscentFileSet(fx.State, static_cast<FileSetKind>(kind));
   QDir::setCurrent(cwd);
   const QMap<QString, QString> byExt{{"EDT", fx.Edt}, {"RES", fx.Res}, {"CMT", fx.Cmt},
                                      {"STG", fx.Stg}, {"TLM", fx.Tlm}, {"CRM", fx.Crd}};
@@ -132,7 +132,7 @@ void TstCopy::fileSets() {
   QCOMPARE(set, expected);
 }
 
-void TstCopy::removableDevice_data() {
+void TestCopy::removableDevice_data() {
   QTest::addColumn<QString>("device");
   QTest::addColumn<bool>("removable");
   QTest::newRow("partition of a removable disk") << "/dev/sdb1" << true;
@@ -143,7 +143,7 @@ void TstCopy::removableDevice_data() {
   QTest::newRow("no block device") << "tmpfs" << false;
 }
 
-void TstCopy::removableDevice() {
+void TestCopy::removableDevice() {
   QFETCH(QString, device);
   QFETCH(bool, removable);
   TestEnv env;
@@ -160,7 +160,7 @@ void TstCopy::removableDevice() {
   QCOMPARE(IsRemovableDevice(device, env.Path(QStringLiteral("class/block/"))), removable);
 }
 
-void TstCopy::diskPrompt_data() {
+void TestCopy::diskPrompt_data() {
   QTest::addColumn<bool>("removable");
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("copied");
@@ -169,19 +169,19 @@ void TstCopy::diskPrompt_data() {
   QTest::newRow("removable, Cancel") << true << int(SeamAnswer::Cancel) << false;
 }
 
-void TstCopy::diskPrompt() {
+void TestCopy::diskPrompt() {
   QFETCH(bool, removable);
   QFETCH(int, answer);
   QFETCH(bool, copied);
   QVERIFY(IsRemovableFolder(QStringLiteral("/media/floppy/")));
   for (bool zip : {true, false}) {
-    tAscentFixture fx;
+    AscentFixture fx;
     fx.State.StationIndex = 23456;
     const QByteArray before = fx.ArchiveSum();
     ScriptedSeam seam;
     if (removable) seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
     QString seen;
-    const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
+    const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
                                           [&](const QString& folder) {
                                             seen = folder;
                                             return removable;
@@ -202,14 +202,14 @@ void TstCopy::diskPrompt() {
   }
 }
 
-void TstCopy::zipArchive() {
-  tAscentFixture fx;
+void TestCopy::zipArchive() {
+  AscentFixture fx;
   fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   // the floppy folder as the settings spell it, which differs from the disk's spelling
   const QString spelled = fx.Env.Path(QStringLiteral("FLOPPY/"));
-  const tCopyResult r =
+  const CopyResult r =
       CopyAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 3, QStringLiteral("Все файлы.."), spelled, true, kFixed);
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
   QVERIFY(r.Copied);
@@ -234,8 +234,8 @@ void TstCopy::zipArchive() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstCopy::zipUpdate() {
-  tAscentFixture fx(false);
+void TestCopy::zipUpdate() {
+  AscentFixture fx(false);
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
   const qint64 now = QDateTime::currentSecsSinceEpoch();
   const QDateTime t0 = QDateTime::fromSecsSinceEpoch(now - now % 2 - 3600);  // an even second
@@ -264,7 +264,7 @@ void TstCopy::zipUpdate() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstCopy::zipCancel_data() {
+void TestCopy::zipCancel_data() {
   QTest::addColumn<bool>("existing");
   QTest::addColumn<int>("cancelAt");
   QTest::newRow("new archive, cancel at once") << false << 0;
@@ -272,10 +272,10 @@ void TstCopy::zipCancel_data() {
   QTest::newRow("existing archive, cancel half way") << true << 50;
 }
 
-void TstCopy::zipCancel() {
+void TestCopy::zipCancel() {
   QFETCH(bool, existing);
   QFETCH(int, cancelAt);
-  tAscentFixture fx;
+  AscentFixture fx;
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
   ScriptedSeam seam;
   if (existing) {
@@ -289,7 +289,7 @@ void TstCopy::zipCancel() {
   seam.Reset();
   seam.CancelProgressAt = cancelAt;
 
-  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, true, kFixed);
 
   QVERIFY(!r.Copied);
   QVERIFY(seam.Messages().isEmpty());  // a cancel ends the command silently
@@ -300,7 +300,7 @@ void TstCopy::zipCancel() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstCopy::zipErrors_data() {
+void TestCopy::zipErrors_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("message");  // "ZIP" stands for the archive path
   QTest::newRow("no folder") << "nofolder" << "Нет доступа к выбранному устройству!";
@@ -309,10 +309,10 @@ void TstCopy::zipErrors_data() {
   QTest::newRow("empty set") << "empty" << "";
 }
 
-void TstCopy::zipErrors() {
+void TestCopy::zipErrors() {
   QFETCH(QString, how);
   QFETCH(QString, message);
-  tAscentFixture fx(true, how != QLatin1String("empty"));
+  AscentFixture fx(true, how != QLatin1String("empty"));
   QString floppy = fx.Floppy;
   if (how == QLatin1String("nofolder")) floppy = fx.Env.Path(QStringLiteral("nodisk/"));
   const QString archive = floppy + QStringLiteral("98041512.ZIP");
@@ -322,7 +322,7 @@ void TstCopy::zipErrors() {
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
 
-  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 1, QStringLiteral("Сырые"), floppy, true, kFixed);
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 1, QStringLiteral("Сырые"), floppy, true, kFixed);
 
   QVERIFY(!r.Copied);
   if (message.isEmpty()) {
@@ -340,12 +340,12 @@ void TstCopy::zipErrors() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstCopy::fileCopy() {
-  tAscentFixture fx;
+void TestCopy::fileCopy() {
+  AscentFixture fx;
   SetTime(fx.Tlm, QDateTime(QDate(1998, 4, 15), QTime(14, 2, 7)));
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
-  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed);
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed);
   QVERIFY(r.Copied);
   QVERIFY(seam.Messages().isEmpty());
   const QStringList sources{fx.Edt, fx.Res, fx.Cmt, fx.Stg, fx.Tlm, fx.Crd};
@@ -361,7 +361,7 @@ void TstCopy::fileCopy() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstCopy::replaceQuestion_data() {
+void TestCopy::replaceQuestion_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("replaced");
   QTest::addColumn<bool>("failed");
@@ -370,11 +370,11 @@ void TstCopy::replaceQuestion_data() {
   QTest::newRow("Cancel stops") << int(SeamAnswer::Cancel) << false << true;
 }
 
-void TstCopy::replaceQuestion() {
+void TestCopy::replaceQuestion() {
   QFETCH(int, answer);
   QFETCH(bool, replaced);
   QFETCH(bool, failed);
-  tAscentFixture fx;
+  AscentFixture fx;
   const QString old = fx.Env.Write(QStringLiteral("floppy/98041512.res"), "old copy");  // spelled otherwise
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
@@ -395,7 +395,7 @@ void TstCopy::replaceQuestion() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstCopy::copyFailures_data() {
+void TestCopy::copyFailures_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("detail");  // the file and the reason after the message
   QTest::newRow("no folder") << "nofolder" << "";
@@ -404,10 +404,10 @@ void TstCopy::copyFailures_data() {
   QTest::newRow("target is the source") << "same" << "\n98041512.STG: это сам копируемый файл";
 }
 
-void TstCopy::copyFailures() {
+void TestCopy::copyFailures() {
   QFETCH(QString, how);
   QFETCH(QString, detail);
-  tAscentFixture fx(true, how != QLatin1String("empty"));
+  AscentFixture fx(true, how != QLatin1String("empty"));
   QString floppy = fx.Floppy;
   if (how == QLatin1String("nofolder")) floppy = fx.Env.Path(QStringLiteral("nodisk/"));
   if (how == QLatin1String("same")) floppy = fx.Env.Path(QStringLiteral("arc/DATA/9804/"));
@@ -416,7 +416,7 @@ void TstCopy::copyFailures() {
   if (how == QLatin1String("cancel")) seam.CancelProgressAt = 0;
   seam.AskAnswers.push_back(SeamAnswer::Yes);  // replace, if asked
 
-  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 1, QStringLiteral("Сырые"), floppy, false, kFixed);
 
   QVERIFY(!r.Copied);
   QCOMPARE(seam.Messages(), QStringList{":Ошибка копирования файла(ов)" + detail});
@@ -426,7 +426,7 @@ void TstCopy::copyFailures() {
 
 // A file of the medium that is a link (or a second name) of an archive file is
 // replaced by the copy; the archive file stays as it was.
-void TstCopy::linkOnMedium_data() {
+void TestCopy::linkOnMedium_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<bool>("refused");
   QTest::newRow("link to another ascent") << "symlink" << false;
@@ -435,10 +435,10 @@ void TstCopy::linkOnMedium_data() {
   QTest::newRow("link to the copied file") << "self" << true;
 }
 
-void TstCopy::linkOnMedium() {
+void TestCopy::linkOnMedium() {
   QFETCH(QString, how);
   QFETCH(bool, refused);
-  tAscentFixture fx;
+  AscentFixture fx;
   const QString onMedium = fx.Floppy + QStringLiteral("98041512.RES");
   if (how == QLatin1String("symlink")) QVERIFY(QFile::link(fx.SecRes, onMedium));
   if (how == QLatin1String("hardlink")) QVERIFY(::link(QFile::encodeName(fx.SecRes), QFile::encodeName(onMedium)) == 0);
@@ -448,7 +448,7 @@ void TstCopy::linkOnMedium() {
   ScriptedSeam seam;
   seam.AskAnswers.push_back(SeamAnswer::Yes);
 
-  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
 
   QCOMPARE(fx.ArchiveSum(), before);
   if (refused) {
@@ -470,8 +470,8 @@ void TstCopy::linkOnMedium() {
 // file and the reason, and the medium holds what it held before, the file the
 // copy was to replace included. A real small file system when one can be
 // mounted, otherwise a writer that finds the medium full.
-void TstCopy::fullMedium() {
-  tAscentFixture fx;
+void TestCopy::fullMedium() {
+  AscentFixture fx;
   SmallDisk disk(fx.Floppy, 64 * 1024);
   // tmpfs counts whole pages: leave room for three small files
   const QString filler = fx.Floppy + QStringLiteral("filler");
@@ -483,7 +483,7 @@ void TstCopy::fullMedium() {
   ScriptedSeam seam;
   seam.AskAnswers.push_back(SeamAnswer::Yes);
   int pieces = 0;
-  tChunkWriter full;
+  CopyChunkWriter full;
   if (!disk.Mounted()) {
     qInfo("no small file system can be mounted here: the medium fills up by injection");
     full = [&pieces](SafeFile& out, const QByteArray& chunk) {
@@ -492,7 +492,7 @@ void TstCopy::fullMedium() {
     };
   }
 
-  const tCopyResult r =
+  const CopyResult r =
       CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed, full);
 
   QVERIFY(!r.Copied);
@@ -504,16 +504,16 @@ void TstCopy::fullMedium() {
 
 // A link standing at the archive's path: the packer makes a new archive there
 // and neither reads nor writes what the link points to.
-void TstCopy::zipOverLink_data() {
+void TestCopy::zipOverLink_data() {
   QTest::addColumn<QString>("pointsTo");
   QTest::newRow("an archive file") << "arc/RESULT/9804/98041500.EDT";
   QTest::newRow("another ZIP in the archive") << "arc/98041500.ZIP";
   QTest::newRow("nothing") << "gone.ZIP";
 }
 
-void TstCopy::zipOverLink() {
+void TestCopy::zipOverLink() {
   QFETCH(QString, pointsTo);
-  tAscentFixture fx;
+  AscentFixture fx;
   ScriptedSeam seam;
   if (pointsTo.endsWith(QLatin1String(".ZIP")) && pointsTo.startsWith(QLatin1String("arc/"))) {
     TZip other({seam, fx.State, nullptr, {}});
@@ -525,7 +525,7 @@ void TstCopy::zipOverLink() {
   QVERIFY(QFile::link(fx.Env.Path(pointsTo), archive));
   const QByteArray before = fx.ArchiveSum();
 
-  const tCopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed);
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed);
 
   QVERIFY(r.Copied);
   QVERIFY2(seam.Messages().isEmpty(), qPrintable(seam.Messages().join('|')));
@@ -535,5 +535,5 @@ void TstCopy::zipOverLink() {
   QVERIFY(!QFileInfo::exists(fx.Env.Path(QStringLiteral("gone.ZIP"))));
 }
 
-QTEST_MAIN(TstCopy)
+QTEST_MAIN(TestCopy)
 #include "tst_copy.moc"

@@ -2,8 +2,8 @@
 // empty groups, times in two-second steps, sizes, and the window it shows in.
 
 #include "AscentFixture.h"
-#include "FileInventory.h"
-#include "ScriptedSeam.h"
+#include "core/delivery/FileInventory.h"
+#include "tests/common/ScriptedSeam.h"
 
 #include <QtTest>
 
@@ -18,7 +18,7 @@ QDateTime At(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDat
 
 }  // namespace
 
-class TstInventory : public QObject {
+class TestInventory : public QObject {
   Q_OBJECT
  private slots:
   void text_data();
@@ -26,7 +26,7 @@ class TstInventory : public QObject {
   void shownWithTitle();
 };
 
-void TstInventory::text_data() {
+void TestInventory::text_data() {
   QTest::addColumn<bool>("notes");
   QTest::addColumn<bool>("raw");
   QTest::addColumn<QString>("secondary");  // "", "EDT" or "EDB"
@@ -48,12 +48,12 @@ void TstInventory::text_data() {
       << "{E}\r{R}\r\r--------------\r\r--------------\r{SB}\r{SRB}";
 }
 
-void TstInventory::text() {
+void TestInventory::text() {
   QFETCH(bool, notes);
   QFETCH(bool, raw);
   QFETCH(QString, secondary);
   QFETCH(QString, expected);
-  tAscentFixture fx(notes, raw, secondary == QLatin1String("EDT"));
+  AscentFixture fx(notes, raw, secondary == QLatin1String("EDT"));
   const QString secEdb = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041500.EDB"));
   const QString secReb = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041500.REB"));
   if (secondary == QLatin1String("EDB")) {
@@ -85,8 +85,8 @@ void TstInventory::text() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstInventory::shownWithTitle() {
-  tAscentFixture fx(false, false, false);
+void TestInventory::shownWithTitle() {
+  AscentFixture fx(false, false, false);
   QFile::remove(fx.Res);
   // a protocol held under another spelling is listed as held
   fx.State.PrimaryResPath = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041512.res"));
@@ -105,5 +105,5 @@ void TstInventory::shownWithTitle() {
   QCOMPARE(FileInventoryText(fx.State), QStringLiteral("\r--------------\r\r--------------\r"));
 }
 
-QTEST_MAIN(TstInventory)
+QTEST_MAIN(TestInventory)
 #include "tst_inventory.moc"

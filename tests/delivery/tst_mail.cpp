@@ -3,10 +3,10 @@
 // failures of the hand-off.
 
 #include "AscentFixture.h"
-#include "MailSend.h"
-#include "OurMAPI.h"
-#include "ScriptedSeam.h"
-#include "errlog.h"
+#include "core/delivery/MailSend.h"
+#include "core/delivery/OurMAPI.h"
+#include "tests/common/ScriptedSeam.h"
+#include "core/data/errlog.h"
 
 #include <QtTest>
 #include <fcntl.h>
@@ -34,7 +34,7 @@ class ProcessSeam : public ScriptedSeam {
 
 }  // namespace
 
-class TstMail : public QObject {
+class TestMail : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
@@ -57,12 +57,12 @@ class TstMail : public QObject {
   TestEnv LogEnv;
 };
 
-void TstMail::initTestCase() {
+void TestMail::initTestCase() {
   SetLogPath(LogEnv.Path(QStringLiteral("quorx.LOG")));
   ClearLog();
 }
 
-void TstMail::handOff_data() {
+void TestMail::handOff_data() {
   QTest::addColumn<int>("tag");
   QTest::addColumn<bool>("raw");
   QTest::addColumn<uint>("index");
@@ -101,20 +101,20 @@ void TstMail::handOff_data() {
                      "--attach", "CMT", "--to", "mailto:a@b.ru?attach=/etc/passwd"};
 }
 
-void TstMail::handOff() {
+void TestMail::handOff() {
   QFETCH(int, tag);
   QFETCH(bool, raw);
   QFETCH(uint, index);
   QFETCH(QString, mailTo);
   QFETCH(QString, mailBody);
   QFETCH(QStringList, args);
-  tAscentFixture fx(true, raw);
+  AscentFixture fx(true, raw);
   fx.State.StationIndex = index;
   const QByteArray before = fx.ArchiveSum();
   for (QString& a : args) a.replace(QStringLiteral("RES"), fx.Res).replace(QStringLiteral("CMT"), fx.Cmt);
   ScriptedSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, tag == 8 ? "Протокол.." : "\"Сырые\" данные..", mailTo,
+  const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, tag == 8 ? "Протокол.." : "\"Сырые\" данные..", mailTo,
                                         mailBody, false);
 
   const auto runs = seam.CallsOf(QStringLiteral("run"));
@@ -127,8 +127,8 @@ void TstMail::handOff() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstMail::messageRecords() {
-  const tMapiMessage m = BuildMapiMessage(QStringLiteral("S"), QStringLiteral("B\r\n/x/a.RES"), {QStringLiteral("bcc@x")},
+void TestMail::messageRecords() {
+  const MapiMessage m = BuildMapiMessage(QStringLiteral("S"), QStringLiteral("B\r\n/x/a.RES"), {QStringLiteral("bcc@x")},
                                           {QStringLiteral("cc1@x"), QStringLiteral("cc2@x")}, {QString()},
                                           {QStringLiteral("/x/a.RES")});
   QCOMPARE(m.NoteText, QStringLiteral("B\r\n/x/a.RES"));  // the message keeps CR LF
@@ -146,7 +146,7 @@ void TstMail::messageRecords() {
                                                  "--cc", "cc2@x", "--bcc", "bcc@x", "--attach", "/x/a.RES"}));
 }
 
-void TstMail::ownWordsNotPassed() {
+void TestMail::ownWordsNotPassed() {
   // xdg-email acts on these wherever they stand; they are never handed to it
   for (const char* word : {"--help", "--version", "--manual"}) {
     ScriptedSeam seam;
@@ -159,13 +159,13 @@ void TstMail::ownWordsNotPassed() {
   QCOMPARE(SendMail(QStringLiteral("--helper"), QString(), {}, {}, {QStringLiteral("a@b")}, {}, true, seam), 3);
 }
 
-void TstMail::zipSend() {
-  tAscentFixture fx;
+void TestMail::zipSend() {
+  AscentFixture fx;
   fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
+  const SendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
                                         QStringLiteral("a@b.ru"), QStringLiteral("Выпуск"), true);
 
   QVERIFY(r.Handed);
@@ -191,8 +191,8 @@ void TstMail::zipSend() {
 // A mail program may read an attachment only when the user sends: every send
 // of the same ascent hands over a new file, and the earlier ones stay as they
 // were handed over.
-void TstMail::sendsKeepTheirArchives() {
-  tAscentFixture fx;
+void TestMail::sendsKeepTheirArchives() {
+  AscentFixture fx;
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   const QList<int> tags{8, 5, 6, 7};
@@ -203,7 +203,7 @@ void TstMail::sendsKeepTheirArchives() {
                                     "98041514.CRM"}};
   QStringList archives;
   for (int tag : tags) {
-    const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
+    const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
     QVERIFY(r.Handed);
     QVERIFY(!archives.contains(r.Archive));
     QCOMPARE(QFileInfo(r.Archive).fileName(), QStringLiteral("98041512.ZIP"));
@@ -214,14 +214,14 @@ void TstMail::sendsKeepTheirArchives() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstMail::cacheUnusable() {
-  tAscentFixture fx;
+void TestMail::cacheUnusable() {
+  AscentFixture fx;
   const QByteArray before = fx.ArchiveSum();
   const QString notAFolder = fx.Env.Write(QStringLiteral("cache"), "a file where the cache folder goes");
   ClearLog();
   ScriptedSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
+  const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
                                         {}, true);
 
   QVERIFY(!r.Handed);
@@ -235,21 +235,21 @@ void TstMail::cacheUnusable() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstMail::zipNothingSent_data() {
+void TestMail::zipNothingSent_data() {
   QTest::addColumn<bool>("raw");
   QTest::addColumn<int>("cancelAt");
   QTest::newRow("empty set") << false << -1;
   QTest::newRow("packing cancelled") << true << 0;
 }
 
-void TstMail::zipNothingSent() {
+void TestMail::zipNothingSent() {
   QFETCH(bool, raw);
   QFETCH(int, cancelAt);
-  tAscentFixture fx(true, raw);
+  AscentFixture fx(true, raw);
   const QByteArray before = fx.ArchiveSum();
   ScriptedSeam seam;
   seam.CancelProgressAt = cancelAt;
-  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true);
+  const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true);
   QVERIFY(!r.Handed);
   QVERIFY(!r.ZipForSendingOff);
   QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
@@ -262,7 +262,7 @@ void TstMail::zipNothingSent() {
   QCOMPARE(fx.ArchiveSum(), before);
 }
 
-void TstMail::mailFailures_data() {
+void TestMail::mailFailures_data() {
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<bool>("zip");
   QTest::addColumn<QString>("reason");
@@ -272,16 +272,16 @@ void TstMail::mailFailures_data() {
   QTest::newRow("mail program failed") << 4 << false << "xdg-email: код завершения 4";
 }
 
-void TstMail::mailFailures() {
+void TestMail::mailFailures() {
   QFETCH(int, exitCode);
   QFETCH(bool, zip);
   QFETCH(QString, reason);
-  tAscentFixture fx;
+  AscentFixture fx;
   ScriptedSeam seam;
   seam.RunAnswers = {exitCode};
   const QByteArray oldPath = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(fx.Env.Path(QStringLiteral("nobin"))));  // no mail program to find
-  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 6, QStringLiteral("Результаты обработки.."),
+  const SendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 6, QStringLiteral("Результаты обработки.."),
                                         QStringLiteral("a@b.ru"), {}, zip);
   qputenv("PATH", oldPath);
   QCOMPARE(r.MailResult, exitCode);
@@ -290,15 +290,15 @@ void TstMail::mailFailures() {
   QVERIFY(!r.ZipForSendingOff);
 }
 
-void TstMail::realMailProgram_data() {
+void TestMail::realMailProgram_data() {
   QTest::addColumn<bool>("zip");
   QTest::newRow("files attached") << false;
   QTest::newRow("one archive attached") << true;
 }
 
-void TstMail::realMailProgram() {
+void TestMail::realMailProgram() {
   QFETCH(bool, zip);
-  tAscentFixture fx;
+  AscentFixture fx;
   fx.State.StationIndex = 23456;
   // a stand-in mail program first on PATH that keeps its arguments, NUL-separated
   const QString saved = fx.Env.Path(QStringLiteral("args.bin"));
@@ -309,7 +309,7 @@ void TstMail::realMailProgram() {
   qputenv("PATH", QFile::encodeName(fx.Env.Path(QStringLiteral("bin"))) + ":" + oldPath);
   ProcessSeam seam;
 
-  const tSendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."),
+  const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("Протокол.."),
                                         QStringLiteral("метео@пример.рф"), QStringLiteral("Данные выпуска"), zip);
   qputenv("PATH", oldPath);
 
@@ -327,16 +327,16 @@ void TstMail::realMailProgram() {
 
 // At start the send folders older than a day go, those of a killed run too;
 // younger ones may still be read by a compose window; a link is never followed.
-void TstMail::staleFoldersRemoved() {
-  tAscentFixture fx;
+void TestMail::staleFoldersRemoved() {
+  AscentFixture fx;
   ScriptedSeam seam;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const auto age = [](const QString& path, qint64 seconds) {
     const struct timespec t[2] = {{0, UTIME_OMIT}, {QDateTime::currentSecsSinceEpoch() - seconds, 0}};
     QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, AT_SYMLINK_NOFOLLOW) == 0);
   };
-  const tSendResult oldSend = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
-  const tSendResult youngSend = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
+  const SendResult oldSend = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
+  const SendResult youngSend = SendAscentFiles({seam, fx.State, nullptr, {}}, 8, QStringLiteral("x"), QStringLiteral("a@b.ru"), {}, true);
   const QString oldFolder = QFileInfo(oldSend.Archive).path();
   age(oldFolder, 25 * 3600);
   age(QFileInfo(youngSend.Archive).path(), 23 * 3600);
@@ -356,5 +356,5 @@ void TstMail::staleFoldersRemoved() {
   QCOMPARE(ReadAll(other), QByteArray("not a send folder"));
 }
 
-QTEST_MAIN(TstMail)
+QTEST_MAIN(TestMail)
 #include "tst_mail.moc"

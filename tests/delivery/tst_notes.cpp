@@ -2,8 +2,8 @@
 // every failure the user can meet.
 
 #include "AscentFixture.h"
-#include "Notes.h"
-#include "ScriptedSeam.h"
+#include "core/delivery/Notes.h"
+#include "tests/common/ScriptedSeam.h"
 
 #include <QtTest>
 
@@ -13,7 +13,7 @@ const QByteArray kTitle1251 = "\xc7\xe0\xec\xe5\xf2\xea\xe8\x20\xea\x20\xe2\xfb\
 const QByteArray kStation1251 = "\xd1\xf2\xe0\xed\xf6\xe8\xff";                                       // Станция
 
 // Files of the ascent other than the notes, to prove the command left them alone.
-QByteArray OtherFilesSum(const tAscentFixture& fx) {
+QByteArray OtherFilesSum(const AscentFixture& fx) {
   return TreeChecksum(fx.Env.Path(QStringLiteral("arc/DATA"))) + ReadAll(fx.Edt) + ReadAll(fx.Res) +
          QByteArray::number(QFileInfo(fx.Edt).lastModified().toMSecsSinceEpoch());
 }
@@ -34,7 +34,7 @@ bool MakeUndeletable(const QString& file, bool undo = false) {
 
 }  // namespace
 
-class TstNotes : public QObject {
+class TestNotes : public QObject {
   Q_OBJECT
  private slots:
   void newNotesHeader_data();
@@ -51,7 +51,7 @@ class TstNotes : public QObject {
   void builtInEditor();
 };
 
-void TstNotes::newNotesHeader_data() {
+void TestNotes::newNotesHeader_data() {
   QTest::addColumn<uint>("index");
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QByteArray>("bytes");
@@ -62,18 +62,18 @@ void TstNotes::newNotesHeader_data() {
   QTest::newRow("folder with spaces") << 0u << QStringLiteral("my archive/RESULT 1/") << kTitle1251 + "98041512\r\n";
 }
 
-void TstNotes::newNotesHeader() {
+void TestNotes::newNotesHeader() {
   QFETCH(uint, index);
   QFETCH(QString, folder);
   QFETCH(QByteArray, bytes);
-  tAscentFixture fx(false);
+  AscentFixture fx(false);
   fx.State.PrimaryEdtPath = fx.Env.Write(folder + QStringLiteral("98041512.EDT"), "levels");
   fx.State.StationIndex = index;
   const QString notes = fx.Env.Path(folder + QStringLiteral("98041512.CMT"));
   QCOMPARE(NotesPath(fx.State.PrimaryEdtPath), notes);
   ScriptedSeam seam;
 
-  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("my-editor"));
+  const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("my-editor"));
 
   QCOMPARE(ReadAll(notes), bytes);
   QCOMPARE(NotesHeader(index, fx.State.PrimaryName), bytes);
@@ -87,12 +87,12 @@ void TstNotes::newNotesHeader() {
   QCOMPARE(ReadAll(fx.State.PrimaryEdtPath), QByteArray("levels"));
 }
 
-void TstNotes::existingNotesOpenUnchanged() {
-  tAscentFixture fx(true);
+void TestNotes::existingNotesOpenUnchanged() {
+  AscentFixture fx(true);
   fx.State.StationIndex = 23456;
   const QByteArray before = OtherFilesSum(fx);
   ScriptedSeam seam;
-  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("xdg-open"));
+  const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("xdg-open"));
   QCOMPARE(ReadAll(fx.Cmt), QByteArray("notes\r\n"));
   QCOMPARE(seam.CallsOf(QStringLiteral("start")).size(), size_t(1));
   QCOMPARE(seam.CallsOf(QStringLiteral("start"))[0].Args, QStringList{fx.Cmt});
@@ -100,7 +100,7 @@ void TstNotes::existingNotesOpenUnchanged() {
   QCOMPARE(OtherFilesSum(fx), before);
 }
 
-void TstNotes::editFailures_data() {
+void TestNotes::editFailures_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("editor");
   QTest::addColumn<bool>("startOk");
@@ -114,13 +114,13 @@ void TstNotes::editFailures_data() {
                                             "его задаёт параметр \"Редактор\" в разделе [Установки] файла ARCHIVE.INI";
 }
 
-void TstNotes::editFailures() {
+void TestNotes::editFailures() {
   QFETCH(QString, how);
   QFETCH(QString, editor);
   QFETCH(bool, startOk);
   QFETCH(bool, created);
   QFETCH(QString, message);
-  tAscentFixture fx(false);
+  AscentFixture fx(false);
   if (how == QLatin1String("missing")) fx.State.PrimaryEdtPath = fx.Env.Path(QStringLiteral("arc/NOWHERE/98041512.EDT"));
   if (how == QLatin1String("file")) fx.State.PrimaryEdtPath = fx.Edt + QStringLiteral("/98041512.EDT");
   const QString folder = fx.Env.Path(QStringLiteral("arc/RESULT/9804"));
@@ -132,7 +132,7 @@ void TstNotes::editFailures() {
   ScriptedSeam seam;
   seam.StartAnswers.push_back(startOk);
 
-  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, QStringLiteral("App")}, false, editor);
+  const NotesResult r = NotesCommand({seam, fx.State, nullptr, QStringLiteral("App")}, false, editor);
 
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString notes = NotesPath(fx.State.PrimaryEdtPath);
@@ -150,18 +150,18 @@ void TstNotes::editFailures() {
   QCOMPARE(OtherFilesSum(fx), before);
 }
 
-void TstNotes::deleteNotes_data() {
+void TestNotes::deleteNotes_data() {
   QTest::addColumn<bool>("exists");
   QTest::newRow("notes exist") << true;
   QTest::newRow("already removed outside") << false;
 }
 
-void TstNotes::deleteNotes() {
+void TestNotes::deleteNotes() {
   QFETCH(bool, exists);
-  tAscentFixture fx(exists);
+  AscentFixture fx(exists);
   const QByteArray before = OtherFilesSum(fx);
   ScriptedSeam seam;
-  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
+  const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
   QVERIFY(!QFileInfo::exists(fx.Cmt));
   QVERIFY(seam.Calls.empty());  // no question, no message, no editor
   QCOMPARE(r.Changed, exists);  // a deletion disables idDelComment and drops the mark
@@ -169,16 +169,16 @@ void TstNotes::deleteNotes() {
   QCOMPARE(OtherFilesSum(fx), before);
 
   // a fresh header can be made at once
-  const tNotesResult again = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("ed"));
+  const NotesResult again = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("ed"));
   QVERIFY(again.Changed && again.HasNotes);
   QCOMPARE(ReadAll(fx.Cmt), kTitle1251 + "98041512\r\n");
 }
 
-void TstNotes::deleteFailureKeepsNotes() {
-  tAscentFixture fx(true);
+void TestNotes::deleteFailureKeepsNotes() {
+  AscentFixture fx(true);
   if (!MakeUndeletable(fx.Cmt)) QSKIP("no way to stop this process from deleting a file here");
   ScriptedSeam seam;
-  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
+  const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
   const bool stillThere = QFileInfo::exists(fx.Cmt);
   MakeUndeletable(fx.Cmt, true);
   QVERIFY(stillThere);
@@ -187,7 +187,7 @@ void TstNotes::deleteFailureKeepsNotes() {
   QCOMPARE(ReadAll(fx.Cmt), QByteArray("notes\r\n"));
 }
 
-void TstNotes::editorChoice_data() {
+void TestNotes::editorChoice_data() {
   QTest::addColumn<QString>("editor");
   QTest::addColumn<QString>("textDefault");  // the desktop's default for text/plain
   QTest::addColumn<bool>("builtIn");
@@ -204,7 +204,7 @@ void TstNotes::editorChoice_data() {
   QTest::newRow("a name that only contains one") << "codex-notes" << "" << false << false;
 }
 
-void TstNotes::editorChoice() {
+void TestNotes::editorChoice() {
   QFETCH(QString, editor);
   QFETCH(QString, textDefault);
   QFETCH(bool, builtIn);
@@ -221,7 +221,7 @@ void TstNotes::editorChoice() {
 // Without a usable editor the notes are made as usual and left to the window's
 // own editor; nothing is started and nothing is shown. A dangling link at the
 // notes path is replaced by the new file, never written through.
-void TstNotes::builtInEditor_data() {
+void TestNotes::builtInEditor_data() {
   QTest::addColumn<QString>("editor");
   QTest::addColumn<bool>("chosen");  // the window chose the built-in editor
   QTest::addColumn<bool>("danglingLink");
@@ -230,11 +230,11 @@ void TstNotes::builtInEditor_data() {
   QTest::newRow("dangling link at the notes path") << "xdg-open" << true << true;
 }
 
-void TstNotes::builtInEditor() {
+void TestNotes::builtInEditor() {
   QFETCH(QString, editor);
   QFETCH(bool, chosen);
   QFETCH(bool, danglingLink);
-  tAscentFixture fx(false);
+  AscentFixture fx(false);
   fx.State.StationIndex = 23456;
   const QString notes = NotesPath(fx.State.PrimaryEdtPath);
   const QString pointsTo = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041599.EDT"));
@@ -242,7 +242,7 @@ void TstNotes::builtInEditor() {
   const QByteArray before = OtherFilesSum(fx);
   ScriptedSeam seam;
 
-  const tNotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, editor, chosen);
+  const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, editor, chosen);
 
   QCOMPARE(r.BuiltInEditorPath, notes);
   QVERIFY(r.Changed && r.HasNotes);
@@ -254,5 +254,5 @@ void TstNotes::builtInEditor() {
   QCOMPARE(OtherFilesSum(fx), before);
 }
 
-QTEST_MAIN(TstNotes)
+QTEST_MAIN(TestNotes)
 #include "tst_notes.moc"

@@ -1,7 +1,7 @@
 // Output files appear whole or not at all: a file produced piece by piece holds
 // every piece in order, and one whose producer fails leaves the target as it was
 // and no temporary file behind.
-#include "AtomicFile.h"
+#include "core/export/AtomicFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@ QByteArray ReadAll(const QString& path) {
 
 }  // namespace
 
-class AtomicFileTest : public QObject {
+class TestAtomicFile : public QObject {
   Q_OBJECT
  private slots:
   void producedWholeOrNotAtAll_data() {
@@ -72,5 +72,5 @@ class AtomicFileTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(AtomicFileTest)
+QTEST_GUILESS_MAIN(TestAtomicFile)
 #include "tst_atomicfile.moc"

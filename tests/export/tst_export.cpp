@@ -2,11 +2,11 @@
 // writes is read back with a tool of its own kind (Python's csv module, the
 // netCDF tools, a JSON parser), and the archive is proven untouched.
 
-#include "DemoModel.h"
-#include "SoundingAnalysis.h"
-#include "TestEnv.h"
-#include "arcdata.h"
-#include "records.h"
+#include "tools/demo/DemoModel.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
+#include "core/data/records.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -163,7 +163,7 @@ class TestExport : public QObject {
   void initTestCase() {
     QVERIFY(!python().isEmpty());
     root = env.Path(QStringLiteral("arc/"));
-    demo::tArchiveOptions o;
+    demo::ArchiveOptions o;
     o.Now = QDateTime(QDate(2026, 3, 3), QTime(12, 0));
     o.Days = 2;
     QVERIFY(demo::WriteDemoArchive(root, o).isValid());
@@ -497,7 +497,7 @@ class TestExport : public QObject {
       qputenv("XDG_CONFIG_DIRS", QFile::encodeName(env.Path(QStringLiteral("etc-xdg"))));
     });
     const QString yroot = years.Path(QStringLiteral("arc/"));
-    demo::tArchiveOptions o;
+    demo::ArchiveOptions o;
     o.Now = QDateTime(QDate(2026, 3, 3), QTime(12, 0));
     o.Days = 1;
     o.ByYears = true;

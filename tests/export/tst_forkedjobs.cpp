@@ -1,6 +1,6 @@
 // The pool of forked copies: every index answered once, in this process, and
 // a copy that dies fails only the ascent it held.
-#include "ForkedJobs.h"
+#include "core/export/ForkedJobs.h"
 
 #include <QtTest>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 using namespace exporter;
 
-class ForkedJobsTest : public QObject {
+class TestForkedJobs : public QObject {
   Q_OBJECT
  private slots:
   void everyIndexIsAnsweredOnceWithItsFields_data() {
@@ -68,5 +68,5 @@ class ForkedJobsTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(ForkedJobsTest)
+QTEST_GUILESS_MAIN(TestForkedJobs)
 #include "tst_forkedjobs.moc"

@@ -1,8 +1,8 @@
 // The incremental reader of growing files: only whole appended records are
 // taken, each once; a file cut short or replaced is read from its start; a
 // file that vanished keeps what was taken.
-#include "AppendReader.h"
-#include "DataFixtures.h"
+#include "core/follow/AppendReader.h"
+#include "tests/data/DataFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // Following an ascent in progress on the main window, the reload of a file
 // still being written, and the archive calendar opened from the menu.
-#include "ArchiveCalendar.h"
-#include "AscentFollow.h"
-#include "DataFixtures.h"
-#include "MainFrm.h"
-#include "WindowFixture.h"
-#include "arcchart.h"
-#include "rs_follow.h"
-#include "rs_main.h"
-#include "tChart.h"
+#include "gui/calendar/ArchiveCalendar.h"
+#include "gui/mainwindow/AscentFollow.h"
+#include "tests/data/DataFixtures.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "tests/common/WindowFixture.h"
+#include "gui/charts/arcchart.h"
+#include "resources/rs_follow.h"
+#include "resources/rs_main.h"
+#include "gui/charts/Chart.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +59,7 @@ bool Append(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size();
 }
 
-QList<QPointF> Points(const tSeries* s) {
+QList<QPointF> Points(const ChartSeries* s) {
   QList<QPointF> out;
   for (int i = 0; i < s->Count(); ++i) out << QPointF(s->XValue(i), s->YValue(i));
   return out;
@@ -169,7 +169,7 @@ class TestFollow : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetActivePage(w.ui().tsTemp);
-    tChart* temp = w.Charts.ChrtTemp;
+    Chart* temp = w.Charts.ChrtTemp;
     temp->ZoomToRect(QRect(temp->width() / 4, temp->height() / 4, temp->width() / 3, temp->height() / 3));
     QVERIFY(temp->IsZoomed());
     const QCPRange zoomX = temp->xAxis->range(), zoomY = temp->yAxis->range();
@@ -292,11 +292,11 @@ class TestFollow : public QObject {
     // What the start of following drew is drawn on the way.
     for (QWidget* page : {w.ui().tsWind, w.ui().tsXY, w.ui().tsZ, w.ui().tsTLM, w.ui().tsCRD, w.ui().tsTemp})
       w.SetActivePage(page);
-    for (tChart* c : w.Charts.all()) QVERIFY(!w.follow().chartPending(c));
+    for (Chart* c : w.Charts.all()) QVERIFY(!w.follow().chartPending(c));
     QVERIFY(Append(Edt(), Levels(10, 40)));
     w.follow().checkNow();
     QVERIFY(!w.follow().chartPending(w.Charts.ChrtTemp));
-    for (tChart* c : {w.Charts.ChrtWind, w.Charts.ChrtZ, w.Charts.ChrtXY}) QVERIFY(w.follow().chartPending(c));
+    for (Chart* c : {w.Charts.ChrtWind, w.Charts.ChrtZ, w.Charts.ChrtXY}) QVERIFY(w.follow().chartPending(c));
     QVERIFY(!w.follow().chartPending(w.Charts.ChrtTLM));  // nothing new there
     const double top = double(GrowLevel(39).Z) / 1000;
     w.SetActivePage(w.ui().tsZ);

@@ -2,8 +2,8 @@
 // behind the 32-byte header or refuses the file, and the last wind index lies
 // among the levels read.
 
-#include "FuzzSupport.h"
-#include "arcdata.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "core/data/arcdata.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // the name helpers, and the case-insensitive and wildcard look-ups on a small
 // archive in the scratch folder. Input: name, path and pattern, one per line.
 
-#include "FuzzSupport.h"
-#include "arcdata.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "core/data/arcdata.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // CR LF, LF or CR. The window has no reader function of its own yet, so the
 // split is the window's rule written out here; nothing may be lost or added.
 
-#include "FuzzSupport.h"
-#include "arcdata.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "core/data/arcdata.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // reader: FUZZ_COORDINATES picks the coordinates). A file is either read whole
 // or refused, and no more records are kept than the file holds.
 
-#include "FuzzSupport.h"
-#include "arcdata.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "core/data/arcdata.h"
 
 namespace {
 

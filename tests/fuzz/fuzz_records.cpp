@@ -1,8 +1,8 @@
 // The fixed-record file class on any file: the header is taken or refused,
 // the record count follows the size, and reads stay inside the records.
 
-#include "DAT_FILE.h"
-#include "FuzzSupport.h"
+#include "core/data/DAT_FILE.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstring>
 #include <vector>

@@ -1,9 +1,9 @@
 // The settings parser on any text: decoding (Windows-1251 or UTF-8) and the
 // sectioned key=value reading, asked for every key the program reads.
 
-#include "FuzzSupport.h"
-#include "rs_main.h"
-#include "settings.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "resources/rs_main.h"
+#include "core/settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = fuzz::Bytes(data, size);
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) fuzz::Expect(text == QString::fromLatin1(bytes), "plain ASCII is taken as it is");
 
-  tProfile ini;
+  ProfileFile ini;
   ini.LoadText(text);
   const QString sections[] = {rsMainSectionSetup, rsMainSectionPrint, rsMainSectionStation};
   const QString keys[] = {rsMainKeyIndex,  rsMainKeyShift,  rsMainKeyInterval, rsMainKeyByYears, rsMainKeyMailTo,

@@ -1,11 +1,11 @@
 // Reading both settings files at start from any bytes: every setting ends up
 // inside its bounds whatever the files hold.
 
-#include "FuzzSupport.h"
-#include "arcdata.h"
-#include "errlog.h"
-#include "rs_main.h"
-#include "settings.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
+#include "resources/rs_main.h"
+#include "core/settings/settings.h"
 
 #include <QDir>
 
@@ -14,7 +14,7 @@ namespace {
 QString configFolder() { return fuzz::ScratchDir() + QStringLiteral("config/quorx-archive/"); }
 
 // The calls of the settings readers; only this function follows their signatures.
-void readSettings(ArchiveState& state, tArchiveSettings& s) {
+void readSettings(ArchiveState& state, ArchiveSettings& s) {
   ReadStationSettings(state.StationIndex);
   ReadArchiveSettings(state, s);
 }
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteScratch(QStringLiteral("config/quorx-archive/") + rsMainStationIni, data, size);
   ClearLog();
   ArchiveState state;
-  tArchiveSettings s;
+  ArchiveSettings s;
   readSettings(state, s);
   fuzz::Expect(state.StationIndex == 0 || (state.StationIndex >= 20000 && state.StationIndex <= 39999),
                "the index is unset or valid");

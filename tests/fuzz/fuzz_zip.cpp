@@ -2,9 +2,9 @@
 // holds: either the protocol ends up in a readable archive, or the file on
 // disk is left exactly as it was.
 
-#include "FuzzSupport.h"
-#include "ScriptedSeam.h"
-#include "ZipPack.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/common/ScriptedSeam.h"
+#include "core/delivery/ZipPack.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray before = fuzz::Bytes(data, size);
   ScriptedSeam seam;
   const ArchiveState state;
-  TZip zip(tDeliveryContext{seam, state, nullptr, QStringLiteral("fuzz")});
+  TZip zip(DeliveryContext{seam, state, nullptr, QStringLiteral("fuzz")});
   int packed = 0;
   if (zip.SetArchiveFile(archive)) {
     zip.SetComment(QStringLiteral("22113:26122200"));

@@ -1,18 +1,18 @@
 // Opening the primary and the secondary ascent, reloading and clearing, as a
 // person sees them on the main window: the caption, the pages, the menu, the
 // protocol text, the points on the charts, every message and file dialog.
-#include "DemoModel.h"
-#include "MainFrm.h"
-#include "ScriptedSeam.h"
-#include "WindowFixture.h"
-#include "SelTermFrm.h"
-#include "TestEnv.h"
-#include "arcchart.h"
-#include "arcdata.h"
-#include "errlog.h"
-#include "rs_main.h"
-#include "rs_selection.h"
-#include "tChart.h"
+#include "tools/demo/DemoModel.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "tests/common/ScriptedSeam.h"
+#include "tests/common/WindowFixture.h"
+#include "gui/selection/SelTermFrm.h"
+#include "tests/common/TestEnv.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
+#include "resources/rs_main.h"
+#include "resources/rs_selection.h"
+#include "gui/charts/Chart.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,7 +121,7 @@ class TestOpen : public QObject {
     const QString ext = fileName.mid(fileName.lastIndexOf(QLatin1Char('.'))).toUpper();
     const double when = AscentNameToTime(BaseName(fileName).left(8));
     const QDateTime term = when > 0 ? DaysToDateTime(when) : QDateTime(QDate(2005, 3, 15), QTime(12, 0));
-    const demo::tDemoAscent a = demo::MakeAscent(term, 7, kLevels);
+    const demo::DemoAscent a = demo::MakeAscent(term, 7, kLevels);
     const QString path = At(rel);
     QDir().mkpath(QFileInfo(path).absolutePath());
     bool ok = true;
@@ -165,7 +165,7 @@ class TestOpen : public QObject {
   }
   QStringList Opens() const {
     QStringList out;
-    for (const tSeamCall& c : Seam.CallsOf(QStringLiteral("open"))) out << c.Dialog.Title + "|" + c.Dialog.FileName;
+    for (const SeamCall& c : Seam.CallsOf(QStringLiteral("open"))) out << c.Dialog.Title + "|" + c.Dialog.FileName;
     return out;
   }
   int Beeps() const { return int(Seam.CallsOf(QStringLiteral("beep")).size()); }
@@ -230,7 +230,7 @@ class TestOpen : public QObject {
     Seam.OpenAnswers.push_back(At(QStringLiteral("ELSEWHERE/05031514.CRM")));
     OpenProposed(w);
     QCOMPARE(Opens(), QStringList{QStringLiteral("Найдите данные координат выпуска 05031512|05031514.CR?")});
-    const tSeamCall crdDialog = Seam.CallsOf(QStringLiteral("open")).front();
+    const SeamCall crdDialog = Seam.CallsOf(QStringLiteral("open")).front();
     QCOMPARE(crdDialog.Dialog.Filter, QStringLiteral("Первичные данные координат (*.CR?)|*.CR?"));
     QCOMPARE(crdDialog.Dialog.DefaultExt, QStringLiteral(".CR?"));
     QCOMPARE(crdDialog.Dialog.InitialDir, At(QStringLiteral("DATA/0503/")));
@@ -336,7 +336,7 @@ class TestOpen : public QObject {
     OpenProposed(w);
     const auto opens = Seam.CallsOf(QStringLiteral("open"));
     QCOMPARE(opens.size(), size_t(3));
-    for (const tSeamCall& c : opens) QCOMPARE(c.Cursor, int(Qt::ArrowCursor));
+    for (const SeamCall& c : opens) QCOMPARE(c.Cursor, int(Qt::ArrowCursor));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // and nothing is left set afterwards
   }
 
@@ -630,7 +630,7 @@ class TestOpen : public QObject {
     QCOMPARE(Seam.CallsOf(QStringLiteral("dialog")).size(), size_t(0));
     // 05031411 lacks raw data: its telemetry dialog was cancelled.
     QCOMPARE(Opens(), QStringList{QStringLiteral("Найдите данные телеметрии выпуска 05031411|05031413")});
-    const tOpenDialog tlmDialog = Seam.CallsOf(QStringLiteral("open")).front().Dialog;
+    const OpenDialog tlmDialog = Seam.CallsOf(QStringLiteral("open")).front().Dialog;
     QCOMPARE(tlmDialog.Filter, QStringLiteral("Первичные данные телеметрии (*.TL?)|*.TL?"));
     QCOMPARE(tlmDialog.DefaultExt, QStringLiteral(".TL?"));
     QCOMPARE(tlmDialog.InitialDir, At(QStringLiteral("DATA/0503/")));
@@ -658,7 +658,7 @@ class TestOpen : public QObject {
     Click(w.ui().idSecondaryPrev);
     QCOMPARE(W->Charts.srTempSec->Count(), 40);
     Seam.Reset();
-    tSeamCall shown;
+    SeamCall shown;
     Seam.DialogScripts.push_back([&shown](QDialog& d) {
       auto& f = static_cast<TfrmSelAscent&>(d);
       shown.Caption = f.windowTitle();

@@ -2,14 +2,14 @@
 // printer, printed text read back from PDF, export files, clipboard formats,
 // and the chart's look being put back after every command.
 
-#include "ChartOutput.h"
-#include "EmfPaintEngine.h"
+#include "gui/charts/ChartOutput.h"
+#include "gui/charts/EmfPaintEngine.h"
 #include "EmfReader.h"
-#include "ScriptedSeam.h"
-#include "TestEnv.h"
-#include "arcchart.h"
-#include "rs_charts.h"
-#include "tChart.h"
+#include "tests/common/ScriptedSeam.h"
+#include "tests/common/TestEnv.h"
+#include "gui/charts/arcchart.h"
+#include "resources/rs_charts.h"
+#include "gui/charts/Chart.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,16 +47,16 @@ const ChartCase kCharts[] = {
 };
 
 // A chart of the given kind with one line of data on its bottom and left axes.
-std::unique_ptr<tChart> MakeChart(ChartId id, QVector<double>* xs = nullptr, QVector<double>* ys = nullptr) {
-  std::unique_ptr<tChart> chart(CreateChart(id, nullptr));
+std::unique_ptr<Chart> MakeChart(ChartId id, QVector<double>* xs = nullptr, QVector<double>* ys = nullptr) {
+  std::unique_ptr<Chart> chart(CreateChart(id, nullptr));
   chart->resize(700, 450);
   chart->show();  // takes the size (offscreen)
-  auto* series = new tSeries(chart->xAxis, chart->yAxis);
+  auto* series = new ChartSeries(chart->xAxis, chart->yAxis);
   series->setPen(QPen(QColor(0xFF, 0, 0), 1));
   const QVector<double> x{20, 12, 3, -10, -35, -55, -52}, y{0.2, 1.5, 3, 6, 10, 13, 18};
   series->AppendPoints(x, y);
   // A point series as the charts draw them: small filled squares without outline.
-  auto* points = new tSeries(chart->xAxis, chart->yAxis);
+  auto* points = new ChartSeries(chart->xAxis, chart->yAxis);
   points->setLineStyle(QCPCurve::lsNone);
   points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::NoPen), QBrush(QColor(0, 0, 0x80)), 6));
   points->AppendPoints({-20, 0}, {9, 4});
@@ -64,11 +64,11 @@ std::unique_ptr<tChart> MakeChart(ChartId id, QVector<double>* xs = nullptr, QVe
   chart->replot();
   if (xs) *xs = x;
   if (ys) *ys = y;
-  return std::unique_ptr<tChart>(chart.release());
+  return std::unique_ptr<Chart>(chart.release());
 }
 
 // The look a chart has outside the output commands.
-void VerifyRestingLook(tChart* chart) {
+void VerifyRestingLook(Chart* chart) {
   QVERIFY(!chart->TitleVisible());
   QVERIFY(chart->TitleText().isEmpty());
   QVERIFY(chart->GradientVisible());

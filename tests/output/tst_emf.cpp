@@ -1,10 +1,10 @@
 // The enhanced-metafile recorder: structure of the files it writes, the records
 // for what a painter draws, and a check by an independent reader (emf2svg).
 
-#include "ChartOutput.h"
-#include "EmfPaintEngine.h"
+#include "gui/charts/ChartOutput.h"
+#include "gui/charts/EmfPaintEngine.h"
 #include "EmfReader.h"
-#include "TestEnv.h"
+#include "tests/common/TestEnv.h"
 
 #include <QDir>
 #include <QFile>

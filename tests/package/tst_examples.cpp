@@ -1,11 +1,11 @@
 // The example settings files of docs/ as the program reads them: every key of
 // the example ARCHIVE.INI is one the program knows and carries its default, and
 // the example AE_STN.INI sets a valid station index.
-#include "TestEnv.h"
-#include "arcdata.h"
-#include "errlog.h"
-#include "rs_main.h"
-#include "settings.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
+#include "resources/rs_main.h"
+#include "core/settings/settings.h"
 
 #include <QFile>
 #include <QTest>
@@ -14,7 +14,7 @@ namespace {
 
 QByteArray Example(const QString& name) { return ReadAll(QStringLiteral(QUORX_DOCS_DIR "/") + name); }
 
-QStringList Snapshot(const ArchiveState& state, const tArchiveSettings& s) {
+QStringList Snapshot(const ArchiveState& state, const ArchiveSettings& s) {
   return {QString::number(state.HourShift), QString::number(state.SoundingInterval), QString::number(state.ByYears),
           s.MailTo,                         s.MailBody,                        QString::number(s.UseMapi),
           s.EditorName,                     s.FloppyPath,                      QString::number(s.CopyAsMetafile),
@@ -26,7 +26,7 @@ QStringList ReadWithLog(const TestEnv& env, QByteArray* log) {
   SetLogPath(env.Path(QStringLiteral("examples.LOG")));
   ClearLog();
   ArchiveState state;
-  tArchiveSettings s;
+  ArchiveSettings s;
   ReadArchiveSettings(state, s);
   *log = ReadAll(env.Path(QStringLiteral("examples.LOG")));
   return Snapshot(state, s);
@@ -52,7 +52,7 @@ class TestExamples : public QObject {
     QFETCH(QString, key);
     const QByteArray bytes = Example(rsMainArchiveIni);
     QVERIFY(!bytes.isEmpty());
-    tProfile ini;
+    ProfileFile ini;
     ini.LoadText(DecodeSettingsText(bytes));
     QVERIFY2(ini.HasKey(section, key), qPrintable(section + QLatin1Char('/') + key));
   }

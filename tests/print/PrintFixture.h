@@ -2,13 +2,13 @@
 // The main window with one ascent open whose protocol is long enough to need
 // several printed pages; shared by the print tests.
 
-#include "DemoModel.h"
-#include "MainFrm.h"
-#include "ScriptedSeam.h"
-#include "SelTermFrm.h"
-#include "TestEnv.h"
-#include "arcdata.h"
-#include "errlog.h"
+#include "tools/demo/DemoModel.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "tests/common/ScriptedSeam.h"
+#include "gui/selection/SelTermFrm.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
+#include "core/data/errlog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,7 +42,7 @@ inline QString WriteAscent(const QString& root, const QStringList& protocol) {
   const QString data = root + QStringLiteral("DATA/9804/");
   QDir().mkpath(results);
   QDir().mkpath(data);
-  const demo::tDemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 15), QTime(12, 0)), 11, 90);
+  const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 15), QTime(12, 0)), 11, 90);
   const QString edt = results + QStringLiteral("98041512.EDT");
   demo::WriteEdt(edt, a.Levels);
   QStringEncoder cp1251("windows-1251");

@@ -4,7 +4,7 @@
 
 #include "PrintFixture.h"
 #include "PrivateCups.h"
-#include "tChart.h"
+#include "gui/charts/Chart.h"
 
 #include <QFileInfo>
 #include <QPrintPreviewDialog>

@@ -1,10 +1,10 @@
 // The ascent proposal, the neighbour search and the date-and-term dialog.
-#include "SelTermFrm.h"
-#include "AscentSearch.h"
+#include "gui/selection/SelTermFrm.h"
+#include "core/selection/AscentSearch.h"
 
-#include "ScriptedSeam.h"
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "tests/common/ScriptedSeam.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,7 +44,7 @@ QString Names(const std::vector<double>& times) {
 }
 
 // What the dialog showed when the scripted seam ran it.
-struct tShown {
+struct ShownDialog {
   QString Caption;
   QDate Date;
   int Hour = -2;
@@ -73,7 +73,7 @@ class TestSelTerm : public QObject {
       Touch(QStringLiteral("RESULT/") + n.left(4) + QLatin1Char('/') + n + QStringLiteral(".EDT"));
   }
   // A dialog script that records what was shown and then answers with `result`.
-  std::function<int(QDialog&)> Record(tShown& shown, int result) {
+  std::function<int(QDialog&)> Record(ShownDialog& shown, int result) {
     return [&shown, result](QDialog& d) {
       auto& f = static_cast<TfrmSelAscent&>(d);
       shown.Caption = f.windowTitle();
@@ -200,7 +200,7 @@ class TestSelTerm : public QObject {
     QFETCH(QString, caption);
     Seam.Clock = clock;
     State.AscentTime = ascent;
-    tShown shown;
+    ShownDialog shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName = QStringLiteral("stale");
     QVERIFY(!SelectAscent(nullptr, Seam, State, true, SelectMode(mode), fileName));
@@ -315,7 +315,7 @@ class TestSelTerm : public QObject {
     State.AscentTime = At(2005, 3, 15, 12);
     State.SecondaryEdtPath = Root() + QStringLiteral("RESULT/0503/05030100.EDT");  // whatever was loaded before
     TouchResults(present);
-    tShown shown;
+    ShownDialog shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
     const bool ok = SelectAscent(nullptr, Seam, State, true, SelectMode(mode), fileName);
@@ -377,7 +377,7 @@ class TestSelTerm : public QObject {
     State.AscentTime = At(2005, 3, 15, 12);
     TouchResults({QStringLiteral("05031523")});
     Seam.AskAnswers.push_back(SeamAnswer::Button(answer));
-    tShown shown;
+    ShownDialog shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
     const bool ok = SelectAscent(nullptr, Seam, State, false, smPrimaryNext, fileName);
@@ -403,7 +403,7 @@ class TestSelTerm : public QObject {
 
   void noSearchWithoutDatedPrimary() {
     State.AscentTime = -1;
-    tShown shown;
+    ShownDialog shown;
     Seam.DialogScripts.push_back(Record(shown, QDialog::Rejected));
     QString fileName;
     QVERIFY(!SelectAscent(nullptr, Seam, State, false, smSecondaryNext, fileName));
@@ -571,7 +571,7 @@ class TestSelTerm : public QObject {
     QVERIFY(first->isHidden());
 
     Touch(QStringLiteral("RESULT/0503/05031512.EDT"));
-    tShown shown;
+    ShownDialog shown;
     QString selected = QStringLiteral("stale");
     int result = -1;
     QPoint place;

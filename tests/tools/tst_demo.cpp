@@ -1,10 +1,10 @@
 // The demo-archive generator: the archive it writes is found and read by the
 // program's own naming, search and readers, and its ascents look physical.
 
-#include "DemoModel.h"
-#include "SoundingAnalysis.h"
-#include "TestEnv.h"
-#include "arcdata.h"
+#include "tools/demo/DemoModel.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "tests/common/TestEnv.h"
+#include "core/data/arcdata.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -118,7 +118,7 @@ class TestDemo : public QObject {
     state.SoundingInterval = 12;
     Root = Env.Path(QStringLiteral("arc/"));
     YearsRoot = Env.Path(QStringLiteral("arc-years/"));
-    demo::tArchiveOptions o;
+    demo::ArchiveOptions o;
     o.Now = kNow;
     QCOMPARE(demo::WriteDemoArchive(Root, o), QDateTime(QDate(2026, 12, 2), QTime(12, 0)));
     o.ByYears = true;
@@ -288,7 +288,7 @@ class TestDemo : public QObject {
     for (int month : {1, 4, 7, 10})
       for (int hour : {0, 12})
         for (unsigned seed = 1; seed <= 5; ++seed) {
-          const demo::tDemoAscent a = demo::MakeAscent(QDateTime(QDate(2026, month, 15), QTime(hour, 0)), seed);
+          const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(2026, month, 15), QTime(hour, 0)), seed);
           CheckLevels(a.Levels, true);
           CheckTelemetry(a.Tlm);
           if (QTest::currentTestFailed()) {
@@ -353,7 +353,7 @@ class TestDemo : public QObject {
 
   void deterministic() {
     const QDateTime t(QDate(2026, 7, 1), QTime(0, 0));
-    const demo::tDemoAscent a = demo::MakeAscent(t, 7), b = demo::MakeAscent(t, 7), c = demo::MakeAscent(t, 8);
+    const demo::DemoAscent a = demo::MakeAscent(t, 7), b = demo::MakeAscent(t, 7), c = demo::MakeAscent(t, 8);
     QCOMPARE(a.Levels.size(), size_t(720));
     QCOMPARE(a.Tlm.size(), size_t(1800));
     QCOMPARE(a.Crd.size(), size_t(7200));
@@ -397,7 +397,7 @@ class TestDemo : public QObject {
     QStringList args{dir, "--now", setup == "badnow" ? "2026-13-01 10:00" : "2026-12-02 14:40"};
     if (setup == "empty") QVERIFY(QDir().mkpath(dir));
     if (setup == "demo") {
-      demo::tArchiveOptions o;
+      demo::ArchiveOptions o;
       o.Now = QDateTime(QDate(2025, 6, 10), QTime(9, 0));
       QVERIFY(demo::WriteDemoArchive(dir, o).isValid());
       Env.Write("tool-demo/keep.txt", "mine");

@@ -1,7 +1,7 @@
-#include "DemoModel.h"
+#include "tools/demo/DemoModel.h"
 
-#include "SoundingAnalysis.h"
-#include "arcdata.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "core/data/arcdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +24,9 @@ constexpr double G0 = 9.80665;
 constexpr double Rd = 287.05;
 
 // Deterministic random numbers that do not depend on the standard library's distributions.
-class tRng {
+class Rng {
  public:
-  explicit tRng(unsigned seed) : G_(seed) {}
+  explicit Rng(unsigned seed) : G_(seed) {}
   double Uniform() { return G_() / 4294967296.0; }                       // [0, 1)
   double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
   double Normal() {  // approximately N(0, 1)
@@ -40,9 +40,9 @@ class tRng {
 };
 
 // A smooth perturbation: three sines of random wavelength and phase.
-struct tWave {
+struct Wave {
   double A[3] = {}, K[3] = {}, Ph[3] = {};
-  void Init(tRng& rng, double amplitude, double minWave, double maxWave) {
+  void Init(Rng& rng, double amplitude, double minWave, double maxWave) {
     for (int i = 0; i < 3; ++i) {
       A[i] = amplitude * rng.Range(0.3, 1.0) / 1.7;
       K[i] = 2 * Pi / rng.Range(minWave, maxWave);
@@ -64,11 +64,11 @@ double SmoothStep(double a, double b, double x) {
 }
 
 // The atmosphere over the station during one ascent; heights are geopotential, above sea level.
-struct tProfile {
+struct AtmosphereProfile {
   double T0 = 0, Gamma = 6.5, Ztp = 11000, InvDepth = 0, InvStrength = 0;
   double U0 = 80, UScale = 3800, MoistH = 2500, MoistThick = 500, MoistTop = 95;
   double F0 = 5, Jet = 50, JetH = 10500, D0 = 220, Veer = 60;
-  tWave TWave, UWave, FWave, DWave;
+  Wave TWave, UWave, FWave, DWave;
 
   double Ttp() const { return T0 - Gamma * (Ztp - StationHeight) / 1000; }
 
@@ -176,10 +176,10 @@ QByteArray RecordBytes(const QString& path, int recSize, const void* records, si
 // ---------------------------------------------------------------------------------------------
 // The ascent model
 
-tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
-  tDemoAscent a;
+DemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
+  DemoAscent a;
   if (levels <= 0) return a;
-  tRng rng(seed * 2654435761u + 12345u);
+  Rng rng(seed * 2654435761u + 12345u);
 
   // The season and the time of day set the surface weather.
   const int doy = term.date().isValid() ? term.date().dayOfYear() : 180;
@@ -189,7 +189,7 @@ tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels) {
 
   // A mid-latitude climatology: the tropopause near 10 km at about -56 °C in winter and near
   // 11 km at about -58 °C in summer; the troposphere's lapse rate joins it to the ground.
-  tProfile p;
+  AtmosphereProfile p;
   p.T0 = 5 + 12 * season + (day ? 2.5 : -1.5) + std::clamp(2.5 * rng.Normal() / 1.5, -4.0, 4.0);
   p.Ztp = 10600 + 600 * season + rng.Range(-400, 400);
   const double tropopauseT = -57 - 1.0 * season + rng.Range(-2.5, 2.5);
@@ -393,18 +393,18 @@ QDateTime ProposedTerm(const QDateTime& now, int hourShift, int interval) {
 
 QString MarkerRelPath() { return QStringLiteral("PROG/DEMO-ARCHIVE.TXT"); }
 
-tFolderState ExamineFolder(const QString& root) {
+FolderState ExamineFolder(const QString& root) {
   const QFileInfo info(root);
-  if (!info.exists()) return tFolderState::Free;
-  if (!info.isDir()) return tFolderState::Foreign;
+  if (!info.exists()) return FolderState::Free;
+  if (!info.isDir()) return FolderState::Foreign;
   if (QDir(root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-    return tFolderState::Free;
-  if (QFileInfo(root + QLatin1Char('/') + MarkerRelPath()).isFile()) return tFolderState::EarlierDemo;
-  return tFolderState::Foreign;
+    return FolderState::Free;
+  if (QFileInfo(root + QLatin1Char('/') + MarkerRelPath()).isFile()) return FolderState::EarlierDemo;
+  return FolderState::Foreign;
 }
 
 bool RemoveEarlierDemo(const QString& root) {
-  if (ExamineFolder(root) != tFolderState::EarlierDemo) return false;
+  if (ExamineFolder(root) != FolderState::EarlierDemo) return false;
   bool ok = true;
   for (const char* sub : {"RESULT", "DATA", "PROG"}) {
     QDir d(root + QLatin1Char('/') + QLatin1String(sub));
@@ -415,7 +415,7 @@ bool RemoveEarlierDemo(const QString& root) {
 
 namespace {
 
-struct tPlan {
+struct Plan {
   QDate Date;
   int Hour = 0;
   bool Skip = false;      // a gap: the term was not observed
@@ -438,11 +438,11 @@ const char* const NotesText[] = {
 
 }  // namespace
 
-QDateTime WriteDemoArchive(const QString& root, const tArchiveOptions& options) {
+QDateTime WriteDemoArchive(const QString& root, const ArchiveOptions& options) {
   return WriteDemoArchive(root, options, nullptr);
 }
 
-QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArchiveSummary* summary) {
+QDateTime WriteDemoArchive(const QString& rootIn, const ArchiveOptions& o, ArchiveSummary* summary) {
   if (!o.Now.isValid() || o.Interval <= 0 || o.Interval > 24 || o.Days < 1) return {};
   const QString root = QDir::cleanPath(QDir(rootIn).absolutePath()) + QLatin1Char('/');
   if (!QDir().mkpath(root)) return {};
@@ -454,11 +454,11 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
   if (proposed <= monthStart) monthStart = monthStart.addMonths(-1);
   const QDate startDate = std::min(proposed.date().addDays(-o.Days), monthStart.date().addDays(-3));
 
-  std::vector<tPlan> plans;
+  std::vector<Plan> plans;
   int monthEnd = -1;
   for (QDate d = startDate; d <= proposed.date(); d = d.addDays(1)) {
     for (int h = 0; h < 24; h += o.Interval) {
-      tPlan p;
+      Plan p;
       p.Date = d;
       p.Hour = h;
       if (p.Term() > proposed) break;
@@ -475,7 +475,7 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
   int k = 0;
   for (int i = int(plans.size()) - 1; i >= 0; --i) {
     if (i == monthEnd) continue;
-    tPlan& p = plans[size_t(i)];
+    Plan& p = plans[size_t(i)];
     if (k % 5 == 2) p.Letter = '9';
     if (k % 5 == 4) p.Letter = '3';
     switch (k) {
@@ -492,14 +492,14 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
     ++k;
   }
   if (o.Interval >= 2) {  // an ascent between the standard terms
-    tPlan p;
+    Plan p;
     p.Date = proposed.date().addDays(-5);
     p.Hour = o.Interval / 2;
     plans.push_back(p);
   }
-  std::stable_sort(plans.begin(), plans.end(), [](const tPlan& a, const tPlan& b) { return a.Term() < b.Term(); });
+  std::stable_sort(plans.begin(), plans.end(), [](const Plan& a, const Plan& b) { return a.Term() < b.Term(); });
 
-  tArchiveSummary sum;
+  ArchiveSummary sum;
   auto write = [&](const QString& rel, const QByteArray& bytes, const QDateTime& when) {
     if (!WriteFileAt(root + rel, bytes, when)) return false;
     ++sum.Files;
@@ -510,12 +510,12 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
     return std::min(t, o.Now.addSecs(-60 * minutesBeforeNow));
   };
 
-  for (const tPlan& p : plans) {
+  for (const Plan& p : plans) {
     if (p.Skip) continue;
     const QDateTime term = p.Term();
     const double termDays = DateTimeToDays(QDateTime(p.Date, QTime(0, 0))) + HoursToDays(p.Hour);
     const QString name = AscentName(termDays);
-    const tDemoAscent a = MakeAscent(term, name.toUInt());
+    const DemoAscent a = MakeAscent(term, name.toUInt());
     const QString res = AscentRelPath(true, termDays, o.ByYears);
 
     const QDateTime release = term.addSecs(3600 * (o.HourShift + p.RawDev) + 600);
@@ -584,7 +584,7 @@ QDateTime WriteDemoArchive(const QString& rootIn, const tArchiveOptions& o, tArc
 
 namespace demo {
 
-void LoadIntoArrays(const tDemoAscent& ascent, ArchiveState& state, bool primary, bool raw) {
+void LoadIntoArrays(const DemoAscent& ascent, ArchiveState& state, bool primary, bool raw) {
   tBaseArray& levels = primary ? state.PrimaryLevels : state.SecondaryLevels;
   int lastWind = -1;
   for (int i = 0; i < int(ascent.Levels.size()); ++i) {

@@ -4,8 +4,8 @@
 // drifts with the wind and is followed by a radar) and the writers that lay
 // such ascents out as a station archive (RESULT/, DATA/, PROG/).
 
-#include "arcdata.h"
-#include "records.h"
+#include "core/data/arcdata.h"
+#include "core/data/records.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,7 +14,7 @@
 
 namespace demo {
 
-struct tDemoAscent {
+struct DemoAscent {
   std::vector<tEdtLevel> Levels;
   std::vector<tTlmRecord> Tlm;
   std::vector<tCrdRecord> Crd;
@@ -22,17 +22,17 @@ struct tDemoAscent {
 
 // A physically plausible ascent for a term, reproducible from seed; one level per 10 s.
 // The telemetry has one record every 4 s, the coordinates one every second.
-tDemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels = 720);
+DemoAscent MakeAscent(const QDateTime& term, unsigned seed, int levels = 720);
 
 // Puts an ascent into the record arrays as the readers would: its levels into
 // PrimaryLevels or SecondaryLevels with the last wind level, and with `raw` its
 // telemetry and coordinates into TlmRecords and CrdRecords. The arrays must exist.
-void LoadIntoArrays(const tDemoAscent& ascent, ArchiveState& state, bool primary, bool raw);
+void LoadIntoArrays(const DemoAscent& ascent, ArchiveState& state, bool primary, bool raw);
 
 bool WriteEdt(const QString& path, const std::vector<tEdtLevel>& levels);  // 32-byte header + 44-byte levels
 bool WriteRecordFile(const QString& path, int recSize, const void* records, size_t count);  // 17-byte header
 
-struct tArchiveOptions {
+struct ArchiveOptions {
   QDateTime Now;
   int HourShift = 2;
   int Interval = 12;
@@ -42,16 +42,16 @@ struct tArchiveOptions {
 
 // Writes RESULT/, DATA/ and PROG/ below root; returns the term the program proposes on start
 // (an invalid date-time when something could not be written).
-QDateTime WriteDemoArchive(const QString& root, const tArchiveOptions& options);
+QDateTime WriteDemoArchive(const QString& root, const ArchiveOptions& options);
 
 // What an archive holds, for the tool's summary line.
-struct tArchiveSummary {
+struct ArchiveSummary {
   int Ascents = 0;  // ascents with a processed-levels file
   int Files = 0;    // files written
   QDateTime First;  // earliest and latest ascent
   QDateTime Last;
 };
-QDateTime WriteDemoArchive(const QString& root, const tArchiveOptions& options, tArchiveSummary* summary);
+QDateTime WriteDemoArchive(const QString& root, const ArchiveOptions& options, ArchiveSummary* summary);
 
 // ---- helpers of the generator, open to the command-line tool and the tests ----
 
@@ -61,9 +61,9 @@ QDateTime ProposedTerm(const QDateTime& now, int hourShift, int interval);
 // The marker file an archive written by the generator carries, relative to its root.
 QString MarkerRelPath();  // "PROG/DEMO-ARCHIVE.TXT"
 
-enum class tFolderState { Free, EarlierDemo, Foreign };
+enum class FolderState { Free, EarlierDemo, Foreign };
 // Free: missing or empty; EarlierDemo: holds the marker; Foreign: anything else.
-tFolderState ExamineFolder(const QString& root);
+FolderState ExamineFolder(const QString& root);
 // Removes RESULT/, DATA/ and PROG/ of an earlier demo below root; nothing else is touched.
 bool RemoveEarlierDemo(const QString& root);
 

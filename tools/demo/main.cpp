@@ -1,7 +1,7 @@
 // quorx-demo-archive <folder> [--now "yyyy-MM-dd HH:mm"] [--by-years]
 // Writes a demo archive of radiosonde ascents into <folder>.
 
-#include "DemoModel.h"
+#include "tools/demo/DemoModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "arcdata.h"
+#include "core/data/arcdata.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
-  demo::tArchiveOptions options;
+  demo::ArchiveOptions options;
   options.Now = QDateTime::currentDateTime();
   if (parser.isSet(nowOption)) {
     options.Now = QDateTime::fromString(parser.value(nowOption), QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -70,21 +70,21 @@ int main(int argc, char* argv[]) {
   }
   const QString root = QDir(args.first()).absolutePath();
   switch (demo::ExamineFolder(root)) {
-    case demo::tFolderState::Free:
+    case demo::FolderState::Free:
       break;
-    case demo::tFolderState::EarlierDemo:
+    case demo::FolderState::EarlierDemo:
       if (!demo::RemoveEarlierDemo(root)) {
         err << "quorx-demo-archive: could not remove the earlier demo archive in " << root << "\n";
         return 1;
       }
       break;
-    case demo::tFolderState::Foreign:
+    case demo::FolderState::Foreign:
       err << "quorx-demo-archive: " << root << " is not an empty folder and holds no earlier demo archive ("
           << demo::MarkerRelPath() << "); nothing written\n";
       return 2;
   }
 
-  demo::tArchiveSummary summary;
+  demo::ArchiveSummary summary;
   const QDateTime proposed = demo::WriteDemoArchive(root, options, &summary);
   if (!proposed.isValid()) {
     err << "quorx-demo-archive: could not write the archive into " << root << "\n";

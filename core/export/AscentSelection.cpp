@@ -1,0 +1,69 @@
+#include "core/export/AscentSelection.h"
+
+#include "core/data/arcdata.h"
+#include "resources/rs_data.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace exporter {
+
+namespace {
+
+QStringList subfoldersNamed(const QString& folder, const QRegularExpression& name) {
+  QStringList found;
+  const QDir dir(folder);
+  for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    if (name.match(entry).hasMatch()) found << dir.filePath(entry);
+  return found;
+}
+
+}  // namespace
+
+std::optional<QDateTime> parseTermBound(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^[0-9]{8}$"));
+  if (!form.match(text).hasMatch() || text.right(2).toInt() > 23) return std::nullopt;
+  const double days = AscentNameToTime(text);
+  if (days < 0) return std::nullopt;
+  return DaysToDateTime(days);
+}
+
+QStringList selectAscents(const QString& root, bool byYears, const std::optional<QDateTime>& from,
+                          const std::optional<QDateTime>& to) {
+  static const QRegularExpression monthName(QStringLiteral("^[0-9]{4}$"));
+  const QString results = ResolvePath(WithSlash(root) + rsResultFolder);
+  QStringList months;
+  if (byYears) {
+    for (const QString& year : subfoldersNamed(results, monthName)) months << subfoldersNamed(year, monthName);
+  } else {
+    months = subfoldersNamed(results, monthName);
+  }
+
+  const bool open = !from && !to;
+  std::vector<std::pair<QDateTime, QString>> dated;
+  QStringList undated;
+  for (const QString& month : months) {
+    const QDir dir(month);
+    const QStringList files = dir.entryList({QStringLiteral("*") + rsExtEdt}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+      const QString path = dir.filePath(file);
+      const double days = AscentNameToTime(BaseName(path).left(8));
+      if (days < 0) {
+        if (open) undated << path;
+        continue;
+      }
+      const QDateTime term = DaysToDateTime(days);
+      if ((from && term < *from) || (to && term > *to)) continue;
+      dated.emplace_back(term, path);
+    }
+  }
+  std::stable_sort(dated.begin(), dated.end());
+  QStringList chosen;
+  for (const auto& entry : dated) chosen << entry.second;
+  return chosen + undated;
+}
+
+}  // namespace exporter

@@ -1,0 +1,484 @@
+#include "core/export/ExportRun.h"
+
+#include "core/export/AscentSelection.h"
+#include "core/export/AtomicFile.h"
+#include "core/export/ForkedJobs.h"
+#include "core/export/NetcdfWriter.h"
+#include "core/export/Progress.h"
+#include "core/export/TableWriters.h"
+#include "core/data/arcdata.h"
+#include "resources/rs_data.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <algorithm>
+#include <malloc.h>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace exporter {
+
+namespace {
+
+const char* const usageLine =
+    "Usage: quorx-archive export [--archive DIR] [--from YYMMDDHH] [--to YYMMDDHH] [--format LIST] [--out DIR] "
+    "[--jobs N] [--size WxH] [--quiet] [FILE.EDT ...]";
+
+struct Request {
+  QStringList files;  // the ascents, in the order they are exported
+  QStringList formats;
+  QString outDir;
+  int jobs = 1;
+  QSize size{900, 700};
+  bool quiet = false;
+  bool worker = false;  // a child of a parallel run: paths on stdin, outcomes on stdout
+  ArchiveContext context;
+};
+
+struct Outcome {
+  bool ok = false;
+  QString name;
+  QString reason;
+};
+
+struct Parsed {
+  std::optional<Request> request;
+  QString error;     // a usage error
+  bool done = false;  // --help or --version was answered
+};
+
+void addOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "Exports ascents of the archive: the named .EDT files, or every ascent of the results branch whose term "
+      "lies in [--from, --to]."));
+  parser.addOptions({
+      {QStringLiteral("archive"), QStringLiteral("The archive root (holds RESULT/ and DATA/)."), QStringLiteral("DIR")},
+      {QStringLiteral("from"), QStringLiteral("First term taken, inclusive."), QStringLiteral("YYMMDDHH")},
+      {QStringLiteral("to"), QStringLiteral("Last term taken, inclusive."), QStringLiteral("YYMMDDHH")},
+      {QStringLiteral("format"), QStringLiteral("Comma list of ") + allFormats.join(QLatin1Char(',')) +
+                                     QStringLiteral(" (default csv,json)."),
+       QStringLiteral("LIST"), QStringLiteral("csv,json")},
+      {QStringLiteral("out"), QStringLiteral("Folder the files are written into (default the current folder)."),
+       QStringLiteral("DIR"), QStringLiteral(".")},
+      {QStringLiteral("jobs"), QStringLiteral("Ascents exported in parallel (default the number of cores)."),
+       QStringLiteral("N")},
+      {QStringLiteral("size"), QStringLiteral("Size of the chart pictures (default 900x700)."), QStringLiteral("WxH"),
+       QStringLiteral("900x700")},
+      {QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")},
+  });
+  QCommandLineOption worker(QStringLiteral("worker"), QStringLiteral("Internal: one job of a parallel run."));
+  worker.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(worker);
+  parser.addPositionalArgument(QStringLiteral("FILE.EDT"), QStringLiteral("Ascents to export."),
+                               QStringLiteral("[FILE.EDT ...]"));
+}
+
+void printHelp(QCommandLineParser& parser, FILE* out) {
+  QString help = parser.helpText();
+  help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);  // our usage line replaces Qt's
+  std::fprintf(out, "%s\n%s", usageLine, qPrintable(help));
+}
+
+Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool chartsAvailable, FILE* out) {
+  Parsed p;
+  QCommandLineParser parser;
+  addOptions(parser);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  QStringList args = arguments;
+  if (args.size() > 1) args.removeAt(1);  // "export"
+  if (!parser.parse(args)) {
+    p.error = parser.errorText();
+    return p;
+  }
+  if (parser.isSet(help)) {
+    printHelp(parser, out);
+    p.done = true;
+    return p;
+  }
+  if (parser.isSet(version)) {
+    std::fprintf(out, "quorx-archive %s\n", QUORX_VERSION);
+    p.done = true;
+    return p;
+  }
+
+  Request r;
+  for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString format = f.trimmed();
+    if (!allFormats.contains(format)) {
+      p.error = QStringLiteral("unknown format: ") + format;
+      return p;
+    }
+    if (chartFormats.contains(format) && !chartsAvailable) {
+      p.error = QStringLiteral("format not available in this build: ") + format;
+      return p;
+    }
+    if (!r.formats.contains(format)) r.formats << format;
+  }
+  if (r.formats.isEmpty()) {
+    p.error = QStringLiteral("no format given");
+    return p;
+  }
+
+  r.jobs = QThread::idealThreadCount();
+  if (parser.isSet(QStringLiteral("jobs"))) {
+    bool ok = false;
+    r.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
+    if (!ok || r.jobs < 1) {
+      p.error = QStringLiteral("bad number of jobs: ") + parser.value(QStringLiteral("jobs"));
+      return p;
+    }
+  }
+  r.jobs = std::max(1, r.jobs);
+
+  static const QRegularExpression sizeForm(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+  const QRegularExpressionMatch size = sizeForm.match(parser.value(QStringLiteral("size")));
+  if (!size.hasMatch() || size.captured(1).toInt() < 16 || size.captured(2).toInt() < 16 ||
+      size.captured(1).toInt() > 20000 || size.captured(2).toInt() > 20000) {
+    p.error = QStringLiteral("bad size: ") + parser.value(QStringLiteral("size"));
+    return p;
+  }
+  r.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
+  r.quiet = parser.isSet(QStringLiteral("quiet"));
+
+  std::optional<QDateTime> from, to;
+  for (const char* bound : {"from", "to"}) {
+    const QString name = QString::fromLatin1(bound);
+    if (!parser.isSet(name)) continue;
+    const std::optional<QDateTime> t = parseTermBound(parser.value(name));
+    if (!t) {
+      p.error = QStringLiteral("bad date for --") + name + QStringLiteral(": ") + parser.value(name);
+      return p;
+    }
+    (std::strcmp(bound, "from") == 0 ? from : to) = t;
+  }
+
+  // The archive: the option, else the settings file, else the parent of the
+  // folder the program was started in.
+  QString root = parser.value(QStringLiteral("archive"));
+  if (root.isEmpty()) root = settings.archiveRoot;
+  if (root.isEmpty()) {
+    QString cur = QDir::cleanPath(QFileInfo(settings.currentDir).absoluteFilePath());
+    root = cur == QLatin1String("/") ? cur : QFileInfo(cur).path();
+  }
+  r.context.root = WithSlash(QDir::cleanPath(QFileInfo(root).absoluteFilePath()));
+  r.context.byYears = settings.byYears;
+  r.context.hourShift = settings.hourShift;
+  r.context.stationIndex = settings.stationIndex;
+
+  r.worker = parser.isSet(QStringLiteral("worker"));
+  if (r.worker) {  // the parent has chosen the ascents and checked the output folder
+    r.outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
+    p.request = std::move(r);
+    return p;
+  }
+  r.files = parser.positionalArguments();
+  const bool archiveKnown = FolderExists(r.context.root + rsResultFolder);
+  if (r.files.isEmpty()) {
+    if (!archiveKnown) {
+      p.error = QStringLiteral("no archive: ") + r.context.root + rsResultFolder + QStringLiteral(" does not exist");
+      return p;
+    }
+    r.files = selectAscents(r.context.root, r.context.byYears, from, to);
+  } else if (from || to) {
+    p.error = QStringLiteral("--from and --to choose from the archive; they cannot be used with named files");
+    return p;
+  }
+
+  // Never inside the archive: neither the one in use nor the tree a named file lies in.
+  r.outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
+  QStringList trees;
+  if (archiveKnown) trees << r.context.root;
+  for (const QString& file : std::as_const(r.files)) {
+    const QString folder = FolderOf(QFileInfo(file).absoluteFilePath());
+    const int k = LastPos(rsResultFolder, folder, Qt::CaseInsensitive);
+    trees << (k <= folder.size() ? folder.left(k - 1) : folder);
+  }
+  trees.removeDuplicates();  // a month of ascents lies in one tree
+  for (const QString& tree : std::as_const(trees)) {
+    if (isInside(r.outDir, tree)) {
+      p.error = QStringLiteral("the output folder ") + r.outDir + QStringLiteral(" lies inside the archive ") + tree;
+      return p;
+    }
+  }
+  p.request = std::move(r);
+  return p;
+}
+
+Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, FolderListings& listings) {
+  Outcome outcome;
+  outcome.name = BaseName(file).left(8);
+  AscentRead read = readAscent(file, r.context, listings);
+  if (!read.ascent) {
+    outcome.reason = read.reason;
+    return outcome;
+  }
+  const Ascent& ascent = *read.ascent;
+  outcome.name = ascent.name;
+  const analysis::Summary summary = analysis::analyse(ascent.levels);
+  const QString base = WithSlash(r.outDir) + ascent.name;
+  QString why;
+  const auto write = [&](const QString& suffix, const QByteArray& bytes) {
+    return writeAtomically(base + suffix, bytes, &why);
+  };
+  bool ok = true;
+  if (r.formats.contains(QStringLiteral("csv"))) {
+    const auto table = [&](const QString& suffix, const StreamProducer& produce) {
+      return writeAtomically(base + suffix, produce, &why);
+    };
+    ok = ok && table(QStringLiteral(".levels.csv"), [&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w); });
+    if (ok && !ascent.telemetryPath.isEmpty())
+      ok = table(QStringLiteral(".telemetry.csv"), [&](const ChunkWriter& w) { return writeTelemetryCsv(ascent, w); });
+    if (ok && !ascent.coordinatesPath.isEmpty())
+      ok = table(QStringLiteral(".coordinates.csv"), [&](const ChunkWriter& w) { return writeCoordinatesCsv(ascent, w); });
+  }
+  if (ok && r.formats.contains(QStringLiteral("json")))
+    ok = write(QStringLiteral(".json"), summaryJson(ascent, summary, r.context));
+  if (ok && r.formats.contains(QStringLiteral("nc"))) {
+    ok = writeAtomically(
+        base + QStringLiteral(".nc"),
+        [&](const QString& path, QString* reason) { return writeNetcdf(path, ascent, summary, r.context, reason); },
+        &why);
+  }
+  QStringList chartList;
+  for (const QString& f : r.formats)
+    if (chartFormats.contains(f)) chartList << f;
+  if (ok && !chartList.isEmpty()) ok = charts && charts->write(ascent, summary, r.context, chartList, r.size, r.outDir, &why);
+  outcome.ok = ok;
+  if (!ok) outcome.reason = why;
+  return outcome;
+}
+
+QStringList workerArguments(const Request& r) {
+  return {QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--quiet"), QStringLiteral("--archive"),
+          r.context.root, QStringLiteral("--format"), r.formats.join(QLatin1Char(',')), QStringLiteral("--out"), r.outDir,
+          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(r.size.width()).arg(r.size.height())};
+}
+
+// The parent's end of one job: the ascents go in one at a time, so the child
+// holds one ascent at most. A child that dies fails its ascent and is replaced.
+class WorkerProcess {
+ public:
+  explicit WorkerProcess(QStringList arguments) : arguments_(std::move(arguments)) {}
+  ~WorkerProcess() {
+    if (!process_) return;
+    process_->closeWriteChannel();
+    process_->waitForFinished(-1);
+  }
+  Outcome exportOne(const QString& file) {
+    Outcome o;
+    o.name = BaseName(file).left(8);
+    if (!process_ && !start()) {
+      o.reason = file + QStringLiteral(": the export process could not be started");
+      return o;
+    }
+    process_->write(encodeLine({QFileInfo(file).absoluteFilePath()}));
+    while (!process_->canReadLine() && process_->waitForReadyRead(-1)) {
+    }
+    if (!process_->canReadLine()) {
+      process_.reset();
+      o.reason = file + QStringLiteral(": the export process ended unexpectedly");
+      return o;
+    }
+    const QStringList fields = decodeLine(process_->readLine());
+    o.ok = fields.value(0) == QLatin1String("ok");
+    o.name = fields.value(1);
+    o.reason = fields.value(2);
+    return o;
+  }
+
+ private:
+  bool start() {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->start(QCoreApplication::applicationFilePath(), arguments_);
+    if (process_->waitForStarted(-1)) return true;
+    process_.reset();
+    return false;
+  }
+  QStringList arguments_;
+  std::unique_ptr<QProcess> process_;
+};
+
+// The child's side: one path per line in, one outcome per line out.
+int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
+  QFile in;
+  if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
+  FolderListings listings;  // the archive as the run finds it, as in the parent's run
+  for (QByteArray line = in.readLine(); !line.isEmpty(); line = in.readLine()) {
+    const Outcome o = exportOne(decodeLine(line).value(0), r, charts, listings);
+    const QByteArray reply = encodeLine({o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason});
+    std::fwrite(reply.constData(), 1, static_cast<size_t>(reply.size()), out);
+    std::fflush(out);
+  }
+  return 0;
+}
+
+void printUsageError(const QString& message, FILE* err) {
+  std::fprintf(err, "quorx-archive export: %s\n%s\n", qPrintable(message), usageLine);
+}
+
+}  // namespace
+
+bool needsCharts(const QStringList& arguments) {
+  QCommandLineParser parser;
+  addOptions(parser);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  QStringList args = arguments;
+  if (args.size() > 1) args.removeAt(1);
+  if (!parser.parse(args)) return false;
+  for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (chartFormats.contains(f.trimmed())) return true;
+  return false;
+}
+
+bool isCommandLine(int argc, char** argv) {
+  if (argc < 2) return false;
+  for (const char* word : {"export", "--help", "-h", "--version", "-v", "-?", "--help-all"})
+    if (std::strcmp(argv[1], word) == 0) return true;
+  return false;
+}
+
+int runTopLevel(const QStringList& arguments, FILE* out) {
+  if (arguments.value(1) == QLatin1String("--version") || arguments.value(1) == QLatin1String("-v")) {
+    std::fprintf(out, "quorx-archive %s\n", QUORX_VERSION);
+    return 0;
+  }
+  std::fprintf(out,
+               "Usage: quorx-archive [DIR | FILE.EDT]\n"
+               "       quorx-archive export [options] [FILE.EDT ...]\n\n"
+               "Просмотр архива радиозондирования станции.\n\n"
+               "Arguments:\n"
+               "  DIR | FILE.EDT  Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), который открыть.\n\n"
+               "Commands:\n"
+               "  export          Export ascents to csv, json, nc and chart formats (quorx-archive export --help).\n\n"
+               "Options:\n"
+               "  -h, --help      Displays this help.\n"
+               "  -v, --version   Displays version information.\n");
+  return 0;
+}
+
+bool isInside(const QString& path, const QString& folder) {
+  const auto canonical = [](const QString& p) {
+    // The deepest part that exists is resolved (links and all); the rest is kept as written.
+    QString existing = QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    QStringList rest;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+      rest.prepend(QFileInfo(existing).fileName());
+      existing = QFileInfo(existing).path();
+    }
+    QString c = QFileInfo(existing).canonicalFilePath();
+    if (c.isEmpty()) c = existing;
+    for (const QString& part : rest) c = QDir::cleanPath(c + QLatin1Char('/') + part);
+    return c;
+  };
+  const QString p = canonical(path);
+  const QString f = canonical(folder);
+  return p == f || p.startsWith(f == QLatin1String("/") ? f : f + QLatin1Char('/'));
+}
+
+int runExport(const QStringList& arguments, const ExportSettings& settings, ChartWriter* charts, FILE* out, FILE* err) {
+  const Parsed parsed = parse(arguments, settings, charts != nullptr, out);
+  if (parsed.done) return 0;
+  if (!parsed.request) {
+    printUsageError(parsed.error, err);
+    return 2;
+  }
+  const Request& r = *parsed.request;
+  // An ascent's buffers (a few hundred kilobytes each) stay in the heap for the
+  // next one: by default each would be a fresh mapping, its pages faulted in,
+  // zeroed and unmapped again for every ascent of every job.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  if (r.worker) return runWorker(r, charts, out);
+  if (!QDir().mkpath(r.outDir)) {
+    printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
+    return 2;
+  }
+
+  const int count = static_cast<int>(r.files.size());
+  if (count == 0 && !r.quiet) std::fprintf(err, "quorx-archive export: no ascent to export\n");
+  Progress progress(count, Progress::modeFor(r.quiet, err), err);
+  std::vector<Outcome> outcomes(static_cast<size_t>(count));
+
+  // Two ascents of one name would write the same files: the later ones fail.
+  QSet<QString> names;
+  std::vector<bool> duplicate(static_cast<size_t>(count), false);
+  for (int i = 0; i < count; ++i) {
+    const QString name = BaseName(r.files[i]).left(8).toUpper();
+    if (names.contains(name)) duplicate[static_cast<size_t>(i)] = true;
+    names.insert(name);
+  }
+
+  // The archive as the run finds it: each month folder is listed once per
+  // process (a forked job takes its own copy), not once per ascent.
+  FolderListings listings;
+  const auto exportChecked = [&](int i, ChartWriter* writer) {
+    if (!duplicate[static_cast<size_t>(i)]) return exportOne(r.files[i], r, writer, listings);
+    Outcome o;
+    o.name = BaseName(r.files[i]).left(8);
+    o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
+    return o;
+  };
+  const auto record = [&](int i, Outcome o) {
+    progress.finished(o.name, o.ok, o.reason);
+    outcomes[static_cast<size_t>(i)] = std::move(o);
+  };
+  const auto serially = [&] {
+    for (int i = 0; i < count; ++i) record(i, exportChecked(i, charts));
+  };
+  const int jobs = std::min(r.jobs, count);
+  if (jobs <= 1) {
+    serially();
+  } else if (std::none_of(r.formats.begin(), r.formats.end(), [](const QString& f) { return chartFormats.contains(f); })) {
+    // The jobs are copies of this process, made after the netCDF library is
+    // loaded (its state is process-wide), so a job starts at once.
+    if (r.formats.contains(QStringLiteral("nc"))) loadNetcdf();
+    const bool ran = runForked(
+        jobs, count,
+        [&](int i) {
+          const Outcome o = exportChecked(i, nullptr);
+          return QStringList{o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason};
+        },
+        [&](int i, const QStringList& fields) {
+          record(i, Outcome{fields.value(0) == QLatin1String("ok"), fields.value(1), fields.value(2)});
+        },
+        [&](int i) {
+          record(i, Outcome{false, BaseName(r.files[i]).left(8),
+                            r.files[i] + QStringLiteral(": the export process ended unexpectedly")});
+        });
+    if (!ran) serially();
+  } else {
+    // The charts are widgets of one GUI thread on a display connection: each
+    // job is a process of its own, started afresh.
+    const QStringList childArgs = workerArguments(r);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+      WorkerProcess child(childArgs);
+      for (int i = next++; i < count; i = next++)
+        record(i, duplicate[static_cast<size_t>(i)] ? exportChecked(i, nullptr) : child.exportOne(r.files[i]));
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < jobs; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  }
+
+  bool allOk = true;
+  for (const Outcome& o : outcomes) allOk = allOk && o.ok;
+  return allOk ? 0 : 1;
+}
+
+}  // namespace exporter

@@ -1,0 +1,61 @@
+#pragma once
+// The command-line export: options, the choice of ascents, the parallel run
+// and the exit status (0 all exported, 1 some failed, 2 a usage error).
+
+#include "core/export/AscentSource.h"
+#include "core/analysis/SoundingAnalysis.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace exporter {
+
+// The chart formats (png, svg, pdf, emf, bmp, report) need the chart module,
+// which lives with the widgets; the command-line entry hands one in.
+class ChartWriter {
+ public:
+  virtual ~ChartWriter() = default;
+  // Writes the requested chart formats of one ascent into outDir (every file
+  // through writeAtomically); false with a reason on failure.
+  virtual bool write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
+                     const QStringList& formats, QSize size, const QString& outDir, QString* reason) = 0;
+};
+
+// Settings of the station that the export needs, read by the caller.
+struct ExportSettings {
+  bool byYears = false;
+  int hourShift = 2;
+  uint32_t stationIndex = 0;
+  QString archiveRoot;  // from the settings file; empty when not set
+  QString currentDir;   // where the program was started (the program-folder rule)
+};
+
+inline const QStringList allFormats = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("png"),
+                                       QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("emf"),
+                                       QStringLiteral("bmp"), QStringLiteral("report"), QStringLiteral("nc")};
+inline const QStringList chartFormats = {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf"),
+                                         QStringLiteral("emf"), QStringLiteral("bmp"), QStringLiteral("report")};
+
+// True when the formats of this command line need the chart writer (and so a
+// GUI application object on the offscreen platform).
+bool needsCharts(const QStringList& arguments);
+
+// arguments: the program, "export", then the options and files. charts may be
+// null; chart formats are then refused as not available.
+int runExport(const QStringList& arguments, const ExportSettings& settings, ChartWriter* charts,
+              FILE* out = stdout, FILE* err = stderr);
+
+// `quorx-archive --help` / `--version` without the subcommand.
+int runTopLevel(const QStringList& arguments, FILE* out = stdout);
+
+// True when the program's command line asks for the command-line side (the
+// export subcommand, --help, --version) rather than the window.
+bool isCommandLine(int argc, char** argv);
+
+// Whether path lies in or below folder; both are compared as canonical paths,
+// the part of path that does not exist yet taken as written.
+bool isInside(const QString& path, const QString& folder);
+
+}  // namespace exporter

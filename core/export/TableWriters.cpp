@@ -1,0 +1,184 @@
+#include "core/export/TableWriters.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+
+namespace exporter {
+
+namespace {
+
+// One row is formatted into a local buffer and appended at once: a month of
+// ascents is millions of values, and one allocation per value would dominate.
+char* putFloat(char* at, char* end, float value) {
+  if (!std::isfinite(value)) return at;
+  const auto result = std::to_chars(at, end, value);
+  return result.ec == std::errc() ? result.ptr : at;
+}
+
+// Rows are gathered in a piece that stays in the core's cache and handed on
+// when it is nearly full: a month of ascents is many megabytes of text, and
+// building each table whole first would take it through memory once more.
+class RowSink {
+ public:
+  explicit RowSink(const ChunkWriter& write) : write_(write) {}
+  ~RowSink() = default;
+
+  void row(std::initializer_list<float> values, const uint16_t* flags = nullptr) {
+    if (end_ - at_ < kRowRoom) flush();
+    char* const end = end_;
+    bool first = true;
+    for (float v : values) {
+      if (!first) *at_++ = ',';
+      first = false;
+      at_ = putFloat(at_, end, v);
+    }
+    if (flags) {
+      *at_++ = ',';
+      at_ = std::to_chars(at_, end, *flags).ptr;
+    }
+    *at_++ = '\n';
+  }
+  void text(const char* t) {
+    const size_t n = std::strlen(t);
+    if (size_t(end_ - at_) < n) flush();
+    std::memcpy(at_, t, n);
+    at_ += n;
+  }
+  // Hands on what is gathered; false once a piece could not be written.
+  bool flush() {
+    if (at_ != buf_ && ok_) ok_ = write_(buf_, at_ - buf_);
+    at_ = buf_;
+    return ok_;
+  }
+
+ private:
+  static constexpr qsizetype kRowRoom = 384;  // more than the longest row
+  const ChunkWriter& write_;
+  char buf_[32 * 1024];
+  char* at_ = buf_;
+  char* const end_ = buf_ + sizeof buf_;
+  bool ok_ = true;
+};
+
+QByteArray collected(const std::function<bool(const ChunkWriter&)>& produce) {
+  QByteArray out;
+  produce([&out](const char* bytes, qsizetype n) {
+    out.append(bytes, n);
+    return true;
+  });
+  return out;
+}
+
+// A JSON number that prints as the float it came from (12.3, not 12.300000190734863).
+QJsonValue jsonNumber(double value) {
+  const float f = static_cast<float>(value);
+  if (!std::isfinite(f)) return QJsonValue(QJsonValue::Null);
+  return QJsonValue(floatText(f).toDouble());
+}
+
+QJsonValue pathOrNull(const QString& path) { return path.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(path); }
+
+}  // namespace
+
+QByteArray floatText(float value) {
+  char buf[32];
+  return QByteArray(buf, static_cast<qsizetype>(putFloat(buf, buf + sizeof buf, value) - buf));
+}
+
+bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write) {
+  RowSink out(write);
+  out.text("time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,wind_speed_ms,x_m,y_m,z_m,flags\n");
+  for (size_t i = 0; i < ascent.levels.size(); ++i) {
+    const tEdtLevel& l = ascent.levels[i];
+    const float dew = i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN;
+    out.row({l.Time, l.H, l.T, l.U, dew, l.WindDir, l.WindSpeed, l.X, l.Y, l.Z}, &l.Flags);
+  }
+  return out.flush();
+}
+
+bool writeTelemetryCsv(const Ascent& ascent, const ChunkWriter& write) {
+  RowSink out(write);
+  out.text("time_s,period1_us,period2_us,period3_us,period4_us\n");
+  for (const tTlmRecord& r : ascent.telemetry) out.row({r.Time, r.Period1, r.Period2, r.Period3, r.Period4});
+  return out.flush();
+}
+
+bool writeCoordinatesCsv(const Ascent& ascent, const ChunkWriter& write) {
+  RowSink out(write);
+  out.text("time_s,distance_dam,angle1_mdu,angle2_mdu\n");
+  for (const tCrdRecord& r : ascent.coordinates) out.row({r.Time, r.Distance, r.Angle1, r.Angle2});
+  return out.flush();
+}
+
+QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary) {
+  return collected([&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w); });
+}
+
+QByteArray telemetryCsv(const Ascent& ascent) {
+  return collected([&](const ChunkWriter& w) { return writeTelemetryCsv(ascent, w); });
+}
+
+QByteArray coordinatesCsv(const Ascent& ascent) {
+  return collected([&](const ChunkWriter& w) { return writeCoordinatesCsv(ascent, w); });
+}
+
+QByteArray summaryJson(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context) {
+  QJsonObject o;
+  o.insert(QStringLiteral("name"), ascent.name);
+  o.insert(QStringLiteral("time"), ascent.term ? QJsonValue(ascent.term->toString(Qt::ISODate))
+                                               : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("station_index"), context.stationIndex == 0
+                                                ? QJsonValue(QJsonValue::Null)
+                                                : QJsonValue(static_cast<qint64>(context.stationIndex)));
+  o.insert(QStringLiteral("levels"), static_cast<qint64>(ascent.levels.size()));
+  o.insert(QStringLiteral("duration_s"), jsonNumber(summary.durationS));
+
+  std::optional<float> maxHeight;
+  for (const tEdtLevel& l : ascent.levels)
+    if (std::isfinite(l.H)) maxHeight = maxHeight ? std::max(*maxHeight, l.H) : l.H;
+  o.insert(QStringLiteral("max_height_gpm"), maxHeight ? jsonNumber(*maxHeight) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("lowest_temperature_c"), summary.lowestTemperatureC
+                                                      ? jsonNumber(*summary.lowestTemperatureC)
+                                                      : QJsonValue(QJsonValue::Null));
+
+  QJsonArray tropopauses;
+  for (const analysis::Tropopause& t : summary.tropopauses)
+    tropopauses.append(QJsonObject{{QStringLiteral("height_gpm"), jsonNumber(t.heightGpm)},
+                                   {QStringLiteral("temperature_c"), jsonNumber(t.temperatureC)}});
+  o.insert(QStringLiteral("tropopauses"), tropopauses);
+
+  if (summary.maxWind) {
+    o.insert(QStringLiteral("max_wind"), QJsonObject{{QStringLiteral("height_gpm"), jsonNumber(summary.maxWind->heightGpm)},
+                                                     {QStringLiteral("direction_deg"), jsonNumber(summary.maxWind->directionDeg)},
+                                                     {QStringLiteral("speed_ms"), jsonNumber(summary.maxWind->speedMs)}});
+  } else {
+    o.insert(QStringLiteral("max_wind"), QJsonValue(QJsonValue::Null));
+  }
+
+  QJsonArray quality;
+  for (const analysis::QualityMark& q : summary.quality)
+    quality.append(QJsonObject{{QStringLiteral("kind"), analysis::qualityKindName(q.kind)},
+                               {QStringLiteral("from_s"), jsonNumber(q.fromTimeS)},
+                               {QStringLiteral("to_s"), jsonNumber(q.toTimeS)},
+                               {QStringLiteral("from_gpm"), jsonNumber(q.fromHeightGpm)},
+                               {QStringLiteral("to_gpm"), jsonNumber(q.toHeightGpm)}});
+  o.insert(QStringLiteral("quality"), quality);
+
+  o.insert(QStringLiteral("files"), QJsonObject{{QStringLiteral("levels"), pathOrNull(ascent.edtPath)},
+                                                {QStringLiteral("protocol"), pathOrNull(ascent.protocolPath)},
+                                                {QStringLiteral("telemetry"), pathOrNull(ascent.telemetryPath)},
+                                                {QStringLiteral("coordinates"), pathOrNull(ascent.coordinatesPath)},
+                                                {QStringLiteral("notes"), pathOrNull(ascent.notesPath)}});
+  return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace exporter

@@ -1,0 +1,268 @@
+#include "gui/calendar/ArchiveCalendar.h"
+
+#include "core/data/arcdata.h"
+#include "resources/rs_calendar.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QColor stateColour(TermState state) {
+  switch (state) {
+    case TermState::Processed: return QColor(0xb9, 0xe4, 0xb5);
+    case TermState::NoProtocol: return QColor(0xff, 0xec, 0x8b);
+    case TermState::RawOnly: return QColor(0xff, 0xc2, 0x80);
+    case TermState::InProgress: return QColor(0x9c, 0xcc, 0xf5);
+    case TermState::Missing: break;
+  }
+  return QColor(0xf2, 0xf2, 0xf2);
+}
+
+// Marks in the cell itself; the tooltip spells them out.
+QString cellText(const CalendarCell& c) {
+  QString text = stateText(c.state);
+  if (!c.standardTerm) text = QStringLiteral("%1: ").arg(c.hour, 2, 10, QLatin1Char('0')) + text;
+  if (c.hasNotes) text += QStringLiteral(" *");
+  if (c.noRawData) text += QStringLiteral(" !");
+  return text;
+}
+
+QTableWidgetItem* makeItem(const QString& text, const QString& description, const QColor& colour) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setData(Qt::AccessibleTextRole, description);
+  item->setToolTip(description);
+  item->setBackground(colour);
+  item->setForeground(Qt::black);
+  return item;
+}
+
+}  // namespace
+
+ArchiveCalendar::ArchiveCalendar(const CalendarParameters& parameters, Clock clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), parameters(parameters), clock(std::move(clock)) {
+  setWindowTitle(rsCalendarTitle);
+  setWindowModality(Qt::NonModal);
+  monthCaption = new QLabel(this);
+  monthCaption->setAlignment(Qt::AlignCenter);
+  grid = new QTableWidget(this);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setTabKeyNavigation(false);
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  grid->installEventFilter(this);
+  grid->viewport()->installEventFilter(this);
+  statistics = new QLabel(this);
+  statistics->setObjectName(QStringLiteral("statistics"));
+  statistics->setWordWrap(true);
+  statistics->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(monthCaption);
+  layout->addWidget(grid, 1);
+  layout->addWidget(statistics);
+  setFocusProxy(grid);
+  resize(560, 760);
+
+  connect(&heightsWatcher, &QFutureWatcher<QHash<QString, double>>::finished, this, [this] {
+    finalHeights = heightsWatcher.result();
+    heightsReading = false;
+    updateStatistics();
+    emit finalHeightsRead();
+  });
+  showCurrentMonth();
+}
+
+ArchiveCalendar::~ArchiveCalendar() { heightsWatcher.waitForFinished(); }
+
+QDateTime ArchiveCalendar::now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+bool ArchiveCalendar::focusAscent(const QString& ascentName) {
+  const double days = AscentNameToTime(ascentName);
+  const int hour = ascentName.size() == 8 ? ascentName.right(2).toInt() : -1;
+  if (days < 0 || hour < 0 || hour > 23) {
+    showCurrentMonth();
+    return false;
+  }
+  const QDate date = DaysToDateTime(days).date();
+  showMonth(date.year(), date.month());
+  const int row = date.day() - 1;
+  int column = static_cast<int>(monthScan.termHours.indexOf(hour));
+  if (column < 0) {
+    const QList<CalendarCell>& others = monthScan.days[row].others;
+    column = static_cast<int>(monthScan.termHours.size());
+    for (qsizetype i = 0; i < others.size(); ++i) {
+      if (others[i].hour == hour) {
+        column += static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  moveTo(row, column);
+  return true;
+}
+
+void ArchiveCalendar::showMonth(int year, int month) {
+  const int row = grid->currentRow();
+  const int column = grid->currentColumn();
+  monthScan = scanMonth(parameters, year, month, now());
+  fillGrid();
+  moveTo(std::max(row, 0), std::max(column, 0));
+
+  finalHeights.clear();
+  heightsReading = true;
+  const QStringList paths = ascentEdtPaths(monthScan);
+  heightsWatcher.setFuture(QtConcurrent::run([paths] { return readFinalHeights(paths); }));
+  updateStatistics();
+}
+
+void ArchiveCalendar::setParameters(const CalendarParameters& changed) {
+  parameters = changed;
+  showMonth(monthScan.year, monthScan.month);
+}
+
+void ArchiveCalendar::showCurrentMonth() {
+  const QDateTime current = now();
+  const QDate today = current.date();
+  showMonth(today.year(), today.month());
+  int column = 0;
+  for (qsizetype i = 0; i < monthScan.termHours.size(); ++i)
+    if (monthScan.termHours[i] <= current.time().hour()) column = static_cast<int>(i);
+  moveTo(today.day() - 1, column);
+}
+
+void ArchiveCalendar::fillGrid() {
+  const QList<int>& hours = monthScan.termHours;
+  othersColumns = 1;
+  for (const CalendarDay& day : monthScan.days)
+    othersColumns = std::max(othersColumns, static_cast<int>(day.others.size()));
+
+  grid->clear();
+  grid->setRowCount(static_cast<int>(monthScan.days.size()));
+  grid->setColumnCount(static_cast<int>(hours.size()) + othersColumns);
+  QStringList columns;
+  for (int h : hours) columns << QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+  for (int i = 0; i < othersColumns; ++i) columns << rsCalendarOthers;
+  grid->setHorizontalHeaderLabels(columns);
+
+  QStringList rows;
+  for (int r = 0; r < monthScan.days.size(); ++r) {
+    const CalendarDay& day = monthScan.days[r];
+    rows << QString::number(day.date.day());
+    int c = 0;
+    for (const CalendarCell& cell : day.terms)
+      grid->setItem(r, c++, makeItem(cellText(cell), cellDescription(cell), stateColour(cell.state)));
+    for (const CalendarCell& cell : day.others)
+      grid->setItem(r, c++, makeItem(cellText(cell), cellDescription(cell), stateColour(cell.state)));
+    for (; c < grid->columnCount(); ++c)
+      grid->setItem(r, c,
+                    makeItem({}, day.date.toString(QStringLiteral("dd.MM.yyyy ")) + rsCalendarOthers +
+                                     QStringLiteral(": ") + stateText(TermState::Missing),
+                             palette().color(QPalette::Base)));
+  }
+  grid->setVerticalHeaderLabels(rows);
+  const QDate first(monthScan.year, monthScan.month, 1);
+  monthCaption->setText(QLocale(QLocale::Russian).standaloneMonthName(first.month()) + QLatin1Char(' ') +
+                        QString::number(first.year()));
+  grid->setAccessibleName(monthCaption->text());
+}
+
+void ArchiveCalendar::updateStatistics() {
+  statistics->setText(::statisticsText(monthStatistics(monthScan, now(), finalHeights), heightsPending()));
+}
+
+QString ArchiveCalendar::statisticsText() const { return statistics->text(); }
+
+bool ArchiveCalendar::heightsPending() const { return heightsReading; }
+
+QString ArchiveCalendar::currentCellDescription() const {
+  const QTableWidgetItem* item = grid->currentItem();
+  return item ? item->data(Qt::AccessibleTextRole).toString() : QString();
+}
+
+const CalendarCell* ArchiveCalendar::cellAt(int row, int column) const {
+  if (row < 0 || row >= monthScan.days.size() || column < 0) return nullptr;
+  const CalendarDay& day = monthScan.days[row];
+  if (column < day.terms.size()) return &day.terms[column];
+  column -= static_cast<int>(day.terms.size());
+  return column < day.others.size() ? &day.others[column] : nullptr;
+}
+
+void ArchiveCalendar::moveTo(int row, int column) {
+  if (grid->rowCount() == 0 || grid->columnCount() == 0) return;
+  row = std::clamp(row, 0, grid->rowCount() - 1);
+  column = std::clamp(column, 0, grid->columnCount() - 1);
+  grid->setCurrentCell(row, column);
+  grid->scrollToItem(grid->item(row, column));
+}
+
+void ArchiveCalendar::activate(int row, int column, bool secondary) {
+  const CalendarCell* cell = cellAt(row, column);
+  if (!cell || cell->edtPath.isEmpty()) {
+    QApplication::beep();  // nothing to open in this cell
+    return;
+  }
+  if (secondary)
+    emit openSecondary(cell->edtPath);
+  else
+    emit openPrimary(cell->edtPath);
+}
+
+bool ArchiveCalendar::handleKey(QKeyEvent* event) {
+  const int row = grid->currentRow();
+  const int column = grid->currentColumn();
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Up: moveTo(row - 1, column); return true;
+    case Qt::Key_Down: moveTo(row + 1, column); return true;
+    case Qt::Key_Left: moveTo(row, column - 1); return true;
+    case Qt::Key_Right: moveTo(row, column + 1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: activate(row, column, shift); return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      const QDate other =
+          QDate(monthScan.year, monthScan.month, 1).addMonths(event->key() == Qt::Key_PageUp ? -1 : 1);
+      showMonth(other.year(), other.month());
+      return true;
+    }
+    case Qt::Key_Home: showCurrentMonth(); return true;
+    default: return false;
+  }
+}
+
+bool ArchiveCalendar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid && event->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
+  if (watched != grid->viewport()) return QWidget::eventFilter(watched, event);
+  if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
+
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+  const QModelIndex index = grid->indexAt(mouse->position().toPoint());
+  const bool shift = mouse->modifiers() & Qt::ShiftModifier;
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    releaseAfterDoubleClick = true;
+    if (index.isValid() && shift) {
+      moveTo(index.row(), index.column());
+      activate(index.row(), index.column(), true);
+      return true;
+    }
+  } else if (!std::exchange(releaseAfterDoubleClick, false) && index.isValid() && !shift) {
+    // The release that ends a double click is not a second click; a Shift click only selects.
+    moveTo(index.row(), index.column());
+    activate(index.row(), index.column(), false);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ArchiveCalendar::keyPressEvent(QKeyEvent* event) {
+  if (!handleKey(event)) QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,354 @@
+#include "gui/charts/ChartOutput.h"
+
+#include "gui/charts/EmfPaintEngine.h"
+#include "core/data/SafeWrite.h"
+#include "core/seam/Seam.h"
+#include "resources/rs_output.h"
+#include "gui/charts/Chart.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QPainter>
+#include <QLibrary>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSvgGenerator>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cups/cups.h>
+
+namespace {
+
+// libcups comes with printing (Qt's print plugin brings it in) and only its answer to
+// the last job is read here: it is looked up when first asked, not linked, so that
+// the program starts without it and what it pulls in. Null functions: no libcups.
+struct CupsAnswer {
+  decltype(&::cupsLastError) lastError = nullptr;
+  decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+};
+
+const CupsAnswer& Cups() {
+  static const CupsAnswer cups = [] {
+    CupsAnswer c;
+    QLibrary library(QStringLiteral(QUORX_CUPS_LIBRARY));  // stays loaded for the run
+    if (!library.load()) return c;
+    c.lastError = reinterpret_cast<decltype(c.lastError)>(library.resolve("cupsLastError"));
+    c.lastErrorString = reinterpret_cast<decltype(c.lastErrorString)>(library.resolve("cupsLastErrorString"));
+    if (!c.lastError || !c.lastErrorString) c = CupsAnswer{};
+    return c;
+  }();
+  return cups;
+}
+
+// The state that the output commands change on a chart, put back when the command
+// ends in whatever way.
+class OutputGuard {
+ public:
+  OutputGuard(Chart* chart, bool restoreLook) : Chart_(chart), RestoreLook_(restoreLook) {}
+  ~OutputGuard() {
+    if (RestoreLook_) {
+      Chart_->SetGradientVisible(true);
+      Chart_->SetClipping(false);
+    }
+    Chart_->ShowTitle(false);
+    Chart_->SetOutputTitle(QString());
+    Chart_->replot();
+  }
+  OutputGuard(const OutputGuard&) = delete;
+  OutputGuard& operator=(const OutputGuard&) = delete;
+
+ private:
+  Chart* Chart_;
+  bool RestoreLook_;
+};
+
+QSize ChartSize(QCustomPlot* chart) { return chart->size().expandedTo(QSize(1, 1)); }
+
+int ChartDpi(QCustomPlot* chart) {
+  const int dpi = chart->logicalDpiX();
+  return dpi > 0 ? dpi : 96;
+}
+
+// Draws the chart at `size` with a painter set up for exports (no cached label pixmaps).
+void Render(QCustomPlot* chart, QCPPainter& painter, QSize size, bool vector) {
+  if (vector) painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  chart->toPainter(&painter, size.width(), size.height());
+}
+
+}  // namespace
+
+QString OutputTitle(const QString& caption, uint32_t stationIndex) {
+  if (stationIndex == 0) return caption;
+  return caption + rsOutputTitleSeparator + QString::number(stationIndex);
+}
+
+QImage ChartImage(QCustomPlot* chart) {
+  const QSize size = ChartSize(chart);
+  // One picture serves export after export (2.5 MB at a typical size): it is drawn
+  // anew only when no earlier result still holds it, else a fresh one is made.
+  thread_local QImage reused;
+  if (reused.size() != size || !reused.isDetached()) reused = QImage(size, QImage::Format_RGB32);
+  QImage& image = reused;
+  image.fill(Qt::white);
+  QCPPainter painter(&image);
+  Render(chart, painter, size, false);
+  painter.end();
+  return image;
+}
+
+QByteArray ChartEmf(QCustomPlot* chart, const QString& title) {
+  const QSize size = ChartSize(chart);
+  EmfDevice emf(size, ChartDpi(chart));
+  emf.SetDescription(QCoreApplication::applicationName(), title);
+  QCPPainter painter(&emf);
+  Render(chart, painter, size, true);
+  painter.end();
+  return emf.Bytes();
+}
+
+QByteArray ChartSvg(QCustomPlot* chart, const QString& title) {
+  const QSize size = ChartSize(chart);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(ChartDpi(chart));
+  svg.setTitle(title);
+  QCPPainter painter(&svg);
+  Render(chart, painter, size, true);
+  painter.end();
+  return buffer.data();
+}
+
+namespace {
+
+// Gives a printer fresh engines that keep its settings. Qt's PDF print engine
+// marks itself active before its PDF writer has an output: when that step fails
+// (no printer and no file chosen) the printer stays "active", ignores every later
+// setting (the printer or file chosen in the set-up dialog) and fails every
+// later print.
+void RenewEngines(QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
+  } else {
+    const QString name = printer.printerName();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrinterName(name);
+  }
+}
+
+// QPainter::begin on a printer that is left usable when it fails.
+bool BeginPrinting(QPainter& painter, QPrinter& printer) {
+  if (painter.begin(&printer)) return true;
+  if (printer.printerState() == QPrinter::Active) RenewEngines(printer);
+  return false;
+}
+
+// What happened to a job that the printer finished without complaint, read
+// right after QPainter::end: Qt hands the document to CUPS and drops CUPS's
+// answer, so a queue that rejects jobs would pass for a success. Empty when the
+// job is queued and the queue prints.
+QString SubmittedJobProblem(const QPrinter& printer, bool realEngine) {
+  if (!realEngine || printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+    return {};
+  const CupsAnswer& cups = Cups();
+  if (cups.lastError && cups.lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    const QString reason = QString::fromUtf8(cups.lastErrorString());
+    return reason.isEmpty() ? rsOutputPrintFailed : reason;
+  }
+  // A stopped queue keeps the job until it is started again.
+  if (QPrinterInfo::printerInfo(printer.printerName()).state() == QPrinter::Error)
+    return rsOutputPrinterStopped.arg(printer.printerName());
+  return {};
+}
+
+// Ends the job; false, with the reason in *problem when one is known, when the
+// job did not reach the printer.
+bool EndPrinting(QPainter& painter, QPrinter& printer, QString* problem) {
+  // The print preview paints on an engine of its own; only the real one submits a job.
+  const bool realEngine = printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+  const bool ended = painter.end();
+  if (!ended || printer.printerState() == QPrinter::Error) return false;
+  const QString reason = SubmittedJobProblem(printer, realEngine);
+  if (reason.isEmpty()) return true;
+  if (problem) *problem = reason;
+  return false;
+}
+
+// The chart's fonts are sized for the screen: the page is drawn at the screen's
+// resolution and scaled up, so text keeps its place in the layout. The printer
+// keeps that resolution afterwards: the print preview lays out its pages at the
+// printer's resolution once the drawing is done, so a resolution put back here
+// would shrink the page's content to a stamp in its corner.
+bool DrawChartPage(QCustomPlot* chart, QPrinter& printer, QString* problem = nullptr) {
+  const QSize size = ChartSize(chart);
+  printer.setResolution(ChartDpi(chart));
+  QCPPainter painter;
+  if (!BeginPrinting(painter, printer)) return false;
+  const QPaintDevice* device = painter.device();
+  const double pageW = device->width(), pageH = device->height();
+  const double scale = std::min(pageW / size.width(), pageH / size.height());
+  painter.translate((pageW - size.width() * scale) / 2.0, 0);
+  painter.scale(scale, scale);
+  painter.setMode(QCPPainter::pmNonCosmetic);
+  Render(chart, painter, size, true);
+  return EndPrinting(painter, printer, problem);
+}
+
+// Puts a printer's resolution back when it goes out of scope.
+class ResolutionGuard {
+ public:
+  explicit ResolutionGuard(QPrinter& printer) : Printer_(printer), Resolution_(printer.resolution()) {}
+  ~ResolutionGuard() { Printer_.setResolution(Resolution_); }
+  ResolutionGuard(const ResolutionGuard&) = delete;
+  ResolutionGuard& operator=(const ResolutionGuard&) = delete;
+
+ private:
+  QPrinter& Printer_;
+  int Resolution_;
+};
+
+}  // namespace
+
+bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
+  ResolutionGuard keep(printer);
+  return DrawChartPage(chart, printer);
+}
+
+bool OutputChart(Chart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
+                 QPrinter& printer, QWidget* owner, QString* problem) {
+  if (!chart) return true;
+  OutputGuard guard(chart, true);
+  chart->SetClipping(true);
+  chart->SetOutputTitle(title);
+  chart->ShowTitle(true);
+  chart->SetGradientVisible(false);
+  if (print) {
+    // The preview and the print from it work at the screen's resolution (set
+    // before the preview lays out its first page); the printer gets its own back
+    // when the preview closes.
+    ResolutionGuard keep(printer);
+    printer.setResolution(ChartDpi(chart));
+    QPrintPreviewDialog dialog(&printer, owner);
+    bool printed = true;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+      if (!DrawChartPage(chart, *target, problem)) printed = false;
+    });
+    seam.RunDialog(dialog);
+    return printed;
+  } else if (copyAsMetafile) {
+    auto* data = new QMimeData;
+    const QByteArray emf = ChartEmf(chart, title);
+    data->setData(rsOutputMimeEmf, emf);
+    data->setData(rsOutputMimeXEmf, emf);
+    data->setData(rsOutputMimeSvg, ChartSvg(chart, title));
+    QApplication::clipboard()->setMimeData(data);
+  } else {
+    QApplication::clipboard()->setImage(ChartImage(chart));
+  }
+  return true;
+}
+
+QString ExportFileName(const QString& folder, const QString& primaryName, const QString& pageCaption,
+                       bool bitmap) {
+  QString name = folder;
+  if (!name.endsWith(QLatin1Char('/'))) name += QLatin1Char('/');
+  return name + primaryName + rsOutputNameOpen + pageCaption + rsOutputNameClose +
+         (bitmap ? rsOutputExtBitmap : rsOutputExtMetafile);
+}
+
+bool SaveDiagram(Chart* chart, const QString& path, bool bitmap, const QString& title, QString* error) {
+  if (!chart) return false;
+  OutputGuard guard(chart, false);
+  chart->SetOutputTitle(title);
+  chart->ShowTitle(true);
+  QString reason;
+  bool ok = false;
+  if (bitmap) {
+    const QImage image = ChartImage(chart);
+    const WriteResult written = WriteFileSafely(path, [&image](QIODevice& file) { return image.save(&file, "BMP"); });
+    ok = written.ok;
+    reason = written.reason;
+  } else {
+    const QSize size = ChartSize(chart);
+    EmfDevice emf(size, ChartDpi(chart));
+    emf.SetDescription(QCoreApplication::applicationName(), title);
+    {
+      QCPPainter painter(&emf);
+      Render(chart, painter, size, true);
+    }
+    ok = emf.Save(path, &reason);
+  }
+  if (!ok && error) *error = rsOutputCannotCreate.arg(path, reason);
+  return ok;
+}
+
+QString PrintFailureText(const QString& problem) {
+  if (problem.isEmpty() || problem == rsOutputPrintFailed) return rsOutputPrintFailed;
+  return rsOutputPrintFailed + QLatin1Char('\n') + problem;
+}
+
+QString ProtocolText(const QStringList& lines, const QList<bool>& selected, bool selectionOnly, bool print,
+                     int margin) {
+  const QString pad = print ? QString(std::max(0, margin), QLatin1Char(' ')) : QString();
+  QString text;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (selectionOnly && !(i < selected.size() && selected.at(i))) continue;
+    text += pad + lines.at(i) + QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+QStringList PrintLines(const QString& text) {
+  QStringList lines = (text + QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+  lines.removeLast();  // what follows the last line end
+  return lines;
+}
+
+bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text, QString* problem) {
+  QPainter painter;
+  if (!BeginPrinting(painter, printer)) return false;
+  QFont font(fontName);
+  font.setPointSize(pointSize > 0 ? pointSize : 8);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  painter.setFont(font);
+  const QFontMetricsF metrics(painter.font(), &printer);
+  const double lineHeight = metrics.lineSpacing();
+  const double pageHeight = printer.height();
+
+  const QStringList lines = PrintLines(text);
+  bool ok = true;
+  double y = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (y > 0 && y + lineHeight > pageHeight) {
+      // Empty lines at the very end start no page of their own.
+      const bool restEmpty =
+          std::all_of(lines.begin() + i, lines.end(), [](const QString& l) { return l.isEmpty(); });
+      if (restEmpty) break;
+      if (!printer.newPage()) {
+        ok = false;
+        break;
+      }
+      y = 0;
+    }
+    if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
+    y += lineHeight;
+  }
+  return EndPrinting(painter, printer, problem) && ok;
+}
+
+void CopyWindowPicture(QWidget* clientArea) {
+  if (!clientArea) return;
+  QApplication::clipboard()->setImage(clientArea->grab().toImage());
+}

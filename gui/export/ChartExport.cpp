@@ -1,0 +1,274 @@
+#include "gui/export/ChartExport.h"
+
+#include "core/export/AtomicFile.h"
+#include "gui/charts/ChartOutput.h"
+#include "gui/export/PngFile.h"
+#include "gui/charts/arcchart.h"
+#include "core/data/arcdata.h"
+#include "resources/rs_main.h"
+#include "core/data/tBaseArray.h"
+#include "gui/charts/Chart.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScopeGuard>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <qcustomplot.h>
+
+namespace exporter {
+
+namespace {
+
+constexpr int kPdfDpi = 96;
+
+// A chart is drawn only when its series hold data.
+bool hasData(const ChartSet& set, ChartId id) {
+  const auto any = [](std::initializer_list<ChartSeries*> series) {
+    return std::any_of(series.begin(), series.end(), [](ChartSeries* s) { return s && s->Count() > 0; });
+  };
+  switch (id) {
+    case ChartId::Temp: return any({set.srTemp, set.srHum});
+    case ChartId::Wind: return any({set.srWindDir, set.srWindSpeed});
+    case ChartId::XY: return any({set.srXY});
+    case ChartId::Z: return any({set.srZ, set.srVa});
+    case ChartId::TLM: return any({set.srTlm1, set.srTlm2, set.srTlm3, set.srTlm4});
+    case ChartId::CRD: return any({set.srCrdDist, set.srCrdAngle1, set.srCrdAngle2});
+  }
+  return false;
+}
+
+// Draws the chart as vectors with real text (no cached label pixmaps).
+void renderVector(QCustomPlot* chart, QCPPainter& painter, int width, int height) {
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  chart->toPainter(&painter, width, height);
+}
+
+bool chartPdf(QCustomPlot* chart, const QString& title, const QString& path, QString* reason) {
+  QPdfWriter pdf(path);
+  pdf.setTitle(title);
+  pdf.setCreator(QStringLiteral("quorx-archive"));
+  pdf.setResolution(kPdfDpi);
+  const QSizeF points(chart->width() * 72.0 / kPdfDpi, chart->height() * 72.0 / kPdfDpi);
+  pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QCPPainter painter;
+  if (!painter.begin(&pdf)) {
+    *reason = QStringLiteral("cannot write the PDF");
+    return false;
+  }
+  renderVector(chart, painter, chart->width(), chart->height());
+  return painter.end();
+}
+
+QStringList protocolLines(const QString& path) {
+  QFile f(path);
+  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+  QString text = FromWindows1251(f.readAll());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
+}  // namespace
+
+// The window's six charts, never shown; made once and reused for every ascent.
+struct ChartExport::Charts {
+  std::array<Chart*, 6> charts{};
+  std::array<ChartId, 6> ids{ChartId::Temp, ChartId::Wind, ChartId::XY, ChartId::Z, ChartId::TLM, ChartId::CRD};
+  ChartSet set;
+  Charts() {
+    for (size_t i = 0; i < ids.size(); ++i) charts[i] = CreateChart(ids[i], nullptr);
+    set.ChrtTemp = charts[0];
+    set.ChrtWind = charts[1];
+    set.ChrtXY = charts[2];
+    set.ChrtZ = charts[3];
+    set.ChrtTLM = charts[4];
+    set.ChrtCRD = charts[5];
+    set.CreateSeries(charts[0], charts[1], charts[2], charts[3], charts[4], charts[5]);
+  }
+  ~Charts() {
+    set.FreeSeries();
+    for (Chart* c : charts) delete c;
+  }
+};
+
+ChartExport::ChartExport(PrintSettings print) : print_(std::move(print)) {}
+ChartExport::~ChartExport() = default;
+
+const QStringList& ChartExport::chartNames() {
+  static const QStringList names = {QStringLiteral("temp"), QStringLiteral("wind"), QStringLiteral("xy"),
+                                    QStringLiteral("z"),    QStringLiteral("tlm"),  QStringLiteral("crd")};
+  return names;
+}
+
+bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
+                        const QStringList& formats, QSize size, const QString& outDir, QString* reason) {
+  if (!charts_) charts_ = std::make_unique<Charts>();
+
+  // The ascent into the series, as opening it in the window does.
+  tBaseArray levels(static_cast<int>(ascent.levels.size()), sizeof(tEdtLevel));
+  tBaseArray telemetry(static_cast<int>(ascent.telemetry.size()), sizeof(tTlmRecord));
+  tBaseArray coordinates(static_cast<int>(ascent.coordinates.size()), sizeof(tCrdRecord));
+  levels.AppendItems(ascent.levels.data(), static_cast<int>(ascent.levels.size()));
+  telemetry.AppendItems(ascent.telemetry.data(), static_cast<int>(ascent.telemetry.size()));
+  coordinates.AppendItems(ascent.coordinates.data(), static_cast<int>(ascent.coordinates.size()));
+  ChartSet& set = charts_->set;
+  set.ClearSecondaryCharts();
+  set.ClearLevelCharts();
+  // The analysis marks of the window (dew point, tropopauses, quality bands,
+  // maximum wind), from the levels before the plot takes them.
+  set.PlotAnalysis(summary, ascent.levels.data(), static_cast<int>(ascent.levels.size()));
+  set.PlotLevels(levels, ascent.lastWind);
+  if (telemetry.Count() > 0 || coordinates.Count() > 0) set.PlotRawData(telemetry, coordinates);
+
+  const QString title = OutputTitle(rsMainCaption + QLatin1Char('-') + ascent.name, context.stationIndex);
+  const QString base = WithSlash(outDir) + ascent.name + QLatin1Char('.');
+  for (size_t i = 0; i < charts_->charts.size(); ++i) {
+    if (!hasData(charts_->set, charts_->ids[i])) continue;
+    Chart* chart = charts_->charts[i];
+    chart->resize(size);
+    chart->SetOutputTitle(title);
+    chart->ShowTitle(true);
+    const auto untitle = qScopeGuard([chart] {
+      chart->ShowTitle(false);
+      chart->SetOutputTitle(QString());
+    });
+    // No replot: every rendering below lays the chart out and draws it itself.
+    const QString stem = base + chartNames()[static_cast<qsizetype>(i)] + QLatin1Char('.');
+    std::optional<QImage> picture;  // one rendering serves PNG and BMP
+    const auto image = [&]() -> const QImage& {
+      if (!picture) picture = ChartImage(chart);
+      return *picture;
+    };
+    for (const QString& format : formats) {
+      bool ok = true;
+      if (format == QLatin1String("png")) {
+        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return writePng(image(), path, why); },
+                             reason);
+      } else if (format == QLatin1String("bmp")) {
+        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) {
+          if (image().save(path, "BMP")) return true;
+          *why = QStringLiteral("cannot write the picture");
+          return false;
+        }, reason);
+      } else if (format == QLatin1String("svg")) {
+        ok = writeAtomically(stem + format, ChartSvg(chart, title), reason);
+      } else if (format == QLatin1String("emf")) {
+        ok = writeAtomically(stem + format, ChartEmf(chart, title), reason);
+      } else if (format == QLatin1String("pdf")) {
+        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return chartPdf(chart, title, path, why); },
+                             reason);
+      }
+      if (!ok) return false;
+    }
+  }
+  if (formats.contains(QStringLiteral("report")))
+    return writeAtomically(base + QStringLiteral("report.pdf"),
+                           [&](const QString& path, QString* why) { return writeReport(path, ascent, summary, context, why); },
+                           reason);
+  return true;
+}
+
+bool ChartExport::writeReport(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
+                              const ArchiveContext& context, QString* reason) {
+  QPdfWriter pdf(path);
+  pdf.setTitle(ascent.name);
+  pdf.setCreator(QStringLiteral("quorx-archive"));
+  pdf.setResolution(300);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+  QCPPainter painter;
+  if (!painter.begin(&pdf)) {
+    *reason = QStringLiteral("cannot write the PDF");
+    return false;
+  }
+  const QRectF page(0, 0, pdf.width(), pdf.height());
+
+  // The header and the summary.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(11);
+  font.setBold(true);
+  painter.setFont(font);
+  const QString term = ascent.term ? ascent.term->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QStringLiteral("—");
+  const QString station = context.stationIndex ? QString::number(context.stationIndex) : QStringLiteral("—");
+  QString release = QStringLiteral("—");
+  if (!ascent.telemetryPath.isEmpty()) {
+    const double days = AscentNameToTime(BaseName(ascent.telemetryPath).left(8));
+    if (days >= 0) release = DaysToDateTime(days).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+  }
+  double y = 0;
+  const auto line = [&](const QString& text) {
+    const QFontMetricsF m(painter.font(), &pdf);
+    painter.drawText(QPointF(0, y + m.ascent()), text);
+    y += m.lineSpacing();
+  };
+  line(QStringLiteral("Станция %1    Выпуск %2    Срок %3").arg(station, ascent.name, term));
+  font.setBold(false);
+  font.setPointSizeF(9);
+  painter.setFont(font);
+  line(QStringLiteral("Время выпуска: %1").arg(release));
+  QString values = QStringLiteral("Уровней: %1    Продолжительность: %2 с").arg(ascent.levels.size()).arg(number(summary.durationS, 0));
+  values += QStringLiteral("    Высота: %1 гпм").arg(number(summary.finalHeightGpm, 0));
+  if (summary.lowestTemperatureC) values += QStringLiteral("    Tmin: %1 °C").arg(number(*summary.lowestTemperatureC, 1));
+  line(values);
+  QStringList extra;
+  for (const analysis::Tropopause& t : summary.tropopauses)
+    extra << QStringLiteral("Тропопауза: %1 гпм, %2 °C").arg(number(t.heightGpm, 0), number(t.temperatureC, 1));
+  if (summary.maxWind)
+    extra << QStringLiteral("Макс. ветер: %1 м/с, %2°, %3 гпм")
+                 .arg(number(summary.maxWind->speedMs, 1), number(summary.maxWind->directionDeg, 0),
+                      number(summary.maxWind->heightGpm, 0));
+  if (!extra.isEmpty()) line(extra.join(QStringLiteral("    ")));
+  y += 20;
+
+  // The six charts, two across and three down, each drawn as vectors at a
+  // screen-like size and scaled into its cell.
+  const double cellW = page.width() / 2, cellH = (page.height() - y) / 3;
+  const QSize chartSize(900, static_cast<int>(900 * cellH / cellW));
+  for (size_t i = 0; i < charts_->charts.size(); ++i) {
+    Chart* chart = charts_->charts[i];
+    if (!hasData(charts_->set, charts_->ids[i])) continue;
+    chart->resize(chartSize);
+    painter.save();
+    painter.translate(static_cast<double>(i % 2) * cellW, y + static_cast<double>(i / 2) * cellH);
+    painter.scale(cellW / chartSize.width(), cellH / chartSize.height());
+    renderVector(chart, painter, chartSize.width(), chartSize.height());
+    painter.restore();
+  }
+
+  // The protocol, as the program prints it: the printer font, the margin, new pages as needed.
+  const QStringList lines = PrintLines(ProtocolText(protocolLines(ascent.protocolPath), {}, false, true, print_.margin));
+  QFont text(print_.fontName);
+  text.setPointSize(print_.fontSize > 0 ? print_.fontSize : 8);
+  text.setStyleHint(QFont::TypeWriter);
+  text.setFixedPitch(true);
+  painter.setFont(text);
+  const QFontMetricsF metrics(painter.font(), &pdf);
+  y = page.height();  // the protocol starts on a page of its own
+  const qsizetype lastText = [&] {
+    qsizetype k = lines.size();
+    while (k > 0 && lines.at(k - 1).isEmpty()) --k;
+    return k;
+  }();
+  for (qsizetype i = 0; i < lastText; ++i) {
+    if (y + metrics.lineSpacing() > page.height()) {
+      if (!pdf.newPage()) break;
+      y = 0;
+    }
+    if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
+    y += metrics.lineSpacing();
+  }
+  return painter.end();
+}
+
+}  // namespace exporter

@@ -1,0 +1,39 @@
+#pragma once
+// The chart formats of the export (png, svg, pdf, emf, bmp) and the one-page
+// report: the six charts of the window drawn offscreen for one ascent at a time.
+// Widgets: the GUI thread of a QApplication only.
+
+#include "core/export/ExportRun.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace exporter {
+
+// The printer settings the report's protocol pages use, as the program prints text.
+struct PrintSettings {
+  QString fontName;
+  int fontSize = 8;
+  int margin = 8;  // spaces before every line
+};
+
+class ChartExport : public ChartWriter {
+ public:
+  explicit ChartExport(PrintSettings print);
+  ~ChartExport() override;
+  bool write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
+             const QStringList& formats, QSize size, const QString& outDir, QString* reason) override;
+
+  // The file-name piece of each chart, in the window's order.
+  static const QStringList& chartNames();  // temp, wind, xy, z, tlm, crd
+
+ private:
+  bool writeReport(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
+                   const ArchiveContext& context, QString* reason);
+  struct Charts;
+  std::unique_ptr<Charts> charts_;
+  PrintSettings print_;
+};
+
+}  // namespace exporter

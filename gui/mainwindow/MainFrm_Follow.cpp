@@ -1,0 +1,46 @@
+// Following an ascent in progress and the archive calendar's window.
+#include "gui/mainwindow/MainFrm.h"
+
+#include "gui/calendar/ArchiveCalendar.h"
+#include "gui/mainwindow/AscentFollow.h"
+
+void TfmMainFrm::setUpFollowing() {
+  Follow_ = new AscentFollow(*this);
+  Ui_.followStatus = Follow_->statusLabel();
+  // Off until an ascent is opened: the rule or the user turns it on.
+  Ui_.idFollow->setChecked(false);
+}
+
+void TfmMainFrm::idFollowClick() { Follow_->toggleByUser(); }
+
+ArchiveCalendar* TfmMainFrm::calendar() const { return static_cast<ArchiveCalendar*>(Calendar_); }
+
+void TfmMainFrm::idCalendarClick() {
+  ArchiveCalendar* cal = calendar();
+  if (!cal) {
+    const CalendarParameters parameters{State.ArcRoot, State.ByYears, State.SoundingInterval, State.HourShift};
+    cal = new ArchiveCalendar(parameters, [this] { return Seam.Now(); }, this);
+    Calendar_ = cal;
+    connect(cal, &ArchiveCalendar::openPrimary, this, [this](const QString& path) {
+      RunCommand([this, path] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
+    });
+    connect(cal, &ArchiveCalendar::openSecondary, this, [this](const QString& path) {
+      RunCommand([this, path] {
+        // Without a primary there is nothing to lay a secondary over.
+        if (State.PrimaryEdtPath.isEmpty()) return;
+        idClearSecondaryClick(nullptr);
+        openSecondaryFile(path);
+      });
+    });
+  }
+  if (cal->isHidden()) {
+    // The settings may have changed since it was closed.
+    if (cal->scan().year != 0)
+      cal->setParameters({State.ArcRoot, State.ByYears, State.SoundingInterval, State.HourShift});
+    // Closed or new: it opens on the primary's month, else on the current one.
+    if (State.PrimaryName.isEmpty() || !cal->focusAscent(State.PrimaryName)) cal->showCurrentMonth();
+    cal->show();
+  }
+  cal->raise();
+  cal->activateWindow();
+}
