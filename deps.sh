@@ -8,15 +8,15 @@ set -euo pipefail
 # same set as the test group, so the program looks the same after either command.
 font_pkgs=(fonts-dejavu-core fonts-dejavu-extra fonts-noto-mono fonts-droid-fallback fonts-urw-base35)
 run_pkgs=(libqt6widgets6 libqt6concurrent6 libqt6printsupport6 libcups2 libqt6svg6 libqt6network6 libqcustomplot2.1-qt6
-          libzip4 libinih1 libnetcdf19 qt6-qpa-plugins qt6-translations-l10n xdg-utils "${font_pkgs[@]}")
+          libzip4 libinih1 libnetcdf19 libgeographiclib23 libeccodes0 qt6-qpa-plugins qt6-translations-l10n xdg-utils "${font_pkgs[@]}")
 build_pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqcustomplot-dev libzip-dev libinih-dev libcups2-dev
-            libgl-dev libbenchmark-dev libnetcdf-dev libpng-dev libfontconfig-dev)
+            libgl-dev libbenchmark-dev libnetcdf-dev libpng-dev libfontconfig-dev libgeographiclib-dev libeccodes-dev)
 # clang and its runtime build the fuzz harnesses; the validators check the
 # desktop entry, the MIME type and the AppStream file; netCDF tools and Python
 # read the command-line export back; matplotlib runs the export's yardstick.
 test_pkgs=(xvfb xauth libx11-dev libxdamage-dev xdotool xclip imagemagick poppler-utils emf2svg librsvg2-bin unzip zip file x11-utils e2fsprogs
            clang libclang-rt-14-dev desktop-file-utils shared-mime-info appstream libxml2-utils "${font_pkgs[@]}"
-           netcdf-bin python3-netcdf4 python3-xarray python3-numpy python3-matplotlib)
+           netcdf-bin python3-netcdf4 python3-xarray python3-numpy python3-matplotlib libeccodes-tools)
 # The print tests start a cupsd of their own. Without the recommended packages:
 # those bring the machine's own printer discovery (cups-browsed, avahi), which
 # the tests must not start or use.

@@ -1,0 +1,29 @@
+#pragma once
+// Where the station launches its balloons: AE_STN.INI [STATION] LATITUDE,
+// LONGITUDE (decimal degrees, north and east positive) and ELEVATION (metres
+// above sea level of the launch point). Every geographic output starts here.
+
+#include <QString>
+#include <optional>
+
+namespace geo {
+
+struct StationPosition {
+  double latitudeDeg = 0;
+  double longitudeDeg = 0;
+  double elevationM = 0;
+  bool valid = false;
+  // Why the position cannot be used, naming the keys; empty when valid.
+  QString reason;
+};
+
+// The position from the keys' raw texts (a null or blank text is a missing key).
+// Either "." or "," is the decimal sign; a latitude beyond ±90 or a longitude
+// beyond ±180 is refused.
+StationPosition parseStationPosition(const QString& latitude, const QString& longitude, const QString& elevation);
+
+// A decimal number written with "." or "," as its decimal sign; nothing for
+// anything else, including blanks, digit grouping, infinities and NaN.
+std::optional<double> parseDecimal(const QString& text);
+
+}  // namespace geo
