@@ -51,6 +51,14 @@ inline const QString rsUnitDam = QStringLiteral("дам");
 inline const QString rsAnalysisTropopauseLabel = QStringLiteral("Тропопауза %1: %2 гпм, %3 °C");  // number, H, T
 inline const QString rsAnalysisMaxWindLabel = QStringLiteral("Максимальный ветер: %1 гпм, %2°, %3 м/с");  // H, D, f
 
+// ---- the kinds of quality marks, as the window and the report name them ----
+inline const QString rsQualityGap = QStringLiteral("разрыв");
+inline const QString rsQualityHumidityMissing = QStringLiteral("нет влажности");
+inline const QString rsQualityInversion = QStringLiteral("инверсия");
+inline const QString rsQualitySuperadiabatic = QStringLiteral("сверхадиабатический слой");
+inline const QString rsQualityHeightNotIncreasing = QStringLiteral("высота не растёт");
+inline const QString rsQualityEarlyEnd = QStringLiteral("ранний конец");
+
 // ---- readout in the status bar ----
 inline const QString rsReadoutLevel = QStringLiteral("t %1 с   H %2 гпм   T %3 °C   U %4 %   Td %5 °C   D %6°   f %7 м/с");
 inline const QString rsReadoutTelemetry = QStringLiteral("t %1 с   П1 %2   П2 %3   П3 %4   П4 %5 мкс");

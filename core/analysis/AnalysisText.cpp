@@ -43,9 +43,21 @@ QString maxWindLabel(const MaxWind& wind) {
                                     numberText(wind.speedMs, 1));
 }
 
+QString qualityTitle(QualityKind kind) {
+  switch (kind) {
+    case QualityKind::Gap: return rsQualityGap;
+    case QualityKind::HumidityMissing: return rsQualityHumidityMissing;
+    case QualityKind::Inversion: return rsQualityInversion;
+    case QualityKind::Superadiabatic: return rsQualitySuperadiabatic;
+    case QualityKind::HeightNotIncreasing: return rsQualityHeightNotIncreasing;
+    case QualityKind::EarlyEnd: return rsQualityEarlyEnd;
+  }
+  return {};
+}
+
 QString qualityLine(const QualityMark& mark) {
   return QStringLiteral("%1: %2%3%4 %5, %6%7%8 %9")
-      .arg(qualityKindName(mark.kind), numberText(mark.fromHeightGpm, 0), kDash, numberText(mark.toHeightGpm, 0),
+      .arg(qualityTitle(mark.kind), numberText(mark.fromHeightGpm, 0), kDash, numberText(mark.toHeightGpm, 0),
            rsUnitGpm, numberText(mark.fromTimeS, 0), kDash, numberText(mark.toTimeS, 0), rsUnitS);
 }
 

@@ -19,7 +19,10 @@ QString numberText(double value, int decimals);
 QString tropopauseLabel(int number, const Tropopause& tropopause);
 // "Максимальный ветер: 12 300 гпм, 270°, 45.0 м/с"
 QString maxWindLabel(const MaxWind& wind);
-// "inversion: 1 200–1 450 гпм, 125–170 с"
+// The name of a kind as a person reads it ("инверсия"); the files written for
+// programs keep qualityKindName's fixed codes.
+QString qualityTitle(QualityKind kind);
+// "инверсия: 1 200–1 450 гпм, 125–170 с"
 QString qualityLine(const QualityMark& mark);
 
 // One row of the summary. `number` is what a difference is taken of (none for texts).

@@ -762,7 +762,7 @@ void ChartSet::PlotAnalysis(const analysis::Summary& summary, const tEdtLevel* l
     SetAcross(band->topLeft, ChrtTemp, 0, std::max(mark.fromHeightGpm, mark.toHeightGpm) / 1000);
     SetAcross(band->bottomRight, ChrtTemp, 1, std::min(mark.fromHeightGpm, mark.toHeightGpm) / 1000);
     AddAnalysisItem(AnalysisMarks::Quality, band);
-    QCPItemText* label = NewMarkText(ChrtTemp, analysis::qualityKindName(mark.kind), kQualityEdge,
+    QCPItemText* label = NewMarkText(ChrtTemp, analysis::qualityTitle(mark.kind), kQualityEdge,
                                      Qt::AlignLeft | Qt::AlignVCenter);
     SetAcross(label->position, ChrtTemp, 0, (mark.fromHeightGpm + mark.toHeightGpm) / 2000);
     AddAnalysisItem(AnalysisMarks::Quality, label);

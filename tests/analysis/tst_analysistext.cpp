@@ -47,7 +47,34 @@ class TestAnalysisText : public QObject {
     q.toHeightGpm = 1450;
     q.fromTimeS = 125;
     q.toTimeS = 170;
-    QCOMPARE(qualityLine(q), QStringLiteral("inversion: 1 200–1 450 гпм, 125–170 с"));
+    QCOMPARE(qualityLine(q), QStringLiteral("инверсия: 1 200–1 450 гпм, 125–170 с"));
+  }
+
+  // A person reads the kinds in Russian; the files for programs keep the codes.
+  void qualityTitles_data() {
+    QTest::addColumn<int>("kindValue");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("gap") << int(QualityKind::Gap) << QStringLiteral("разрыв") << QStringLiteral("gap");
+    QTest::newRow("humidity") << int(QualityKind::HumidityMissing) << QStringLiteral("нет влажности")
+                              << QStringLiteral("humidity_missing");
+    QTest::newRow("inversion") << int(QualityKind::Inversion) << QStringLiteral("инверсия") << QStringLiteral("inversion");
+    QTest::newRow("superadiabatic") << int(QualityKind::Superadiabatic) << QStringLiteral("сверхадиабатический слой")
+                                    << QStringLiteral("superadiabatic");
+    QTest::newRow("height") << int(QualityKind::HeightNotIncreasing) << QStringLiteral("высота не растёт")
+                            << QStringLiteral("height_not_increasing");
+    QTest::newRow("early end") << int(QualityKind::EarlyEnd) << QStringLiteral("ранний конец") << QStringLiteral("early_end");
+  }
+  void qualityTitles() {
+    QFETCH(int, kindValue);
+    const auto kind = static_cast<QualityKind>(kindValue);
+    QFETCH(QString, title);
+    QFETCH(QString, code);
+    QCOMPARE(qualityTitle(kind), title);
+    QCOMPARE(qualityKindName(kind), code);
+    QualityMark q;
+    q.kind = kind;
+    QVERIFY(qualityLine(q).startsWith(title + QLatin1Char(':')));
   }
 
   // Two summaries, one with two tropopauses and a maximum wind, one with none: the same rows

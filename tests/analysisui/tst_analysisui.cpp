@@ -168,8 +168,8 @@ class TestAnalysisUi : public QObject {
     QStringList expectedMarks;
     for (const analysis::QualityMark& m : s.quality) expectedMarks << analysis::qualityLine(m);
     for (const QString& m : expectedMarks) QVERIFY2(marks.contains(m), qPrintable(m));
-    QVERIFY(marks.join(' ').contains(QStringLiteral("gap: ")));
-    QVERIFY(marks.join(' ').contains(QStringLiteral("humidity_missing: ")));
+    QVERIFY(marks.join(' ').contains(QStringLiteral("разрыв: ")));
+    QVERIFY(marks.join(' ').contains(QStringLiteral("нет влажности: ")));
     // the marks on the charts: dew point points, a line and a label per tropopause
     int dewPoints = 0;
     for (float td : s.dewPointsC) dewPoints += std::isfinite(td) ? 1 : 0;

@@ -385,7 +385,7 @@ class TestChartRender : public QObject {
     QStringList labels;
     for (QCPAbstractItem* item : charts.AnalysisItems(AnalysisMarks::Quality))
       if (auto* text = qobject_cast<QCPItemText*>(item)) labels << text->text();
-    QVERIFY(labels.contains(QStringLiteral("humidity_missing")));
+    QVERIFY(labels.contains(QStringLiteral("нет влажности")));
   }
 
   // The maximum wind on the wind chart: a line and its label at its height.
