@@ -325,7 +325,7 @@ QString statisticsText(const MonthStatistics& s, bool heightsPending) {
   else if (s.heightsRead == 0)
     heights = rsStatNoHeights;
   else
-    heights = rsStatHeights.arg(qRound(s.meanFinalHeight)).arg(qRound(s.lowestFinalHeight));
+    heights = rsStatHeightsGpm.arg(qRound(s.meanFinalHeight)).arg(qRound(s.lowestFinalHeight));
   return QStringList{rsStatTerms.arg(s.termsFlown).arg(s.termsExpected), rsStatNoProtocol.arg(s.withoutProtocol),
                      rsStatNoRawData.arg(s.withoutRawData), rsStatNotes.arg(s.withNotes), heights}
       .join(QStringLiteral("; "));

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -26,13 +28,26 @@ QColor stateColour(TermState state) {
   return QColor(0xf2, 0xf2, 0xf2);
 }
 
+// A term still to come has nothing to show yet: not "нет", which says an ascent is missing.
+bool notYetDue(const CalendarCell& c, const QDateTime& now) {
+  return c.state == TermState::Missing && QDateTime(c.date, QTime(c.hour, 0)) > now;
+}
+
+QString futureDescription(const CalendarCell& c) {
+  return c.date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" %1").arg(c.hour, 2, 10, QLatin1Char('0'));
+}
+
+// The marks a cell may carry, after the state: a cell of a term column is as wide as
+// the widest of these, one of the other ascents' columns also has the hour before it.
+QString withMarks(const QString& state, bool notes, bool noRaw) {
+  return state + (notes ? QStringLiteral(" *") : QString()) + (noRaw ? QStringLiteral(" !") : QString());
+}
+
 // Marks in the cell itself; the tooltip spells them out.
 QString cellText(const CalendarCell& c) {
   QString text = stateText(c.state);
   if (!c.standardTerm) text = QStringLiteral("%1: ").arg(c.hour, 2, 10, QLatin1Char('0')) + text;
-  if (c.hasNotes) text += QStringLiteral(" *");
-  if (c.noRawData) text += QStringLiteral(" !");
-  return text;
+  return withMarks(text, c.hasNotes, c.noRawData);
 }
 
 QTableWidgetItem* makeItem(const QString& text, const QString& description, const QColor& colour) {
@@ -53,11 +68,26 @@ ArchiveCalendar::ArchiveCalendar(const CalendarParameters& parameters, Clock clo
   setWindowModality(Qt::NonModal);
   monthCaption = new QLabel(this);
   monthCaption->setAlignment(Qt::AlignCenter);
+  // The month is also stepped with the mouse; the keys stay with the grid.
+  auto monthButton = [this](const char* name, Qt::ArrowType arrow, const QString& hint, int step) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setArrowType(arrow);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    connect(button, &QToolButton::clicked, this, [this, step] { stepMonth(step); });
+    return button;
+  };
+  previousMonth = monthButton("previousMonth", Qt::LeftArrow, rsCalendarPreviousMonth, -1);
+  nextMonth = monthButton("nextMonth", Qt::RightArrow, rsCalendarNextMonth, 1);
   grid = new QTableWidget(this);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setTabKeyNavigation(false);
-  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Every month has the same column widths, wide enough for any cell (fixColumnWidths).
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid->installEventFilter(this);
   grid->viewport()->installEventFilter(this);
   statistics = new QLabel(this);
@@ -65,7 +95,11 @@ ArchiveCalendar::ArchiveCalendar(const CalendarParameters& parameters, Clock clo
   statistics->setWordWrap(true);
   statistics->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(monthCaption);
+  auto* top = new QHBoxLayout;
+  top->addWidget(previousMonth);
+  top->addWidget(monthCaption, 1);
+  top->addWidget(nextMonth);
+  layout->addLayout(top);
   layout->addWidget(grid, 1);
   layout->addWidget(statistics);
   setFocusProxy(grid);
@@ -152,13 +186,18 @@ void ArchiveCalendar::fillGrid() {
   for (int i = 0; i < othersColumns; ++i) columns << rsCalendarOthers;
   grid->setHorizontalHeaderLabels(columns);
 
+  const QDateTime current = now();
   QStringList rows;
   for (int r = 0; r < monthScan.days.size(); ++r) {
     const CalendarDay& day = monthScan.days[r];
     rows << QString::number(day.date.day());
     int c = 0;
-    for (const CalendarCell& cell : day.terms)
-      grid->setItem(r, c++, makeItem(cellText(cell), cellDescription(cell), stateColour(cell.state)));
+    for (const CalendarCell& cell : day.terms) {
+      if (notYetDue(cell, current))
+        grid->setItem(r, c++, makeItem({}, futureDescription(cell), palette().color(QPalette::Base)));
+      else
+        grid->setItem(r, c++, makeItem(cellText(cell), cellDescription(cell), stateColour(cell.state)));
+    }
     for (const CalendarCell& cell : day.others)
       grid->setItem(r, c++, makeItem(cellText(cell), cellDescription(cell), stateColour(cell.state)));
     for (; c < grid->columnCount(); ++c)
@@ -168,6 +207,7 @@ void ArchiveCalendar::fillGrid() {
                              palette().color(QPalette::Base)));
   }
   grid->setVerticalHeaderLabels(rows);
+  fixColumnWidths();
   const QDate first(monthScan.year, monthScan.month, 1);
   monthCaption->setText(QLocale(QLocale::Russian).standaloneMonthName(first.month()) + QLatin1Char(' ') +
                         QString::number(first.year()));
@@ -226,16 +266,29 @@ bool ArchiveCalendar::handleKey(QKeyEvent* event) {
     case Qt::Key_Right: moveTo(row, column + 1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: activate(row, column, shift); return true;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-      const QDate other =
-          QDate(monthScan.year, monthScan.month, 1).addMonths(event->key() == Qt::Key_PageUp ? -1 : 1);
-      showMonth(other.year(), other.month());
-      return true;
-    }
+    case Qt::Key_PageUp: stepMonth(-1); return true;
+    case Qt::Key_PageDown: stepMonth(1); return true;
     case Qt::Key_Home: showCurrentMonth(); return true;
     default: return false;
   }
+}
+
+void ArchiveCalendar::stepMonth(int months) {
+  const QDate other = QDate(monthScan.year, monthScan.month, 1).addMonths(months);
+  showMonth(other.year(), other.month());
+}
+
+void ArchiveCalendar::fixColumnWidths() {
+  const QFontMetrics metrics(grid->font());
+  const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 8;
+  int widest = metrics.horizontalAdvance(rsCalendarOthers);
+  for (TermState state : {TermState::Processed, TermState::NoProtocol, TermState::RawOnly, TermState::InProgress,
+                          TermState::Missing})
+    widest = std::max(widest, metrics.horizontalAdvance(withMarks(stateText(state), true, true)));
+  const int term = widest + padding;
+  const int other = widest + metrics.horizontalAdvance(QStringLiteral("00: ")) + padding;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    grid->setColumnWidth(c, c < monthScan.termHours.size() ? term : other);
 }
 
 bool ArchiveCalendar::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QTableWidget;
+class QToolButton;
 class QKeyEvent;
 
 class ArchiveCalendar : public QWidget {
@@ -50,6 +51,8 @@ class ArchiveCalendar : public QWidget {
  private:
   bool handleKey(QKeyEvent* event);
   void fillGrid();
+  void fixColumnWidths();
+  void stepMonth(int months);  // the month before (-1) or after (+1) the one shown
   void updateStatistics();
   void moveTo(int row, int column);
   void activate(int row, int column, bool secondary);
@@ -66,6 +69,8 @@ class ArchiveCalendar : public QWidget {
   bool releaseAfterDoubleClick = false;
 
   QLabel* monthCaption = nullptr;
+  QToolButton* previousMonth = nullptr;
+  QToolButton* nextMonth = nullptr;
   QTableWidget* grid = nullptr;
   QLabel* statistics = nullptr;
 };

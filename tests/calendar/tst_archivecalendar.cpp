@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -55,6 +56,9 @@ class TestArchiveCalendar : public QObject {
   void keys();
   void mouse();
   void statistics();
+  void monthButtons();
+  void termsToCome();
+  void columnWidths();
 };
 
 void TestArchiveCalendar::window() {
@@ -116,7 +120,7 @@ void TestArchiveCalendar::keys_data() {
   QTest::newRow("enter on an off-term ascent") << "05031512" << "Right Enter" << "15.03.2005 03: обработан"
                                                << "05031503.EDT" << "";
   QTest::newRow("enter on an empty term") << "05031512" << "Up Enter S-Enter" << "14.03.2005 12: нет" << "" << "";
-  QTest::newRow("page down") << "05031512" << "PgDn" << "15.04.2005 12: нет" << "" << "";
+  QTest::newRow("page down") << "05031512" << "PgDn" << "15.04.2005 12" << "" << "";
   QTest::newRow("page up and back") << "05031512" << "PgUp PgDn" << here << "" << "";
   QTest::newRow("page up to a shorter month") << "05033112" << "PgUp" << "28.02.2005 12: нет" << "" << "";
   QTest::newRow("home goes to the current month") << "05031512" << "Home" << "10.04.2005 12: нет" << "" << "";
@@ -204,7 +208,7 @@ void TestArchiveCalendar::statistics() {
   QVERIFY(ready.wait(5000));
   QVERIFY(!w.heightsPending());
   QCOMPARE(label->text(), QStringLiteral("Сроков с выпуском: 3 из 62; без протокола: 1; без сырых данных: 1; "
-                                         "с заметками: 1; конечная высота: средняя 12000 м, наименьшая 9000 м"));
+                                         "с заметками: 1; конечная высота: средняя 12000 гпм, наименьшая 9000 гпм"));
 
   // A month changed before its heights arrive shows the new month's figures only.
   ready.clear();
@@ -212,7 +216,87 @@ void TestArchiveCalendar::statistics() {
   QTest::keyClick(&w, Qt::Key_PageUp);
   QVERIFY(ready.wait(5000));
   if (w.heightsPending()) QVERIFY(ready.wait(5000));
-  QVERIFY2(label->text().endsWith(QStringLiteral("средняя 12000 м, наименьшая 9000 м")), qPrintable(label->text()));
+  QVERIFY2(label->text().endsWith(QStringLiteral("средняя 12000 гпм, наименьшая 9000 гпм")), qPrintable(label->text()));
+}
+
+// The buttons beside the month step it as PageUp and PageDown do, and leave the focus in the grid.
+void TestArchiveCalendar::monthButtons() {
+  MarchArchive march;
+  ArchiveCalendar w(march.parameters(), fixtureNow);
+  QVERIFY(w.focusAscent("05031512"));
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto* previous = w.findChild<QToolButton*>(QStringLiteral("previousMonth"));
+  auto* next = w.findChild<QToolButton*>(QStringLiteral("nextMonth"));
+  QVERIFY(previous && next);
+  QVERIFY(previous->isVisible() && next->isVisible());
+  QVERIFY(previous->toolTip().contains(QStringLiteral("PageUp")));
+  QVERIFY(next->toolTip().contains(QStringLiteral("PageDown")));
+  QCOMPARE(next->accessibleName(), next->toolTip());
+
+  QTest::mouseClick(next, Qt::LeftButton);
+  QCOMPARE(w.scan().month, 4);
+  QCOMPARE(w.currentCellDescription(), QStringLiteral("15.04.2005 12"));
+  QTest::mouseClick(previous, Qt::LeftButton);
+  QTest::mouseClick(previous, Qt::LeftButton);
+  QCOMPARE(w.scan().month, 2);
+  QCOMPARE(w.scan().year, 2005);
+  QCOMPARE(QApplication::focusWidget(), gridOf(w));
+  QTest::keyClick(&w, Qt::Key_PageDown);
+  QCOMPARE(w.currentCellDescription(), QStringLiteral("15.03.2005 12: обработан, заметки"));
+}
+
+// Terms after the clock's time have no ascent yet: their cells are empty, those before say "нет".
+void TestArchiveCalendar::termsToCome() {
+  MarchArchive march;
+  ArchiveCalendar w(march.parameters(), fixtureNow);  // 10.04.2005 13:00
+  w.showCurrentMonth();
+  QTableWidget* grid = gridOf(w);
+  QCOMPARE(grid->item(9, 0)->text(), QStringLiteral("нет"));   // 10.04 00
+  QCOMPARE(grid->item(9, 1)->text(), QStringLiteral("нет"));   // 10.04 12
+  QCOMPARE(grid->item(10, 0)->text(), QString());              // 11.04 00
+  QCOMPARE(grid->item(10, 0)->toolTip(), QStringLiteral("11.04.2005 00"));
+  QCOMPARE(grid->item(29, 1)->text(), QString());              // 30.04 12
+  QCOMPARE(grid->item(10, 0)->background().color(), grid->palette().color(QPalette::Base));
+  // A month wholly to come is empty throughout.
+  w.showMonth(2005, 6);
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < grid->columnCount(); ++c) QVERIFY2(grid->item(r, c)->text().isEmpty(), qPrintable(grid->item(r, c)->toolTip()));
+}
+
+// A month of processed ascents and one of empty terms have the same columns, and no cell text is cut.
+void TestArchiveCalendar::columnWidths() {
+  MarchArchive march;
+  march.archive.add("R:05031700.EDT", edtBytes({0, 12000}));  // no protocol, no raw data
+  ArchiveCalendar w(march.parameters(), fixtureNow);
+  QVERIFY(w.focusAscent("05031512"));
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTableWidget* grid = gridOf(w);
+  auto widths = [grid] {
+    QList<int> list;
+    for (int c = 0; c < grid->columnCount(); ++c) list << grid->columnWidth(c);
+    return list;
+  };
+  auto allFit = [grid]() -> QString {
+    const QFontMetrics metrics(grid->font());
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < grid->columnCount(); ++c)
+        if (metrics.horizontalAdvance(grid->item(r, c)->text()) + 4 > grid->columnWidth(c))
+          return grid->item(r, c)->text();
+    return {};
+  };
+  const QList<int> march2005 = widths();
+  QCOMPARE(allFit(), QString());
+  QTest::keyClick(&w, Qt::Key_PageDown);
+  QCOMPARE(widths(), march2005);
+  QTest::keyClick(&w, Qt::Key_PageDown);
+  QCOMPARE(widths().mid(0, 2), march2005.mid(0, 2));
+  // The widest texts a cell can hold fit too.
+  const QFontMetrics metrics(grid->font());
+  QVERIFY(metrics.horizontalAdvance(QStringLiteral("только сырые данные * !")) < grid->columnWidth(0));
+  QVERIFY(metrics.horizontalAdvance(QStringLiteral("03: только сырые данные * !")) < grid->columnWidth(2));
 }
 
 QTEST_MAIN(TestArchiveCalendar)

@@ -288,7 +288,7 @@ void TestMonthScan::statistics() {
   QCOMPARE(with.heightsRead, 4);
   QCOMPARE(with.lowestFinalHeight, 12000.0);
   QCOMPARE(with.meanFinalHeight, 21000.0);
-  QVERIFY(statisticsText(with, false).endsWith(QStringLiteral("конечная высота: средняя 21000 м, наименьшая 12000 м")));
+  QVERIFY(statisticsText(with, false).endsWith(QStringLiteral("конечная высота: средняя 21000 гпм, наименьшая 12000 гпм")));
 }
 
 QTEST_GUILESS_MAIN(TestMonthScan)
