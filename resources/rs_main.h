@@ -163,6 +163,7 @@ inline const QString rsMainIntervalPrompt = QStringLiteral("Интервал (6-
 inline const QString rsMainAboutReturn = QStringLiteral("Возврат");
 inline const QString rsMainAboutPanelHint = QStringLiteral("Наши координаты");
 inline const QString rsMainAboutProduct = QStringLiteral("Архив Сомбрейн 2005-2026");
+inline const QString rsMainAboutVersion = QStringLiteral("Версия %1");  // the program's version
 inline const QString rsMainAboutMaker = QStringLiteral("Группа разработки программ аэрологической станции");
 inline const QString rsMainAboutWebHint = QStringLiteral("Зеркало домашней страницы");
 inline const QString rsMainAboutMailHint = QStringLiteral("e-mail");

@@ -143,6 +143,8 @@ TAboutBox::TAboutBox(ISeam& seam, QWidget* parent) : QDialog(parent), Seam_(seam
   rv->setSpacing(2);
   ProductName = Label(rsMainAboutProduct, right, 12, true, Qt::black);
   ProductName->setObjectName(QStringLiteral("ProductName"));
+  lbVersion = Label(rsMainAboutVersion.arg(QStringLiteral(QUORX_VERSION)), right, 11, false, Qt::black);
+  lbVersion->setObjectName(QStringLiteral("lbVersion"));
   lbMaker = Label(rsMainAboutMaker, right, 16, true, DarkRed);
   lbMaker->setObjectName(QStringLiteral("lbMaker"));
   lbMaker->setWordWrap(true);
@@ -154,6 +156,7 @@ TAboutBox::TAboutBox(ISeam& seam, QWidget* parent) : QDialog(parent), Seam_(seam
   lbMail->setObjectName(QStringLiteral("lbMail"));
   lbMail->setToolTip(rsMainAboutMailHint);
   rv->addWidget(ProductName);
+  rv->addWidget(lbVersion);
   rv->addWidget(lbMaker);
   rv->addWidget(lbInternet);
   rv->addWidget(lbMail);

@@ -34,6 +34,7 @@ class TAboutBox : public QDialog {
   QLabel* ProgramIcon = nullptr;
   QLabel* lbReturn = nullptr;
   QLabel* ProductName = nullptr;
+  QLabel* lbVersion = nullptr;  // "Версия 1.2.3"
   QLabel* lbMaker = nullptr;
   LinkLabel* lbInternet = nullptr;
   LinkLabel* lbMail = nullptr;

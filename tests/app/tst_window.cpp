@@ -655,6 +655,7 @@ class TestWindow : public QObject {
     QTest::newRow("web link") << "click:lbInternet" << QUrl(QStringLiteral(QUORX_WEB_URL)).toString() << true;
     QTest::newRow("product label") << "click:ProductName" << "" << true;
     QTest::newRow("maker") << "click:lbMaker" << "" << true;
+    QTest::newRow("version") << "click:lbVersion" << "" << true;
     QTest::newRow("Возврат") << "click:lbReturn" << "" << true;
     QTest::newRow("picture") << "click:ProgramIcon" << "" << true;
     QTest::newRow("right panel") << "click:RightPanel" << "" << true;
@@ -715,6 +716,22 @@ class TestWindow : public QObject {
     for (const auto& c : Seam.CallsOf("url")) urls << c.Text;
     QCOMPARE(urls, url.isEmpty() ? QStringList() : QStringList{url});
     QCOMPARE(box.isVisible(), url.isEmpty());
+  }
+
+  // The box names the version the program was built as, in full and in view.
+  void aboutShowsVersion() {
+    TAboutBox box(Seam);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.lbVersion);
+    QCOMPARE(box.lbVersion->text(), QStringLiteral("Версия ") + QStringLiteral(QUORX_VERSION));
+    QVERIFY(box.lbVersion->isVisible());
+    const QSize need = box.lbVersion->fontMetrics().size(0, box.lbVersion->text());
+    QVERIFY2(box.lbVersion->width() >= need.width() && box.lbVersion->height() >= need.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(box.lbVersion->width()).arg(box.lbVersion->height())));
+    for (QLabel* l : {box.ProductName, box.lbMaker, static_cast<QLabel*>(box.lbInternet), static_cast<QLabel*>(box.lbMail)})
+      QVERIFY2(l->height() >= l->heightForWidth(l->width()) || l->height() >= l->sizeHint().height(),
+               qPrintable(l->objectName()));
   }
 
   void printerSetupRunsTheDialog() {
