@@ -1,40 +1,22 @@
 #include "core/export/NetcdfWriter.h"
 
 #include "core/data/LazyLibrary.h"
+#include "core/export/NetcdfLibrary.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <cmath>
 #include <functional>
-#include <netcdf.h>
 #include <string>
 #include <vector>
 
 namespace exporter {
 
-namespace {
-
-// The netCDF library keeps global state and is not safe across threads.
 QMutex& netcdfLock() {
   static QMutex lock;
   return lock;
 }
-
-// The netCDF library brings HDF5, curl, TLS and more with it: linked to the program
-// they would cost more start-up time than the whole main window. It is loaded by the
-// first netCDF export instead.
-#define QUORX_NETCDF_FUNCTIONS(X)                                                                              \
-  X(nc_close) X(nc_strerror) X(nc_create) X(nc_put_att_text) X(nc_set_fill) X(nc_def_dim) X(nc_def_var)      \
-      X(nc_def_var_chunking) X(nc_put_att_float) X(nc_put_att_uint) X(nc_enddef) X(nc_put_var_string)        \
-          X(nc_put_var_double) X(nc_put_var_float)
-
-struct NetcdfLibrary {
-#define QUORX_DECLARE(f) decltype(&::f) f = nullptr;
-  QUORX_NETCDF_FUNCTIONS(QUORX_DECLARE)
-#undef QUORX_DECLARE
-  QString error;  // why it could not be used; empty when every function was found
-};
 
 const NetcdfLibrary& netcdf() {
   static const NetcdfLibrary library = [] {
@@ -49,6 +31,8 @@ const NetcdfLibrary& netcdf() {
   return library;
 }
 
+namespace {
+
 struct Variable {
   const char* name;
   const char* units;
@@ -59,35 +43,6 @@ struct Variable {
 
 constexpr float kelvinOffset = 273.15f;
 
-class NetcdfFile {
- public:
-  explicit NetcdfFile(QString* reason) : reason_(reason) {}
-  ~NetcdfFile() {
-    if (id_ >= 0) netcdf().nc_close(id_);
-  }
-  bool ok(int status, const char* what) {
-    if (status == NC_NOERR) return true;
-    if (reason_ && reason_->isEmpty())
-      *reason_ = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromUtf8(netcdf().nc_strerror(status));
-    return false;
-  }
-  bool create(const QString& path) {
-    return ok(netcdf().nc_create(QFile::encodeName(path).constData(), NC_CLOBBER | NC_NETCDF4, &id_), "nc_create");
-  }
-  bool text(int var, const char* name, const std::string& value) {
-    return ok(netcdf().nc_put_att_text(id_, var, name, value.size(), value.data()), name);
-  }
-  bool close() {
-    const int status = netcdf().nc_close(id_);
-    id_ = -1;
-    return ok(status, "nc_close");
-  }
-  int id() const { return id_; }
-
- private:
-  int id_ = -1;
-  QString* reason_;
-};
 
 }  // namespace
 

@@ -1,0 +1,179 @@
+#include "core/climate/GridCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cstddef>
+#include <cstring>
+
+namespace climate {
+
+namespace {
+
+// Changes whenever the layout or the computation of the values changes, so that
+// an older file is not taken for the new one's.
+constexpr char Magic[8] = {'Q', 'X', 'C', 'L', 'I', 'M', 'G', '1'};
+constexpr uint32_t Version = 1;
+constexpr int MarkFloats = 5;  // tropopause 1 and 2 (height, temperature), final height
+
+struct Header {
+  char magic[8];
+  uint32_t version;
+  int32_t stepGpm;
+  int32_t topGpm;
+  int32_t heights;
+  uint32_t entries;
+  uint32_t folderBytes;
+};
+static_assert(sizeof(Header) == 32);
+
+struct EntryHead {
+  char name[8];
+  int64_t size;
+  int64_t mtimeNs;
+  float marks[MarkFloats];
+  float pad;
+};
+static_assert(sizeof(EntryHead) == 48);
+
+qsizetype padded(qsizetype n) { return (n + 7) & ~qsizetype(7); }
+
+// A 64-bit hash of the bytes, eight at a time (the length is a multiple of 8).
+uint64_t hashOf(const char* data, qsizetype n) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(n);
+  for (qsizetype i = 0; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+qsizetype entryBytes(int heights) { return qsizetype(sizeof(EntryHead)) + qsizetype(QuantityCount) * heights * 4; }
+
+}  // namespace
+
+QString defaultCacheFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/quorx-archive/");
+}
+
+MonthCache::MonthCache(const QString& cacheFolder, const QString& monthFolder, const Grid& grid)
+    : folder_(QDir::cleanPath(monthFolder)), grid_(grid) {
+  const QByteArray path = QFile::encodeName(folder_);
+  QByteArray key = path;
+  key.append(QByteArray(padded(key.size()) - key.size(), '\0'));
+  file_ = QDir(cacheFolder).filePath(QStringLiteral("climate/%1-%2-%3.grid")
+                                          .arg(hashOf(key.constData(), key.size()), 16, 16, QLatin1Char('0'))
+                                          .arg(grid.stepGpm)
+                                          .arg(grid.topGpm));
+}
+
+bool MonthCache::read() {
+  bytes_.clear();
+  index_.clear();
+  QFile f(file_);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = f.readAll();
+  const auto damaged = [&] {
+    bytes_.clear();
+    index_.clear();
+    return false;
+  };
+  if (bytes.size() < qsizetype(sizeof(Header) + 8)) return damaged();
+  Header h;
+  std::memcpy(&h, bytes.constData(), sizeof h);
+  const QByteArray folder = QFile::encodeName(folder_);
+  const int heights = grid_.size();
+  if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version || h.stepGpm != grid_.stepGpm ||
+      h.topGpm != grid_.topGpm || h.heights != heights || h.folderBytes != uint32_t(folder.size()))
+    return damaged();
+  const qsizetype start = qsizetype(sizeof h) + padded(folder.size());
+  const qsizetype expected = start + qsizetype(h.entries) * entryBytes(heights) + 8;
+  if (bytes.size() != expected) return damaged();
+  if (std::memcmp(bytes.constData() + sizeof h, folder.constData(), size_t(folder.size())) != 0) return damaged();
+  uint64_t stored;
+  std::memcpy(&stored, bytes.constData() + expected - 8, 8);
+  if (hashOf(bytes.constData(), expected - 8) != stored) return damaged();
+  bytes_ = std::move(bytes);
+  for (uint32_t i = 0; i < h.entries; ++i) {
+    const qsizetype at = start + qsizetype(i) * entryBytes(heights);
+    EntryHead e;
+    std::memcpy(&e, bytes_.constData() + at, sizeof e);
+    index_.insert(QString::fromLatin1(e.name, 8), Slot{FileKey{e.size, e.mtimeNs}, at});
+  }
+  return true;
+}
+
+bool MonthCache::has(const QString& name, const FileKey& key) const {
+  const auto it = index_.constFind(name);
+  return it != index_.constEnd() && it->key == key;
+}
+
+std::optional<AscentOnGrid> MonthCache::find(const QString& name, const FileKey& key) const {
+  const auto it = index_.constFind(name);
+  if (it == index_.constEnd() || !(it->key == key)) return std::nullopt;
+  EntryHead e;
+  std::memcpy(&e, bytes_.constData() + it->offset, sizeof e);
+  AscentOnGrid a;
+  a.name = name;
+  a.term = termOfName(name);
+  a.heights = grid_.size();
+  a.values.resize(size_t(QuantityCount) * size_t(a.heights));
+  std::memcpy(a.values.data(), bytes_.constData() + it->offset + qsizetype(sizeof e), a.values.size() * sizeof(float));
+  a.tropopause1 = Mark{e.marks[0], e.marks[1]};
+  a.tropopause2 = Mark{e.marks[2], e.marks[3]};
+  a.finalHeightGpm = e.marks[4];
+  return a;
+}
+
+bool MonthCache::write(const std::vector<Entry>& entries) const {
+  const QByteArray folder = QFile::encodeName(folder_);
+  const int heights = grid_.size();
+  Header h;
+  std::memcpy(h.magic, Magic, sizeof Magic);
+  h.version = Version;
+  h.stepGpm = grid_.stepGpm;
+  h.topGpm = grid_.topGpm;
+  h.heights = heights;
+  h.entries = 0;
+  h.folderBytes = uint32_t(folder.size());
+  QByteArray bytes;
+  bytes.reserve(qsizetype(sizeof h) + padded(folder.size()) + qsizetype(entries.size()) * entryBytes(heights) + 8);
+  bytes.append(reinterpret_cast<const char*>(&h), sizeof h);
+  bytes.append(folder);
+  bytes.append(QByteArray(padded(folder.size()) - folder.size(), '\0'));
+  for (const Entry& entry : entries) {
+    const AscentOnGrid& a = *entry.ascent;
+    const QByteArray name = a.name.toLatin1();
+    if (name.size() != 8 || a.heights != heights || a.values.size() != size_t(QuantityCount) * size_t(heights)) continue;
+    EntryHead e{};
+    std::memcpy(e.name, name.constData(), 8);
+    e.size = entry.key.size;
+    e.mtimeNs = entry.key.mtimeNs;
+    const float marks[MarkFloats] = {a.tropopause1.heightGpm, a.tropopause1.temperatureC, a.tropopause2.heightGpm,
+                                     a.tropopause2.temperatureC, a.finalHeightGpm};
+    std::memcpy(e.marks, marks, sizeof marks);
+    bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+    bytes.append(reinterpret_cast<const char*>(a.values.data()), qsizetype(a.values.size() * sizeof(float)));
+    ++h.entries;
+  }
+  std::memcpy(bytes.data() + offsetof(Header, entries), &h.entries, sizeof h.entries);
+  const uint64_t hash = hashOf(bytes.constData(), bytes.size());
+  bytes.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+
+  const QString dir = QFileInfo(file_).absolutePath();
+  if (!QDir().mkpath(dir)) return false;
+  QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QSaveFile out(file_);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (out.write(bytes) != bytes.size()) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+}  // namespace climate
