@@ -27,7 +27,7 @@ want=("${run_pkgs[@]}" "${build_pkgs[@]}")
 bare=()
 case "${1:-}" in
   test) want+=("${test_pkgs[@]}"); bare+=("${print_test_pkgs[@]}") ;;
-  package) want+=("${package_pkgs[@]}") ;;
+  package) bare+=("${want[@]}" "${package_pkgs[@]}"); want=() ;;  # the tools' recommended packages are not needed to build
   "") ;;
   *) echo "usage: $0 [test|package]" >&2; exit 2 ;;
 esac

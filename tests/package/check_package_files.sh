@@ -22,6 +22,11 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 [ -z "$out" ] || fail "desktop-file-validate reports: $out"
 grep -qx 'Exec=quorx-archive %f' "$desktop" || fail "the desktop entry does not pass a file (%f)"
 grep -qx "MimeType=$type;" "$desktop" || fail "the desktop entry does not name $type"
+# An English name and English keywords for every desktop, the Russian ones beside them.
+LC_ALL=C grep -qx 'Name=[ -~]*[A-Za-z][ -~]*' "$desktop" || fail "the desktop entry's Name is not in English"
+grep -qx 'Name\[ru\]=Архив Сомбрейн' "$desktop" || fail "the desktop entry has no Name[ru]"
+LC_ALL=C grep -qx 'Keywords=[ -~]*;' "$desktop" || fail "the desktop entry has no English Keywords"
+grep -qx 'Keywords\[ru\]=радиозонд;.*;' "$desktop" || fail "the desktop entry has no Keywords[ru]"
 
 # The MIME type: valid XML that shared-mime-info compiles into both globs, with
 # a comment in English and in Russian.
@@ -93,6 +98,21 @@ if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
   [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "deps.sh without sudo says more than one line: $out"
   [[ $out == *"apt-get install"*"qt6-base-dev"* ]] || fail "deps.sh without sudo does not name the install command: $out"
   [[ $out != *"command not found"* ]] || fail "deps.sh without sudo runs a missing command: $out"
+fi
+
+# deps.sh package installs without the recommended packages: every install it
+# runs says --no-install-recommends (apt-get and sudo stand-ins record the calls).
+mkdir -p "$tmp/apt"
+printf '#!/bin/sh\nexit 1\n' >"$tmp/apt/dpkg-query"
+printf '#!/bin/sh\necho "$*" >>"%s/apt.log"\n' "$tmp" >"$tmp/apt/apt-get"
+printf '#!/bin/sh\nexec "$@"\n' >"$tmp/apt/sudo"
+chmod 755 "$tmp/apt/dpkg-query" "$tmp/apt/apt-get" "$tmp/apt/sudo"
+for t in id grep bash env; do ln -s "$(command -v $t)" "$tmp/apt/$t"; done
+out=$(env -i PATH="$tmp/apt" bash "$src/deps.sh" package 2>&1) || fail "deps.sh package failed: $out"
+installs=$(grep -w install "$tmp/apt.log" 2>/dev/null)
+[[ $installs == *devscripts* && $installs == *qt6-base-dev* ]] || fail "deps.sh package does not install its packages: $installs"
+if printf '%s\n' "$installs" | grep -qv -e '--no-install-recommends'; then
+  fail "deps.sh package installs with the recommended packages: $installs"
 fi
 
 [ $failures -eq 0 ] && echo "package files: all checks passed"
