@@ -15,7 +15,8 @@ namespace {
 // only an export to BUFR needs them, so it is loaded then, not linked.
 #define QUORX_ECCODES_FUNCTIONS(X)                                                                            \
   X(codes_bufr_handle_new_from_samples) X(codes_handle_delete) X(codes_set_long) X(codes_set_long_array)      \
-      X(codes_set_double_array) X(codes_set_string) X(codes_get_message) X(codes_get_error_message)
+      X(codes_set_double_array) X(codes_set_string) X(codes_get_message) X(codes_get_error_message)          \
+          X(codes_context_get_default) X(codes_context_set_logging_proc)
 
 struct EccodesLibrary {
 #define QUORX_DECLARE(f) decltype(&::f) f = nullptr;
@@ -41,6 +42,18 @@ const EccodesLibrary& eccodes() {
 QMutex& eccodesLock() {
   static QMutex lock;
   return lock;
+}
+
+// ecCodes says which value it refused only in its log, which would otherwise go
+// to stderr among the export's progress: its first error of a message becomes the
+// message's reason. Guarded by eccodesLock().
+QString& firstLoggedError() {
+  static QString error;
+  return error;
+}
+
+void keepLoggedError(const codes_context*, int level, const char* text) {
+  if (level == CODES_LOG_ERROR && firstLoggedError().isEmpty()) firstLoggedError() = QString::fromUtf8(text).trimmed();
 }
 
 // The table version that first carries 309057 in the form used here (pressure
@@ -110,6 +123,7 @@ class Message {
     if (status == 0 || !error_.isEmpty()) return;
     error_ = QStringLiteral("BUFR: ") + QString::fromLatin1(key) + QStringLiteral(": ") +
              QString::fromUtf8(eccodes().codes_get_error_message(status));
+    if (!firstLoggedError().isEmpty()) error_ += QStringLiteral(" (") + firstLoggedError() + QLatin1Char(')');
   }
 
   codes_handle* handle_;
@@ -222,6 +236,8 @@ Encoded bufrMessage(const BufrSounding& sounding) {
   const QDateTime launch = sounding.launch.toUTC();
 
   QMutexLocker locker(&eccodesLock());
+  eccodes().codes_context_set_logging_proc(eccodes().codes_context_get_default(), keepLoggedError);
+  firstLoggedError().clear();
   Message message;
   writeSectionOne(message, sounding, launch);
   // The levels are one extended delayed replication; the wind shear data that
