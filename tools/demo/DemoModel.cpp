@@ -443,7 +443,7 @@ QDateTime WriteDemoArchive(const QString& root, const ArchiveOptions& options) {
 }
 
 QDateTime WriteDemoArchive(const QString& rootIn, const ArchiveOptions& o, ArchiveSummary* summary) {
-  if (!o.Now.isValid() || o.Interval <= 0 || o.Interval > 24 || o.Days < 1) return {};
+  if (!o.Now.isValid() || o.Interval <= 0 || o.Interval > 24 || o.Days < 1 || o.Levels < 1) return {};
   const QString root = QDir::cleanPath(QDir(rootIn).absolutePath()) + QLatin1Char('/');
   if (!QDir().mkpath(root)) return {};
 
@@ -510,12 +510,17 @@ QDateTime WriteDemoArchive(const QString& rootIn, const ArchiveOptions& o, Archi
     return std::min(t, o.Now.addSecs(-60 * minutesBeforeNow));
   };
 
+  const auto counted = [&](const QDateTime& term) {
+    ++sum.Ascents;
+    if (!sum.First.isValid()) sum.First = term;
+    sum.Last = term;
+  };
   for (const Plan& p : plans) {
     if (p.Skip) continue;
     const QDateTime term = p.Term();
     const double termDays = DateTimeToDays(QDateTime(p.Date, QTime(0, 0))) + HoursToDays(p.Hour);
     const QString name = AscentName(termDays);
-    const DemoAscent a = MakeAscent(term, name.toUInt());
+    const DemoAscent a = MakeAscent(term, name.toUInt(), o.Levels);
     const QString res = AscentRelPath(true, termDays, o.ByYears);
 
     const QDateTime release = term.addSecs(3600 * (o.HourShift + p.RawDev) + 600);
@@ -528,6 +533,10 @@ QDateTime WriteDemoArchive(const QString& rootIn, const ArchiveOptions& o, Archi
     const QDateTime notesTime = at(landed.addSecs(1800), 1);
 
     if (!write(res + ".EDT", EdtBytes(name, a.Levels), resultTime)) return {};
+    if (o.LevelsOnly) {
+      counted(term);
+      continue;
+    }
     if (p.Protocol && !write(res + ".RES", ProtocolText(name, term, a.Levels), resultTime)) return {};
     if (p.Notes) {
       QString text = QStringLiteral("Заметки к выпуску:") + name + QStringLiteral("\r\n");
@@ -562,9 +571,7 @@ QDateTime WriteDemoArchive(const QString& rootIn, const ArchiveOptions& o, Archi
       }
       if (!write(raw + ".CR" + letter, crd, rawTime)) return {};
     }
-    ++sum.Ascents;
-    if (!sum.First.isValid()) sum.First = term;
-    sum.Last = term;
+    counted(term);
   }
 
   const QString marker =

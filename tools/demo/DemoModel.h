@@ -38,6 +38,10 @@ struct ArchiveOptions {
   int Interval = 12;
   bool ByYears = false;
   int Days = 15;
+  // Only the processed levels (.EDT) of every ascent, with this many levels each:
+  // an archive of twenty years for the climate's benchmarks stays a few hundred MB.
+  bool LevelsOnly = false;
+  int Levels = 720;
 };
 
 // Writes RESULT/, DATA/ and PROG/ below root; returns the term the program proposes on start

@@ -1,4 +1,4 @@
-// quorx-demo-archive <folder> [--now "yyyy-MM-dd HH:mm"] [--by-years]
+// quorx-demo-archive <folder> [--now "yyyy-MM-dd HH:mm"] [--by-years] [--days N] [--levels N] [--levels-only]
 // Writes a demo archive of radiosonde ascents into <folder>.
 
 #include "tools/demo/DemoModel.h"
@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <set>
 #include <string_view>
+#include <tuple>
 #include <unistd.h>
 
 #include "core/data/arcdata.h"
@@ -27,8 +29,18 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("yyyy-MM-dd HH:mm"));
   const QCommandLineOption yearsOption(QStringList{QStringLiteral("by-years")},
                                        QStringLiteral("put year folders (yyyy) above the month folders"));
+  const QCommandLineOption daysOption(QStringList{QStringLiteral("days")},
+                                      QStringLiteral("days of ascents before the proposed term (default 15; 7305 for twenty years)"),
+                                      QStringLiteral("N"));
+  const QCommandLineOption levelsOption(QStringList{QStringLiteral("levels")},
+                                        QStringLiteral("levels of every ascent (default 720)"), QStringLiteral("N"));
+  const QCommandLineOption levelsOnlyOption(QStringList{QStringLiteral("levels-only")},
+                                            QStringLiteral("write only the processed levels (.EDT) of the ascents"));
   parser.addOption(nowOption);
   parser.addOption(yearsOption);
+  parser.addOption(daysOption);
+  parser.addOption(levelsOption);
+  parser.addOption(levelsOnlyOption);
   if (!parser.parse(app.arguments())) {
     err << parser.errorText() << "\n" << parser.helpText();
     return 2;
@@ -53,12 +65,25 @@ int main(int argc, char* argv[]) {
     }
   }
   options.ByYears = parser.isSet(yearsOption);
+  options.LevelsOnly = parser.isSet(levelsOnlyOption);
+  for (const auto& [option, value, high] : {std::tuple{&daysOption, &options.Days, 40000},
+                                            std::tuple{&levelsOption, &options.Levels, 100000}}) {
+    if (!parser.isSet(*option)) continue;
+    bool ok = false;
+    *value = parser.value(*option).toInt(&ok);
+    if (!ok || *value < 1 || *value > high) {
+      err << "quorx-demo-archive: --" << option->names().first() << " wants a whole number from 1 to " << high
+          << ", not \"" << parser.value(*option) << "\"\n";
+      return 2;
+    }
+  }
 
   // The folder's own bytes: a name that is not UTF-8 would be read as another
   // folder (one spelt with U+FFFD), and the archive would be written there.
   QByteArray raw;
+  const std::set<std::string_view> valued = {"--now", "--days", "--levels"};  // options followed by their value
   for (int i = argc - 1; i > 0; --i)
-    if (argv[i][0] != '-' && (i == 1 || std::string_view(argv[i - 1]) != "--now")) {
+    if (argv[i][0] != '-' && (i == 1 || !valued.contains(std::string_view(argv[i - 1])))) {
       raw = argv[i];
       break;
     }
