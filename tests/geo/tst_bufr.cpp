@@ -4,7 +4,9 @@
 // the first message.
 
 #include "GeoFixture.h"
+#include "core/analysis/SoundingAnalysis.h"
 #include "core/geo/BufrWriter.h"
+#include "tools/demo/DemoModel.h"
 
 #include <QFile>
 #include <QHash>
@@ -75,6 +77,76 @@ class Dump {
   }
   QHash<QString, QString> values_;
 };
+
+// Every level, in ascent order, within the precision the template carries: the
+// first that differs, or nothing.
+QString levelFault(const Dump& dump, const BufrSounding& s) {
+  const std::vector<GeoPoint> points = geographicTrajectory(s.station, s.levels);
+  if (dump.has(QStringLiteral("#%1#pressure").arg(s.levels.size() + 1))) return QStringLiteral("more levels");
+  const auto near = [](double decoded, double value, double halfStep) {
+    return std::fabs(decoded - value) <= halfStep * (1 + 1e-9);
+  };
+  for (size_t i = 0; i < s.levels.size(); ++i) {
+    const SoundingLevel& l = s.levels[i];
+    const auto fault = [&](const char* what) {
+      return QStringLiteral("level %1: %2").arg(i).arg(QString::fromLatin1(what));
+    };
+    if (!near(dump.level(i, "timePeriod"), l.timeS, 0.5)) return fault("time");
+    if (!near(dump.level(i, "pressure"), l.pressurePa, 0.5)) return fault("pressure");
+    if (!near(dump.level(i, "nonCoordinateGeopotentialHeight"), l.heightGpm, 0.5)) return fault("height");
+    if (!near(dump.level(i, "airTemperature"), l.temperatureC + 273.15, 0.005)) return fault("temperature");
+    if (std::isnan(l.dewPointC) ? !dump.missingAt(i, "dewpointTemperature")
+                                : !near(dump.level(i, "dewpointTemperature"), l.dewPointC + 273.15, 0.005))
+      return fault("dew point");
+    if (std::isnan(l.windSpeedMs)) {
+      if (!dump.missingAt(i, "windDirection") || !dump.missingAt(i, "windSpeed")) return fault("no wind");
+    } else if (!near(dump.level(i, "windDirection"), l.windDirectionDeg, 0.5) ||
+               !near(dump.level(i, "windSpeed"), l.windSpeedMs, 0.05)) {
+      return fault("wind");
+    }
+    if (!points[i].known()) {
+      if (!dump.missingAt(i, "latitudeDisplacement") || !dump.missingAt(i, "longitudeDisplacement"))
+        return fault("no position");
+    } else if (!near(dump.level(i, "latitudeDisplacement"), points[i].latitudeDeg - s.station.latitudeDeg, 0.5e-5) ||
+               !near(dump.level(i, "longitudeDisplacement"), points[i].longitudeDeg - s.station.longitudeDeg,
+                     0.5e-5)) {
+      return fault("displacement");
+    }
+    double flags = 0;
+    if (l.marks & LevelMark::Surface) flags += 131072;     // bit 1 of 18
+    if (l.marks & LevelMark::Tropopause) flags += 32768;   // bit 3
+    if (l.marks & LevelMark::MaximumWind) flags += 16384;  // bit 4
+    if (dump.level(i, "extendedVerticalSoundingSignificance") != flags) return fault("significance");
+  }
+  return {};
+}
+
+// The demo archive's ascent as the export gives it: pressure (hPa in the demo's
+// spare field), dew points, tropopauses and the maximum wind from the analysis.
+BufrSounding demoSounding() {
+  const demo::DemoAscent ascent = demo::MakeAscent(launchTime(), 7);
+  const analysis::Summary summary = analysis::analyse(ascent.Levels);
+  BufrSounding s = sounding({});
+  for (size_t i = 0; i < ascent.Levels.size(); ++i) {
+    const tEdtLevel& e = ascent.Levels[i];
+    SoundingLevel l;
+    l.timeS = e.Time;
+    l.eastM = e.X;
+    l.northM = e.Y;
+    l.altitudeM = e.Z;
+    l.heightGpm = e.H;
+    l.pressurePa = e.Spare4 * 100.0;
+    l.temperatureC = e.T;
+    l.dewPointC = i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN;
+    l.windDirectionDeg = e.WindDir;
+    l.windSpeedMs = e.WindSpeed;
+    s.levels.push_back(l);
+  }
+  s.levels.front().marks |= LevelMark::Surface;
+  for (const analysis::Tropopause& t : summary.tropopauses) s.levels[size_t(t.level)].marks |= LevelMark::Tropopause;
+  if (summary.maxWind) s.levels[size_t(summary.maxWind->level)].marks |= LevelMark::MaximumWind;
+  return s;
+}
 
 }  // namespace
 
@@ -150,48 +222,38 @@ class BufrTest : public QObject {
     QCOMPARE(dump.text(QStringLiteral("wigosLocalIdentifierCharacter")), QStringLiteral("\"23456\""));
     QVERIFY(dump.missing(QStringLiteral("radiosondeType")));
 
-    // Every level, in ascent order, within the precision the template carries.
-    const std::vector<GeoPoint> points = geographicTrajectory(s.station, s.levels);
-    QVERIFY(!dump.has(QStringLiteral("#%1#pressure").arg(s.levels.size() + 1)));
-    for (size_t i = 0; i < s.levels.size(); ++i) {
-      const SoundingLevel& l = s.levels[i];
-      const QByteArray where = "level " + QByteArray::number(qulonglong(i));
-      QVERIFY2(std::fabs(dump.level(i, "timePeriod") - l.timeS) <= 0.5, where);
-      QVERIFY2(std::fabs(dump.level(i, "pressure") - l.pressurePa) <= 0.5, where);
-      QVERIFY2(std::fabs(dump.level(i, "nonCoordinateGeopotentialHeight") - l.heightGpm) <= 0.5, where);
-      QVERIFY2(std::fabs(dump.level(i, "airTemperature") - (l.temperatureC + 273.15)) <= 0.005 + 1e-9, where);
-      if (std::isnan(l.dewPointC))
-        QVERIFY2(dump.missingAt(i, "dewpointTemperature"), where);
-      else
-        QVERIFY2(std::fabs(dump.level(i, "dewpointTemperature") - (l.dewPointC + 273.15)) <= 0.005 + 1e-9, where);
-      if (std::isnan(l.windSpeedMs)) {
-        QVERIFY2(dump.missingAt(i, "windDirection") && dump.missingAt(i, "windSpeed"), where);
-      } else {
-        QVERIFY2(std::fabs(dump.level(i, "windDirection") - l.windDirectionDeg) <= 0.5, where);
-        QVERIFY2(std::fabs(dump.level(i, "windSpeed") - l.windSpeedMs) <= 0.05 + 1e-9, where);
-      }
-      if (!points[i].known()) {
-        QVERIFY2(dump.missingAt(i, "latitudeDisplacement") && dump.missingAt(i, "longitudeDisplacement"), where);
-      } else {
-        QVERIFY2(std::fabs(dump.level(i, "latitudeDisplacement") - (points[i].latitudeDeg - s.station.latitudeDeg)) <=
-                     0.5e-5 + 1e-12,
-                 where);
-        QVERIFY2(std::fabs(dump.level(i, "longitudeDisplacement") -
-                           (points[i].longitudeDeg - s.station.longitudeDeg)) <= 0.5e-5 + 1e-12,
-                 where);
-      }
-      double flags = 0;
-      if (l.marks & LevelMark::Surface) flags += 131072;     // bit 1 of 18
-      if (l.marks & LevelMark::Tropopause) flags += 32768;   // bit 3
-      if (l.marks & LevelMark::MaximumWind) flags += 16384;  // bit 4
-      QVERIFY2(dump.level(i, "extendedVerticalSoundingSignificance") == flags, where);
-    }
+    const QString fault = levelFault(dump, s);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(dump.level(0, "extendedVerticalSoundingSignificance"), 131072.0);
     QCOMPARE(dump.level(size_t(a.tropopause), "extendedVerticalSoundingSignificance"), 32768.0);
     QCOMPARE(dump.level(size_t(a.maximumWind), "extendedVerticalSoundingSignificance"), 16384.0);
     QCOMPARE(dump.level(400, "extendedVerticalSoundingSignificance"), 49152.0);
     // The drift reached the far levels: about 1° east at the burst.
     QVERIFY(dump.level(s.levels.size() - 1, "longitudeDisplacement") > 0.5);
+  }
+
+  void demoAscent() {
+    if (!QFile::exists(QStringLiteral(QUORX_BUFR_DUMP))) QSKIP("bufr_dump (libeccodes-tools) is not installed");
+    const BufrSounding s = demoSounding();
+    QVERIFY(s.levels.size() > 500);
+    const Encoded message = bufrMessage(s);
+    QVERIFY2(message.ok(), qPrintable(message.error));
+    Dump dump;
+    QString error;
+    QVERIFY2(dump.read(message.bytes, &error), qPrintable(error));
+    QCOMPARE(dump.number(QStringLiteral("blockNumber")), 23.0);
+    QCOMPARE(dump.number(QStringLiteral("stationNumber")), 456.0);
+    QCOMPARE(dump.number(QStringLiteral("typicalMinute")), 4.0);
+    const QString fault = levelFault(dump, s);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    int tropopauses = 0, maximumWinds = 0;
+    for (size_t i = 0; i < s.levels.size(); ++i) {
+      const double flags = dump.level(i, "extendedVerticalSoundingSignificance");
+      tropopauses += (long(flags) & 32768) != 0;
+      maximumWinds += (long(flags) & 16384) != 0;
+    }
+    QVERIFY(tropopauses >= 1);
+    QCOMPARE(maximumWinds, 1);
   }
 
   // The launch time in another zone is written as UTC.
