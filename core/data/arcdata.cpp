@@ -15,8 +15,6 @@
 
 const QString NoFile = QStringLiteral(":::");
 
-std::function<void()> InfoBeep = [] {};
-
 void ArchiveState::clear() {
   PrimaryName.clear();
   SecondaryName.clear();
@@ -457,8 +455,8 @@ void FindDataDir(ArchiveState& state, bool autoSearchRaw, bool inArchive) {
   p += FormatDays(AscentTime, rsMonthFolderPattern);
   if (FolderExists(p)) {
     DataDir = WithSlash(ResolvePath(p));
-  } else if (InfoBeep) {
-    InfoBeep();
+  } else if (state.infoBeep) {
+    state.infoBeep();
   }
 }
 

@@ -77,6 +77,10 @@ struct ArchiveState {
   FileTaken PrimaryTaken, TlmTaken, CrdTaken;
   int PrimaryLastWind = -1;
   int SecondaryLastWind = -1;
+  // The information beep for lesser conditions of the searches (a missing month
+  // folder of the raw data); the main window sets it to the seam's beep. Does
+  // nothing when unset.
+  std::function<void()> infoBeep;
 
   // Forgets the open ascents (names, paths, term, records); the settings,
   // switches and folders stay.
@@ -152,9 +156,6 @@ QByteArray ToWindows1251(const QString& text);
 QString FromWindows1251(const QByteArray& bytes);
 
 // ---- navigation and raw-data search ----
-// The information beep for lesser conditions (a missing month folder of the raw
-// data); the main window sets it to the seam's beep. Does nothing by default.
-extern std::function<void()> InfoBeep;
 // Sets ArcRoot, InArchive and AscentTime from ResultDir and PrimaryName.
 bool LocateAscent(ArchiveState& state);
 // Sets DataDir for the primary.

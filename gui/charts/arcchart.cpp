@@ -377,7 +377,7 @@ void ChartSet::CreateSeries(Chart* temp, Chart* wind, Chart* xy, Chart* z, Chart
 
   // raw data
   static const QColor tlmFill[5] = {QColor(), kMaroon, kRed, kGreen, kOlive};
-  static const char* tlmName[5] = {"", "srTlm1", "srTlm2", "srTlm3", "srTlm4"};
+  static const char* const tlmName[5] = {"", "srTlm1", "srTlm2", "srTlm3", "srTlm4"};
   for (int i = 1; i <= 4; ++i) srTlm[i] = NewPoints(all, tlm, B, L, tlmFill[i], 1, tlmName[i]);
   srCrdDist = NewPoints(all, crd, B, L, kNavy, 1, "srCrdDist");
   srCrdAngle2 = NewPoints(all, crd, B, R, kBlue, 1, "srCrdAngle2");

@@ -385,7 +385,6 @@ TfmMainFrm::~TfmMainFrm() {
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   disconnect(Ui_.PageControlTU, nullptr, this, nullptr);
   if (!Closed_) FormClose();
-  InfoBeep = [] {};
 }
 
 void TfmMainFrm::createPages() {
@@ -554,7 +553,7 @@ void TfmMainFrm::FormCreate() {
   // 3. The chart series; 4. the record arrays (made with the state).
   Charts.CreateSeries(Charts.ChrtTemp, Charts.ChrtWind, Charts.ChrtXY, Charts.ChrtZ, Charts.ChrtTLM, Charts.ChrtCRD);
   // The data unit's lesser conditions are signalled by the information beep.
-  InfoBeep = [this] { Seam.Beep(); };
+  State.infoBeep = [this] { Seam.Beep(); };
   // 5. Switches and the "nothing opened yet" state.
   State.AutoSearchRaw = true;
   State.AutoSearchAscents = true;

@@ -30,9 +30,9 @@ class TestNavigation : public QObject {
     State.ByYears = false;
     State.HourShift = 2;
     beeps_ = 0;
-    InfoBeep = [this] { ++beeps_; };
+    State.infoBeep = [this] { ++beeps_; };
   }
-  void cleanup() { InfoBeep = [] {}; }
+  void cleanup() { State.infoBeep = nullptr; }
 
   void locateAscent_data() {
     QTest::addColumn<QString>("resultDir");

@@ -5,7 +5,7 @@
 #include "AscentFixture.h"
 #include "core/delivery/FloppyCopy.h"
 #include "core/data/SafeWrite.h"
-#include "tests/common/ScriptedSeam.h"
+#include "tests/common/RecordingSeam.h"
 #include "tests/common/SmallDisk.h"
 #include "core/delivery/ZipPack.h"
 
@@ -178,7 +178,7 @@ void TestCopy::diskPrompt() {
     AscentFixture fx;
     fx.State.StationIndex = 23456;
     const QByteArray before = fx.ArchiveSum();
-    ScriptedSeam seam;
+    RecordingSeam seam;
     if (removable) seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
     QString seen;
     const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, zip,
@@ -206,7 +206,7 @@ void TestCopy::zipArchive() {
   AscentFixture fx;
   fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   // the floppy folder as the settings spell it, which differs from the disk's spelling
   const QString spelled = fx.Env.Path(QStringLiteral("FLOPPY/"));
   const CopyResult r =
@@ -241,7 +241,7 @@ void TestCopy::zipUpdate() {
   const QDateTime t0 = QDateTime::fromSecsSinceEpoch(now - now % 2 - 3600);  // an even second
   SetTime(fx.Edt, t0);
   SetTime(fx.Res, t0);
-  ScriptedSeam seam;
+  RecordingSeam seam;
   QVERIFY(CopyAscentFiles({seam, fx.State, nullptr, {}}, 2, QStringLiteral("Результаты обработки.."), fx.Floppy, true, kFixed).Copied);
   QCOMPARE(ZipNames(archive), (QStringList{"98041512.EDT", "98041512.RES"}));
 
@@ -277,7 +277,7 @@ void TestCopy::zipCancel() {
   QFETCH(int, cancelAt);
   AscentFixture fx;
   const QString archive = fx.Floppy + QStringLiteral("98041512.ZIP");
-  ScriptedSeam seam;
+  RecordingSeam seam;
   if (existing) {
     SetTime(fx.Res, QDateTime::currentDateTime().addSecs(-600));
     QVERIFY(CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, true, kFixed).Copied);
@@ -320,7 +320,7 @@ void TestCopy::zipErrors() {
   if (how == QLatin1String("folder")) QDir().mkpath(archive);
   const QByteArray old = ReadAll(archive);
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
 
   const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 1, QStringLiteral("Сырые"), floppy, true, kFixed);
 
@@ -344,7 +344,7 @@ void TestCopy::fileCopy() {
   AscentFixture fx;
   SetTime(fx.Tlm, QDateTime(QDate(1998, 4, 15), QTime(14, 2, 7)));
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 3, QStringLiteral("Все файлы.."), fx.Floppy, false, kFixed);
   QVERIFY(r.Copied);
   QVERIFY(seam.Messages().isEmpty());
@@ -377,7 +377,7 @@ void TestCopy::replaceQuestion() {
   AscentFixture fx;
   const QString old = fx.Env.Write(QStringLiteral("floppy/98041512.res"), "old copy");  // spelled otherwise
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.AskAnswers.push_back(static_cast<SeamAnswer::Button>(answer));
 
   CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
@@ -412,7 +412,7 @@ void TestCopy::copyFailures() {
   if (how == QLatin1String("nofolder")) floppy = fx.Env.Path(QStringLiteral("nodisk/"));
   if (how == QLatin1String("same")) floppy = fx.Env.Path(QStringLiteral("arc/DATA/9804/"));
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   if (how == QLatin1String("cancel")) seam.CancelProgressAt = 0;
   seam.AskAnswers.push_back(SeamAnswer::Yes);  // replace, if asked
 
@@ -445,7 +445,7 @@ void TestCopy::linkOnMedium() {
   if (how == QLatin1String("dangling")) QVERIFY(QFile::link(fx.Env.Path(QStringLiteral("gone.RES")), onMedium));
   if (how == QLatin1String("self")) QVERIFY(QFile::link(fx.Res, onMedium));
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.AskAnswers.push_back(SeamAnswer::Yes);
 
   const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
@@ -480,7 +480,7 @@ void TestCopy::fullMedium() {
   QVERIFY(WriteFileSafely(old, "old protocol").ok);
   const auto mediumBefore = QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.AskAnswers.push_back(SeamAnswer::Yes);
   int pieces = 0;
   CopyChunkWriter full;
@@ -514,7 +514,7 @@ void TestCopy::zipOverLink_data() {
 void TestCopy::zipOverLink() {
   QFETCH(QString, pointsTo);
   AscentFixture fx;
-  ScriptedSeam seam;
+  RecordingSeam seam;
   if (pointsTo.endsWith(QLatin1String(".ZIP")) && pointsTo.startsWith(QLatin1String("arc/"))) {
     TZip other({seam, fx.State, nullptr, {}});
     QVERIFY(other.SetArchiveFile(fx.Env.Path(pointsTo)));
@@ -535,5 +535,5 @@ void TestCopy::zipOverLink() {
   QVERIFY(!QFileInfo::exists(fx.Env.Path(QStringLiteral("gone.ZIP"))));
 }
 
-QTEST_MAIN(TestCopy)
+QTEST_GUILESS_MAIN(TestCopy)
 #include "tst_copy.moc"

@@ -3,7 +3,7 @@
 
 #include "AscentFixture.h"
 #include "core/delivery/FileInventory.h"
-#include "tests/common/ScriptedSeam.h"
+#include "tests/common/RecordingSeam.h"
 
 #include <QtTest>
 
@@ -93,7 +93,7 @@ void TestInventory::shownWithTitle() {
   fx.Env.Write(QStringLiteral("arc/RESULT/9804/98041512.res"), "p");
   SetTime(fx.State.PrimaryResPath, At(2005, 3, 15, 14, 40, 0));
   QFile::remove(fx.Edt);
-  ScriptedSeam seam;
+  RecordingSeam seam;
   ShowFileInventory({seam, fx.State, nullptr, QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)")});
   const auto shown = seam.CallsOf(QStringLiteral("message"));
   QCOMPARE(shown.size(), size_t(1));
@@ -105,5 +105,5 @@ void TestInventory::shownWithTitle() {
   QCOMPARE(FileInventoryText(fx.State), QStringLiteral("\r--------------\r\r--------------\r"));
 }
 
-QTEST_MAIN(TestInventory)
+QTEST_GUILESS_MAIN(TestInventory)
 #include "tst_inventory.moc"

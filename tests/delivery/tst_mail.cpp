@@ -5,7 +5,7 @@
 #include "AscentFixture.h"
 #include "core/delivery/MailSend.h"
 #include "core/delivery/OurMAPI.h"
-#include "tests/common/ScriptedSeam.h"
+#include "tests/common/RecordingSeam.h"
 #include "core/data/errlog.h"
 
 #include <QtTest>
@@ -20,10 +20,10 @@ QStringList ZipNames(const QString& archive) {
 }
 
 // The seam of the real window runs programs with QProcess; this one does the same.
-class ProcessSeam : public ScriptedSeam {
+class ProcessSeam : public RecordingSeam {
  public:
   int RunProgram(const QString& program, const QStringList& arguments) override {
-    ScriptedSeam::RunProgram(program, arguments);
+    RecordingSeam::RunProgram(program, arguments);
     QProcess p;
     p.start(program, arguments);
     if (!p.waitForStarted(10000)) return -1;
@@ -112,7 +112,7 @@ void TestMail::handOff() {
   fx.State.StationIndex = index;
   const QByteArray before = fx.ArchiveSum();
   for (QString& a : args) a.replace(QStringLiteral("RES"), fx.Res).replace(QStringLiteral("CMT"), fx.Cmt);
-  ScriptedSeam seam;
+  RecordingSeam seam;
 
   const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, tag, tag == 8 ? "Протокол.." : "\"Сырые\" данные..", mailTo,
                                         mailBody, false);
@@ -149,12 +149,12 @@ void TestMail::messageRecords() {
 void TestMail::ownWordsNotPassed() {
   // xdg-email acts on these wherever they stand; they are never handed to it
   for (const char* word : {"--help", "--version", "--manual"}) {
-    ScriptedSeam seam;
+    RecordingSeam seam;
     QCOMPARE(SendMail(QStringLiteral("s"), QString(), {}, {}, {QString::fromLatin1(word)}, {}, true, seam), 1);
     QCOMPARE(SendMail(QString::fromLatin1(word), QString(), {}, {}, {QStringLiteral("a@b")}, {}, true, seam), 1);
     QVERIFY(seam.CallsOf(QStringLiteral("run")).empty());
   }
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.RunAnswers = {3};
   QCOMPARE(SendMail(QStringLiteral("--helper"), QString(), {}, {}, {QStringLiteral("a@b")}, {}, true, seam), 3);
 }
@@ -163,7 +163,7 @@ void TestMail::zipSend() {
   AscentFixture fx;
   fx.State.StationIndex = 23456;
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
 
   const SendResult r = SendAscentFiles({seam, fx.State, nullptr, QStringLiteral("Архив")}, 8, QStringLiteral("Протокол.."),
                                         QStringLiteral("a@b.ru"), QStringLiteral("Выпуск"), true);
@@ -194,7 +194,7 @@ void TestMail::zipSend() {
 void TestMail::sendsKeepTheirArchives() {
   AscentFixture fx;
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const QList<int> tags{8, 5, 6, 7};
   const QList<QStringList> entries{{"98041512.RES", "98041512.CMT"},
                                    {"98041512.STG", "98041514.TLM", "98041514.CRM"},
@@ -219,7 +219,7 @@ void TestMail::cacheUnusable() {
   const QByteArray before = fx.ArchiveSum();
   const QString notAFolder = fx.Env.Write(QStringLiteral("cache"), "a file where the cache folder goes");
   ClearLog();
-  ScriptedSeam seam;
+  RecordingSeam seam;
 
   const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 7, QStringLiteral("Все файлы.."), QStringLiteral("a@b.ru"),
                                         {}, true);
@@ -247,7 +247,7 @@ void TestMail::zipNothingSent() {
   QFETCH(int, cancelAt);
   AscentFixture fx(true, raw);
   const QByteArray before = fx.ArchiveSum();
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.CancelProgressAt = cancelAt;
   const SendResult r = SendAscentFiles({seam, fx.State, nullptr, {}}, 5, QStringLiteral("Сырые"), QStringLiteral("a@b.ru"), {}, true);
   QVERIFY(!r.Handed);
@@ -277,7 +277,7 @@ void TestMail::mailFailures() {
   QFETCH(bool, zip);
   QFETCH(QString, reason);
   AscentFixture fx;
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.RunAnswers = {exitCode};
   const QByteArray oldPath = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(fx.Env.Path(QStringLiteral("nobin"))));  // no mail program to find
@@ -329,7 +329,7 @@ void TestMail::realMailProgram() {
 // younger ones may still be read by a compose window; a link is never followed.
 void TestMail::staleFoldersRemoved() {
   AscentFixture fx;
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const auto age = [](const QString& path, qint64 seconds) {
     const struct timespec t[2] = {{0, UTIME_OMIT}, {QDateTime::currentSecsSinceEpoch() - seconds, 0}};
@@ -356,5 +356,5 @@ void TestMail::staleFoldersRemoved() {
   QCOMPARE(ReadAll(other), QByteArray("not a send folder"));
 }
 
-QTEST_MAIN(TestMail)
+QTEST_GUILESS_MAIN(TestMail)
 #include "tst_mail.moc"

@@ -3,7 +3,7 @@
 
 #include "AscentFixture.h"
 #include "core/delivery/Notes.h"
-#include "tests/common/ScriptedSeam.h"
+#include "tests/common/RecordingSeam.h"
 
 #include <QtTest>
 
@@ -71,7 +71,7 @@ void TestNotes::newNotesHeader() {
   fx.State.StationIndex = index;
   const QString notes = fx.Env.Path(folder + QStringLiteral("98041512.CMT"));
   QCOMPARE(NotesPath(fx.State.PrimaryEdtPath), notes);
-  ScriptedSeam seam;
+  RecordingSeam seam;
 
   const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("my-editor"));
 
@@ -91,7 +91,7 @@ void TestNotes::existingNotesOpenUnchanged() {
   AscentFixture fx(true);
   fx.State.StationIndex = 23456;
   const QByteArray before = OtherFilesSum(fx);
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, QStringLiteral("xdg-open"));
   QCOMPARE(ReadAll(fx.Cmt), QByteArray("notes\r\n"));
   QCOMPARE(seam.CallsOf(QStringLiteral("start")).size(), size_t(1));
@@ -129,7 +129,7 @@ void TestNotes::editFailures() {
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   }
   const QByteArray before = OtherFilesSum(fx);
-  ScriptedSeam seam;
+  RecordingSeam seam;
   seam.StartAnswers.push_back(startOk);
 
   const NotesResult r = NotesCommand({seam, fx.State, nullptr, QStringLiteral("App")}, false, editor);
@@ -160,7 +160,7 @@ void TestNotes::deleteNotes() {
   QFETCH(bool, exists);
   AscentFixture fx(exists);
   const QByteArray before = OtherFilesSum(fx);
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
   QVERIFY(!QFileInfo::exists(fx.Cmt));
   QVERIFY(seam.Calls.empty());  // no question, no message, no editor
@@ -177,7 +177,7 @@ void TestNotes::deleteNotes() {
 void TestNotes::deleteFailureKeepsNotes() {
   AscentFixture fx(true);
   if (!MakeUndeletable(fx.Cmt)) QSKIP("no way to stop this process from deleting a file here");
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, true, QStringLiteral("ed"));
   const bool stillThere = QFileInfo::exists(fx.Cmt);
   MakeUndeletable(fx.Cmt, true);
@@ -240,7 +240,7 @@ void TestNotes::builtInEditor() {
   const QString pointsTo = fx.Env.Path(QStringLiteral("arc/RESULT/9804/98041599.EDT"));
   if (danglingLink) QVERIFY(QFile::link(pointsTo, notes));
   const QByteArray before = OtherFilesSum(fx);
-  ScriptedSeam seam;
+  RecordingSeam seam;
 
   const NotesResult r = NotesCommand({seam, fx.State, nullptr, {}}, false, editor, chosen);
 
@@ -254,5 +254,5 @@ void TestNotes::builtInEditor() {
   QCOMPARE(OtherFilesSum(fx), before);
 }
 
-QTEST_MAIN(TestNotes)
+QTEST_GUILESS_MAIN(TestNotes)
 #include "tst_notes.moc"

@@ -3,7 +3,7 @@
 // disk is left exactly as it was.
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/common/ScriptedSeam.h"
+#include "tests/common/RecordingSeam.h"
 #include "core/delivery/ZipPack.h"
 
 #include <QFile>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString archive = fuzz::WriteScratch(QStringLiteral("26122200.ZIP"), data, size);
   const QByteArray before = fuzz::Bytes(data, size);
-  ScriptedSeam seam;
+  RecordingSeam seam;
   const ArchiveState state;
   TZip zip(DeliveryContext{seam, state, nullptr, QStringLiteral("fuzz")});
   int packed = 0;
