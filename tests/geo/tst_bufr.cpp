@@ -78,6 +78,20 @@ class Dump {
   QHash<QString, QString> values_;
 };
 
+// The sounding's message read back by the dump tool; why not, or nothing.
+QString encodeAndDump(const BufrSounding& sounding, Dump& dump) {
+  const Encoded message = bufrMessage(sounding);
+  if (!message.ok()) return message.error;
+  if (!message.bytes.startsWith("BUFR") || !message.bytes.endsWith("7777")) return QStringLiteral("not a BUFR message");
+  QString error;
+  if (!dump.read(message.bytes, &error)) return QStringLiteral("bufr_dump: ") + error;
+  return {};
+}
+
+#define SKIP_WITHOUT_BUFR_DUMP()                      \
+  if (!QFile::exists(QStringLiteral(QUORX_BUFR_DUMP))) \
+  QSKIP("bufr_dump (libeccodes-tools) is not installed")
+
 // Every level, in ascent order, within the precision the template carries: the
 // first that differs, or nothing.
 QString levelFault(const Dump& dump, const BufrSounding& s) {
@@ -190,21 +204,16 @@ class BufrTest : public QObject {
   }
 
   void decodedBack() {
-    if (!QFile::exists(QStringLiteral(QUORX_BUFR_DUMP))) QSKIP("bufr_dump (libeccodes-tools) is not installed");
+    SKIP_WITHOUT_BUFR_DUMP();
     const fixture::Ascent a = fixture::ascent();
     BufrSounding s = sounding(a.levels);
     s.originatingCentre = 74;
     s.originatingSubCentre = 3;
     // A level that is both the tropopause and the maximum wind carries both flags.
     s.levels[400].marks = LevelMark::Tropopause | LevelMark::MaximumWind;
-    const Encoded message = bufrMessage(s);
-    QVERIFY2(message.ok(), qPrintable(message.error));
-    QVERIFY(message.bytes.startsWith("BUFR"));
-    QVERIFY(message.bytes.endsWith("7777"));
-
     Dump dump;
-    QString error;
-    QVERIFY2(dump.read(message.bytes, &error), qPrintable(error));
+    const QString error = encodeAndDump(s, dump);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Section 1 and the identification.
     const std::vector<std::pair<const char*, double>> header = {
@@ -233,14 +242,12 @@ class BufrTest : public QObject {
   }
 
   void demoAscent() {
-    if (!QFile::exists(QStringLiteral(QUORX_BUFR_DUMP))) QSKIP("bufr_dump (libeccodes-tools) is not installed");
+    SKIP_WITHOUT_BUFR_DUMP();
     const BufrSounding s = demoSounding();
     QVERIFY(s.levels.size() > 500);
-    const Encoded message = bufrMessage(s);
-    QVERIFY2(message.ok(), qPrintable(message.error));
     Dump dump;
-    QString error;
-    QVERIFY2(dump.read(message.bytes, &error), qPrintable(error));
+    const QString error = encodeAndDump(s, dump);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(dump.number(QStringLiteral("blockNumber")), 23.0);
     QCOMPARE(dump.number(QStringLiteral("stationNumber")), 456.0);
     QCOMPARE(dump.number(QStringLiteral("typicalMinute")), 4.0);
@@ -258,14 +265,12 @@ class BufrTest : public QObject {
 
   // The launch time in another zone is written as UTC.
   void launchInUtc() {
-    if (!QFile::exists(QStringLiteral(QUORX_BUFR_DUMP))) QSKIP("bufr_dump (libeccodes-tools) is not installed");
+    SKIP_WITHOUT_BUFR_DUMP();
     BufrSounding s = sounding(fixture::ascent(3).levels);
     s.launch = QDateTime(QDate(2027, 1, 1), QTime(2, 30), QTimeZone(3 * 3600));
-    const Encoded message = bufrMessage(s);
-    QVERIFY2(message.ok(), qPrintable(message.error));
     Dump dump;
-    QString error;
-    QVERIFY2(dump.read(message.bytes, &error), qPrintable(error));
+    const QString error = encodeAndDump(s, dump);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(dump.number(QStringLiteral("year")), 2026.0);
     QCOMPARE(dump.number(QStringLiteral("day")), 31.0);
     QCOMPARE(dump.number(QStringLiteral("hour")), 23.0);
