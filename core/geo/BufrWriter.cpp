@@ -56,8 +56,9 @@ void keepLoggedError(const codes_context*, int level, const char* text) {
   if (level == CODES_LOG_ERROR && firstLoggedError().isEmpty()) firstLoggedError() = QString::fromUtf8(text).trimmed();
 }
 
-// The table version that first carries 309057 in the form used here (pressure
-// to 1 Pa, geopotential height per level); later versions read it unchanged.
+// The oldest table version ecCodes holds with 309057 in the form used here
+// (pressure to 1 Pa, geopotential height per level): decoders with any later
+// tables read it too.
 constexpr long masterTablesVersion = 31;
 constexpr long highResolutionTemp = 309057;
 constexpr long radiosondeLaunchTime = 18;  // code table 0 08 021
