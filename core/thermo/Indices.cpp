@@ -104,12 +104,16 @@ std::optional<double> bulkShearMs(const Profile& profile, double depthGpm) {
 
 StabilityIndices stabilityIndices(const Profile& profile) {
   StabilityIndices indices;
-  indices.surfaceBased = parcelIndices(profile, surfaceParcel(profile));
+  const std::optional<Parcel> surface = surfaceParcel(profile);
+  const std::optional<Parcel> unstable = mostUnstableParcel(profile, 300);
+  indices.surfaceBased = parcelIndices(profile, surface);
   indices.mixedLayer = parcelIndices(profile, mixedLayerParcel(profile, 100));
-  indices.mostUnstable = parcelIndices(profile, mostUnstableParcel(profile, 300));
+  // The most unstable air is often the surface's own.
+  const bool same = surface && unstable && surface->pressureHpa == unstable->pressureHpa &&
+                    surface->temperatureC == unstable->temperatureC && surface->dewPointC == unstable->dewPointC;
+  indices.mostUnstable = same ? indices.surfaceBased : parcelIndices(profile, unstable);
   indices.liftedIndexC = indices.surfaceBased.liftedIndexC;
-  if (const std::optional<Parcel> p850 = parcelAtPressure(profile, 850))
-    indices.showalterIndexC = liftParcel(profile, *p850).liftedIndexC;
+  if (const std::optional<Parcel> p850 = parcelAtPressure(profile, 850)) indices.showalterIndexC = liftedIndexC(profile, *p850);
   indices.kIndexC = kIndex(profile);
   indices.totalTotalsC = totalTotals(profile);
   indices.precipitableWaterMm = precipitableWaterMm(profile);

@@ -208,6 +208,12 @@ std::vector<PressureTemperature> ParcelAscent::path() const {
   return points;
 }
 
+std::optional<double> liftedIndexC(const Profile& profile, const Parcel& parcel) {
+  if (profile.empty() || profile.pressureHpa.back() > LiftedIndexHpa || parcel.pressureHpa < LiftedIndexHpa)
+    return std::nullopt;
+  return liftedIndex(profile, ParcelAscent(parcel, LiftedIndexHpa));
+}
+
 std::vector<PressureTemperature> parcelPath(const Parcel& parcel, double topHpa) {
   return ParcelAscent(parcel, topHpa).path();
 }

@@ -85,4 +85,8 @@ struct ParcelResult {
 // CIN the same integral from the start to the LFC, kept at or below 0 (MetPy's cape_cin).
 ParcelResult liftParcel(const Profile& profile, const Parcel& parcel);
 
+// The parcel's lifted index alone (T_v,env − T_v,parcel at 500 hPa), without its energies: the
+// Showalter index of the 850 hPa parcel.
+std::optional<double> liftedIndexC(const Profile& profile, const Parcel& parcel);
+
 }  // namespace thermo

@@ -50,6 +50,8 @@ std::vector<bool> usableLevelPressures(const std::vector<float>& levelPressuresH
 }
 
 ProtocolPressure protocolSurfacePressure(const QString& protocolText, const QString& protocolPattern) {
+  // An empty pattern switches the protocol off as a source.
+  if (protocolPattern.isEmpty() || protocolText.isEmpty()) return {};
   const QRegularExpression pattern(protocolPattern, QRegularExpression::UseUnicodePropertiesOption);
   const int groups = pattern.captureCount();
   const QStringList lines = protocolText.split(QLatin1Char('\n'));

@@ -69,7 +69,8 @@ struct ProtocolPressure {
   std::optional<double> hpa;  // the value in hPa, converted from mm Hg where marked so
   QString message;            // why a matching line gave no value; empty otherwise
 };
-// The surface pressure written in the protocol text, by the pattern above.
+// The surface pressure written in the protocol text, by the pattern above; an empty pattern
+// finds none (the protocol is then no source).
 ProtocolPressure protocolSurfacePressure(const QString& protocolText, const QString& protocolPattern);
 
 // Each level's pressure (hPa), one per level: from the first level's surfaceHpa upwards, each

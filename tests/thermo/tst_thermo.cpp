@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace thermo;
 
@@ -122,6 +123,7 @@ class TestThermo : public QObject {
   void levelsOwnPressure();
   void heightNotIncreasingKeepsPressure();
   void interpolationAndPath();
+  void randomAscentsKeepTheInvariants();
 };
 
 void TestThermo::measuredPressureIsRecovered_data() {
@@ -200,6 +202,8 @@ void TestThermo::wyomingIndices() {
   QVERIFY(all.surfaceBased.capeJKg && all.mostUnstable.capeJKg && all.mixedLayer.capeJKg);
   QVERIFY(*all.mostUnstable.capeJKg >= *all.surfaceBased.capeJKg);
   QVERIFY(all.liftedIndexC && all.freezingLevelGpm && all.bulkShear06Ms);
+  // The Showalter index lifts only to 500 hPa; the full lift gives the same within its steps.
+  QVERIFY(std::abs(*all.showalterIndexC - *liftParcel(profile, *parcelAtPressure(profile, 850)).liftedIndexC) < 0.01);
   qInfo("VTCC: K %.2f TT %.2f PW %.2f; 500 m parcel LCL %.1f CAPE %.0f CIN %.0f LI %.2f LFC %.1f; "
         "SB CAPE %.0f CIN %.0f LI %.2f; ML CAPE %.0f; MU CAPE %.0f; SI %.2f; 0 °C %.0f gpm; shear %.1f m/s",
         *k, *tt, *pw, wyoming.lclPressureHpa, *wyoming.capeJKg, *wyoming.cinJKg, *wyoming.liftedIndexC,
@@ -458,6 +462,9 @@ void TestThermo::surfacePressureSources_data() {
   QTest::newRow("an invalid pattern: reported, the default used")
       << std::optional<double>() << std::optional<std::vector<float>>() << QStringLiteral("(P0") << int(PressureSource::Protocol)
       << 1001.5 << 1;
+  QTest::newRow("an empty pattern: the protocol is no source")
+      << std::optional<double>() << std::optional<std::vector<float>>() << QString() << int(PressureSource::StandardAtmosphere)
+      << standardAtmospherePressureHpa(300) << 0;
   QTest::newRow("a pattern of one's own") << std::optional<double>() << std::optional<std::vector<float>>()
                                           << QStringLiteral("QFE\\s+(\\d+)") << int(PressureSource::Protocol) << 998.0 << 0;
 }
@@ -577,6 +584,53 @@ void TestThermo::interpolationAndPath() {
     QVERIFY(std::abs(ascent.temperatureC(q) - moistAdiabatTemperatureC(lcl.pressureHpa, lcl.temperatureC, q)) < 0.005);
   }
   QVERIFY(std::isnan(ascent.temperatureC(1001)) && std::isnan(ascent.temperatureC(199)));
+}
+
+// Ascents of every odd shape (heights that repeat or fall back, missing temperatures, humidity
+// and wind, inversions and superadiabatic layers): whatever is defined is a number and the
+// parcels keep CAPE >= 0, CIN <= 0, LCL >= LFC > EL in pressure.
+void TestThermo::randomAscentsKeepTheInvariants() {
+  std::mt19937 rng(2027);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int withCape = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Level> levels;
+    const int count = 2 + int(unit(rng) * 400);
+    double h = unit(rng) * 2000, t = 40 - 70 * unit(rng), lapse = 6.5;
+    for (int i = 0; i < count; ++i) {
+      if (i % 20 == 0) lapse = -5 + 17 * unit(rng);
+      const double dz = unit(rng) < 0.05 ? -20 * unit(rng) : 5 + 95 * unit(rng);
+      h += dz;
+      t -= lapse * dz / 1000;
+      Level l;
+      l.heightGpm = h;
+      l.temperatureC = unit(rng) < 0.02 ? NaN : t;
+      l.humidityPct = unit(rng) < 0.2 ? NaN : 1 + 99 * unit(rng);
+      l.windDirDeg = unit(rng) < 0.1 ? NaN : 360 * unit(rng);
+      l.windSpeedMs = 40 * unit(rng);
+      levels.push_back(l);
+    }
+    const SurfacePressure surface = chooseSurfacePressure(std::nullopt, std::nullopt, QString(), DefaultProtocolPressurePattern,
+                                                          levels.front().heightGpm);
+    const Thermodynamics a = analyseAscent(levels, surface);
+    for (size_t i = 1; i < a.profile.size(); ++i) QVERIFY(a.profile.pressureHpa[i] <= a.profile.pressureHpa[i - 1]);
+    const auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
+    const StabilityIndices& x = a.indices;
+    QVERIFY(finite(x.liftedIndexC) && finite(x.showalterIndexC) && finite(x.kIndexC) && finite(x.totalTotalsC));
+    QVERIFY(finite(x.precipitableWaterMm) && finite(x.freezingLevelGpm) && finite(x.bulkShear06Ms));
+    for (const ParcelIndices* p : {&x.surfaceBased, &x.mixedLayer, &x.mostUnstable}) {
+      QVERIFY(finite(p->lclPressureHpa) && finite(p->lclHeightGpm) && finite(p->lfcPressureHpa));
+      QVERIFY(finite(p->elPressureHpa) && finite(p->capeJKg) && finite(p->cinJKg) && finite(p->liftedIndexC));
+      QCOMPARE(bool(p->capeJKg), bool(p->cinJKg));
+      if (p->capeJKg) QVERIFY(*p->capeJKg >= 0 && *p->cinJKg <= 0);
+      if (!p->lfcPressureHpa && p->capeJKg) QVERIFY(*p->capeJKg == 0 && *p->cinJKg == 0 && !p->elPressureHpa);
+      if (p->lfcPressureHpa) QVERIFY(*p->lfcPressureHpa <= *p->lclPressureHpa * (1 + 1e-12));
+      if (p->elPressureHpa) QVERIFY(*p->elPressureHpa < *p->lfcPressureHpa);
+      if (p->capeJKg && *p->capeJKg > 0) ++withCape;
+    }
+  }
+  // The shapes include unstable ones.
+  QVERIFY(withCape > 20);
 }
 
 QTEST_GUILESS_MAIN(TestThermo)
