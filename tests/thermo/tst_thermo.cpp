@@ -30,6 +30,9 @@ constexpr double KAndTotalsK = 1;            // K index and Total Totals
 constexpr double WaterRelative = 0.06;       // precipitable water within 6 % ...
 constexpr double WaterAbsoluteMm = 1.5;      // ... or 1.5 mm
 constexpr double LclHpa = 10;                // LCL pressure
+// Not among the tolerances, ours: CIN within 15 % or 25 J/kg, the LFC within 10 hPa.
+constexpr double CinAbsoluteJKg = 25;
+constexpr double LfcHpa = 10;
 constexpr double MeasuredPressureRelative = 0.01;  // computed pressure against the measured one
 
 // A published sounding: the levels as the station's file would carry them (height,
@@ -116,6 +119,7 @@ class TestThermo : public QObject {
   void ascentEndingBelow500HpaLeavesIndicesNull();
   void parcelWithoutFreeConvection();
   void buoyantParcel();
+  void mostUnstableParcel();
   void protocolPressure_data();
   void protocolPressure();
   void surfacePressureSources_data();
@@ -185,11 +189,13 @@ void TestThermo::wyomingIndices() {
   const ParcelResult wyoming = liftParcel(profile, *mixed);
   QVERIFY2(std::abs(wyoming.lclPressureHpa - 871.32) <= LclHpa, qPrintable(QString::number(wyoming.lclPressureHpa)));
   QVERIFY2(wyoming.capeJKg && withinCape(*wyoming.capeJKg, 2505.88), qPrintable(QString::number(*wyoming.capeJKg)));
-  QVERIFY2(wyoming.cinJKg && *wyoming.cinJKg <= 0 && withinCape(*wyoming.cinJKg, -97.53), qPrintable(QString::number(*wyoming.cinJKg)));
+  QVERIFY2(wyoming.cinJKg && *wyoming.cinJKg <= 0 &&
+               std::abs(*wyoming.cinJKg - -97.53) <= std::max(CapeRelative * 97.53, CinAbsoluteJKg),
+           qPrintable(QString::number(*wyoming.cinJKg)));
   QVERIFY(wyoming.liftedIndexC);
   QVERIFY2(std::abs(*wyoming.liftedIndexC - -4.72) <= LiftedIndexK, qPrintable(QString::number(*wyoming.liftedIndexC)));
   QVERIFY(wyoming.lfcPressureHpa);
-  QVERIFY2(std::abs(*wyoming.lfcPressureHpa - 759.57) <= 25, qPrintable(QString::number(*wyoming.lfcPressureHpa)));
+  QVERIFY2(std::abs(*wyoming.lfcPressureHpa - 759.57) <= LfcHpa, qPrintable(QString::number(*wyoming.lfcPressureHpa)));
   QVERIFY(!wyoming.elPressureHpa);
 
   // Published: Showalter index −1.77.
@@ -325,6 +331,11 @@ void TestThermo::profileWithoutHumidity() {
   // The westerly grows 2 m/s per km: 12 m/s over 0–6 km.
   QVERIFY(i.bulkShear06Ms);
   QVERIFY(std::abs(*i.bulkShear06Ms - 12) < 1e-6);
+  // Freezing at the ground: the freezing level is the ground; never freezing: unknown.
+  const std::vector<Level> cold = syntheticLevels(3000, [](double) { return -5.0; }, NaN);
+  QCOMPARE(freezingLevelGpm(buildProfile(cold, levelPressures(cold, 1000))), std::optional<double>(0.0));
+  const std::vector<Level> warm = syntheticLevels(3000, [](double) { return 5.0; }, NaN);
+  QVERIFY(!freezingLevelGpm(buildProfile(warm, levelPressures(warm, 1000))));
 }
 
 // An ascent that ended at 4.4 km (about 600 hPa): what needs 500 hPa or 6 km is null.
@@ -400,6 +411,31 @@ void TestThermo::buoyantParcel() {
   QVERIFY(std::abs(ascent.virtualTemperatureK(*r.elPressureHpa) -
                    interpolateAtPressure(profile, *r.elPressureHpa)->virtualTemperatureK) < 0.05);
   QVERIFY(r.liftedIndexC && *r.liftedIndexC < 0);
+}
+
+// The most unstable parcel is the level of highest θe within 300 hPa of the ground, here a moist
+// layer at 800 gpm over a dry ground; a moister one higher up is out of reach.
+void TestThermo::mostUnstableParcel() {
+  std::vector<Level> levels = convectiveLevels(16000);
+  for (Level& l : levels) l.humidityPct = 20;
+  levels[8].humidityPct = 95;   // 800 gpm
+  levels[40].humidityPct = 100; // 4000 gpm, more than 300 hPa above the ground
+  const Profile profile = buildProfile(levels, levelPressures(levels, 1000));
+  const std::optional<Parcel> mu = thermo::mostUnstableParcel(profile, 300);
+  QVERIFY(mu);
+  QCOMPARE(mu->pressureHpa, profile.pressureHpa[8]);
+  QCOMPARE(mu->temperatureC, levels[8].temperatureC);
+  QVERIFY(std::abs(mu->dewPointC - *dewPointC(levels[8].temperatureC, 95)) < 1e-9);
+  const StabilityIndices i = stabilityIndices(profile);
+  QVERIFY(*i.mostUnstable.capeJKg > *i.surfaceBased.capeJKg);
+  QVERIFY(*i.mostUnstable.lclPressureHpa < profile.pressureHpa[8]);
+  // With all the layer dry but the ground, the surface air is the most unstable.
+  for (Level& l : levels) l.humidityPct = 10;
+  levels[0].humidityPct = 90;
+  const Profile dryAloft = buildProfile(levels, levelPressures(levels, 1000));
+  QCOMPARE(thermo::mostUnstableParcel(dryAloft, 300)->pressureHpa, 1000.0);
+  const StabilityIndices j = stabilityIndices(dryAloft);
+  QCOMPARE(j.mostUnstable.capeJKg, j.surfaceBased.capeJKg);
 }
 
 void TestThermo::protocolPressure_data() {
