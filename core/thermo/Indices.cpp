@@ -128,6 +128,8 @@ Thermodynamics analyseAscent(const std::vector<Level>& levels, const SurfacePres
   t.surface = surface;
   const std::vector<float>* own = surface.source == PressureSource::Levels ? levelPressuresHpa : nullptr;
   t.levelPressuresHpa = levelPressures(levels, surface.hpa, own);
+  if (surface.source == PressureSource::Levels && surface.protocolHpa)
+    t.checkPressuresHpa = levelPressures(levels, *surface.protocolHpa);
   t.profile = buildProfile(levels, t.levelPressuresHpa);
   t.indices = stabilityIndices(t.profile);
   return t;

@@ -52,6 +52,9 @@ std::optional<double> bulkShearMs(const Profile& profile, double depthGpm = 6000
 struct Thermodynamics {
   SurfacePressure surface;
   std::vector<double> levelPressuresHpa;  // one per level, NaN where it has none
+  // Where the levels' own values are the source and the protocol has a surface pressure: the
+  // pressure computed from the protocol's value, shown beside them as a check; else empty.
+  std::vector<double> checkPressuresHpa;
   Profile profile;
   StabilityIndices indices;
 };

@@ -542,10 +542,16 @@ void TestThermo::levelsOwnPressure() {
   QVERIFY(p[3] < p[2]);
   for (size_t i = 1; i < p.size(); ++i) QVERIFY(p[i] <= p[i - 1]);
   // analyseAscent takes the levels' values only when they are the source.
-  SurfacePressure fromLevels = chooseSurfacePressure(std::nullopt, own, QString(), DefaultProtocolPressurePattern, 0);
-  QCOMPARE(analyseAscent(levels, fromLevels, &own).levelPressuresHpa, p);
-  fromLevels.source = PressureSource::Protocol;
-  QCOMPARE(analyseAscent(levels, fromLevels, &own).levelPressuresHpa, computed);
+  SurfacePressure fromLevels = chooseSurfacePressure(std::nullopt, own, QStringLiteral("P0 = 1003.0"),
+                                                     DefaultProtocolPressurePattern, 0);
+  const Thermodynamics withCheck = analyseAscent(levels, fromLevels, &own);
+  QCOMPARE(withCheck.levelPressuresHpa, p);
+  // Beside the levels' own values, the pressure computed from the protocol's 1003 hPa.
+  QCOMPARE(withCheck.checkPressuresHpa, levelPressures(levels, 1003));
+  fromLevels.source = PressureSource::User;
+  const Thermodynamics fromUser = analyseAscent(levels, fromLevels, &own);
+  QCOMPARE(fromUser.levelPressuresHpa, computed);
+  QVERIFY(fromUser.checkPressuresHpa.empty());
 }
 
 // A height that does not increase keeps the pressure below; a level without a temperature has
