@@ -1,5 +1,7 @@
 #include "core/calendar/MonthScan.h"
 
+#include "core/calendar/AscentProgress.h"
+
 #include "core/data/arcdata.h"
 #include "core/data/records.h"
 #include "resources/rs_calendar.h"
@@ -17,8 +19,6 @@
 #include <limits>
 
 namespace {
-
-constexpr qint64 kRecentSeconds = 10 * 60;
 
 // Hours counted from the start of the Julian day count. Archive names carry the
 // wall-clock hour with no daylight-saving steps, so the shift is added to this
@@ -84,10 +84,7 @@ FolderIndex listFolder(const QString& folder, QStringList& listed) {
 class Scanner {
  public:
   Scanner(const CalendarParameters& p, int year, int month, const QDateTime& now)
-      : parameters(p),
-        first(year, month, 1),
-        recentFrom(now.toSecsSinceEpoch() - kRecentSeconds),
-        recentTo(now.toSecsSinceEpoch() + kRecentSeconds) {}
+      : parameters(p), first(year, month, 1), now(now) {}
 
   MonthScan run() {
     MonthScan scan;
@@ -146,10 +143,6 @@ class Scanner {
     }
   }
 
-  // A writer's clock a few minutes ahead of ours still counts; a file far in the
-  // future (an archive copied from a clock set wrong) is not an ascent in progress.
-  bool recent(qint64 time) const { return time > recentFrom && time <= recentTo; }
-
   CalendarCell cell(const QDate& date, int hour, bool standard) const {
     CalendarCell c;
     c.date = date;
@@ -157,9 +150,10 @@ class Scanner {
     c.standardTerm = standard;
     const qint64 at = hourIndex(date, hour);
     const QString name = nameAt(at);
-    bool changing = false;
+    // The newest last write of the term's files, whichever of them.
+    qint64 newest = std::numeric_limits<qint64>::min();
     auto note = [&](const Entry* e) {
-      if (e && recent(e->time)) changing = true;
+      if (e) newest = std::max(newest, e->time);
       return e;
     };
 
@@ -187,7 +181,7 @@ class Scanner {
       const auto raw = folder->rawTimes.constFind(candidate);
       if (raw == folder->rawTimes.constEnd()) continue;
       rawFiles = true;
-      if (recent(*raw)) changing = true;
+      newest = std::max(newest, *raw);
       if (!termFile || !c.telemetryPath.isEmpty()) continue;
       for (QChar letter : {QLatin1Char('M'), QLatin1Char('9'), QLatin1Char('3')}) {
         if (const Entry* tl = folder->find(candidate + rsExtTl + letter)) {
@@ -198,7 +192,9 @@ class Scanner {
       }
     }
 
-    if (changing)
+    const bool anyFile = newest != std::numeric_limits<qint64>::min();
+    if (anyFile && ascentInProgress(QDateTime(date, QTime(hour, 0)), parameters.hourShift,
+                                    parameters.soundingInterval, QDateTime::fromSecsSinceEpoch(newest), now))
       c.state = TermState::InProgress;
     else if (edt && res)
       c.state = TermState::Processed;
@@ -212,8 +208,7 @@ class Scanner {
 
   const CalendarParameters& parameters;
   const QDate first;
-  const qint64 recentFrom;
-  const qint64 recentTo;
+  const QDateTime now;
   FolderIndex result;
   QHash<int, FolderIndex> data;
 };

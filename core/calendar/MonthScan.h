@@ -49,8 +49,8 @@ struct MonthScan {
 QList<int> termHours(int soundingInterval);
 
 // Reads the month's RESULT folder and the DATA month folders that the hour
-// shift reaches; a file changed within ten minutes of `now` marks its term as
-// in progress.
+// shift reaches; a term is in progress by ascentInProgress (its term recent by
+// the clock and one of its files changed within ten minutes of `now`).
 MonthScan scanMonth(const CalendarParameters& parameters, int year, int month, const QDateTime& now);
 
 QString stateText(TermState state);

@@ -2,6 +2,7 @@
 // the folders it reads, the final heights and the month's statistics.
 
 #include "CalendarFixture.h"
+#include "core/calendar/AscentProgress.h"
 #include "core/calendar/MonthScan.h"
 
 #include <QFileInfo>
@@ -38,6 +39,9 @@ class TestMonthScan : public QObject {
  private slots:
   void states_data();
   void states();
+  void inProgressRule_data();
+  void inProgressRule();
+  void copiedArchive();
   void offTermAscents();
   void listsOnlyTheMonthsFolders_data();
   void listsOnlyTheMonthsFolders();
@@ -121,16 +125,48 @@ void TestMonthScan::states_data() {
       << false << false << 6 << 7
       << QStringList{"R:05033118.EDT", "R:05033118.RES", "D:05033118.STG", "DATA/0503/05040101.TLM"} << 3 << 31
       << 18 << "31.03.2005 18: обработан, без сырых данных";
+  // The clock reads 10.04.2005 13:00, so with the shift of 2 hours the 00 term of
+  // the 10th lies 11 hours back and the 12 term one hour ahead.
   QTest::newRow("in progress: telemetry growing") << false << false << 12 << 2
-                                                  << QStringList{"D:05031812.STG", "D:05031814.TLM|recent"} << 3
-                                                  << 18 << 12 << "18.03.2005 12: идёт";
+                                                  << QStringList{"D:05041000.STG", "D:05041002.TLM|recent"} << 4
+                                                  << 10 << 0 << "10.04.2005 00: идёт";
   QTest::newRow("in progress: protocol just written")
       << false << false << 12 << 2
-      << QStringList{"R:05031812.EDT", "R:05031812.RES|recent", "D:05031812.STG", "D:05031814.TLM"} << 3 << 18 << 12
-      << "18.03.2005 12: идёт";
+      << QStringList{"R:05041000.EDT", "R:05041000.RES|recent", "D:05041000.STG", "D:05041002.TLM"} << 4 << 10 << 0
+      << "10.04.2005 00: идёт";
   QTest::newRow("in progress, no raw data yet") << false << false << 12 << 2
-                                                << QStringList{"R:05031812.EDT|recent"} << 3 << 18 << 12
-                                                << "18.03.2005 12: идёт, без сырых данных";
+                                                << QStringList{"R:05041000.EDT|recent"} << 4 << 10 << 0
+                                                << "10.04.2005 00: идёт, без сырых данных";
+  QTest::newRow("in progress: the next term, released ahead of it")
+      << false << false << 12 << 2 << QStringList{"D:05041012.STG|recent"} << 4 << 10 << 12 << "10.04.2005 12: идёт";
+  QTest::newRow("current term, files not changed for a while")
+      << false << false << 12 << 2 << QStringList{"R:05041000.EDT", "R:05041000.RES", "D:05041000.STG"} << 4 << 10 << 0
+      << "10.04.2005 00: обработан, без сырых данных";
+  // Files new from a copy, but the term long past: not in progress.
+  QTest::newRow("old ascent, telemetry new") << false << false << 12 << 2
+                                             << QStringList{"D:05031812.STG", "D:05031814.TLM|recent"} << 3 << 18
+                                             << 12 << "18.03.2005 12: только сырые данные";
+  QTest::newRow("old ascent, protocol new")
+      << false << false << 12 << 2
+      << QStringList{"R:05031812.EDT", "R:05031812.RES|recent", "D:05031812.STG", "D:05031814.TLM"} << 3 << 18 << 12
+      << "18.03.2005 12: обработан";
+  QTest::newRow("old ascent, levels new") << false << false << 12 << 2
+                                          << QStringList{"R:05031812.EDT|recent"} << 3 << 18 << 12
+                                          << "18.03.2005 12: без протокола, без сырых данных";
+  QTest::newRow("the term before, 23 hours back") << false << false << 12 << 2
+                                                  << QStringList{"R:05040912.EDT|recent", "R:05040912.RES|recent"}
+                                                  << 4 << 9 << 12 << "09.04.2005 12: обработан, без сырых данных";
+  // The interval and the shift move the limit: 6 + 3 hours, and a shift of -3
+  // puts the 00 term 16 hours back.
+  QTest::newRow("6-hour interval, term 5 hours back") << false << false << 6 << 2
+                                                      << QStringList{"R:05041006.EDT|recent"} << 4 << 10 << 6
+                                                      << "10.04.2005 06: идёт, без сырых данных";
+  QTest::newRow("6-hour interval, term 11 hours back") << false << false << 6 << 2
+                                                       << QStringList{"R:05041000.EDT|recent"} << 4 << 10 << 0
+                                                       << "10.04.2005 00: без протокола, без сырых данных";
+  QTest::newRow("shift -3, term 16 hours back") << false << false << 12 << -3
+                                                << QStringList{"R:05041000.EDT|recent"} << 4 << 10 << 0
+                                                << "10.04.2005 00: без протокола, без сырых данных";
   QTest::newRow("next month, raw files from March's shift") << false << false << 6 << 7
                                                             << QStringList{"D:05040101.TLM"} << 4 << 1 << 0
                                                             << "01.04.2005 00: нет";
@@ -162,6 +198,79 @@ void TestMonthScan::states() {
   QCOMPARE(cellDescription(*cell), expected);
   // The path handed to the window must be the file on disk, whatever its case.
   if (!cell->edtPath.isEmpty()) QVERIFY(QFileInfo(cell->edtPath).isFile());
+}
+
+void TestMonthScan::inProgressRule_data() {
+  QTest::addColumn<QDateTime>("term");
+  QTest::addColumn<int>("shift");
+  QTest::addColumn<int>("interval");
+  QTest::addColumn<int>("changeAgeSeconds");
+  QTest::addColumn<bool>("inProgress");
+  // The clock reads 10.04.2005 13:00; a term plus the shift is a clock reading.
+  const QDate day(2005, 4, 10);
+  const QDateTime term00(day, QTime(0, 0));
+  QTest::newRow("term 11 h back, change 3 min back") << term00 << 2 << 12 << 180 << true;
+  QTest::newRow("change exactly 10 min back") << term00 << 2 << 12 << 600 << true;
+  QTest::newRow("change 10 min 1 s back") << term00 << 2 << 12 << 601 << false;
+  QTest::newRow("change 10 min ahead (writer's clock)") << term00 << 2 << 12 << -600 << true;
+  QTest::newRow("change 11 min ahead") << term00 << 2 << 12 << -660 << false;
+  // 15 hours with the default interval: 14:59:59 is in, 15:00 is out.
+  QTest::newRow("term 14 h 59 min 59 s back") << QDateTime(day.addDays(-1), QTime(20, 0, 1)) << 2 << 12 << 0 << true;
+  QTest::newRow("term 15 h back") << QDateTime(day.addDays(-1), QTime(20, 0)) << 2 << 12 << 0 << false;
+  QTest::newRow("a day back") << QDateTime(day.addDays(-1), QTime(11, 0)) << 2 << 12 << 0 << false;
+  QTest::newRow("a month back") << QDateTime(QDate(2005, 3, 10), QTime(12, 0)) << 2 << 12 << 0 << false;
+  QTest::newRow("24 h interval, 26 h back") << QDateTime(day.addDays(-1), QTime(9, 0)) << 2 << 24 << 0 << true;
+  QTest::newRow("6 h interval, 9 h back") << QDateTime(day, QTime(2, 0)) << 2 << 6 << 0 << false;
+  QTest::newRow("shift 0, 13 h back") << term00 << 0 << 12 << 0 << true;
+  QTest::newRow("shift -3, 16 h back") << term00 << -3 << 12 << 0 << false;
+  QTest::newRow("shift 14 carries over midnight") << QDateTime(day.addDays(-1), QTime(12, 0)) << 14 << 12 << 0 << true;
+  QTest::newRow("next term, 1 h ahead") << QDateTime(day, QTime(12, 0)) << 2 << 12 << 0 << true;
+  QTest::newRow("a term a day ahead") << QDateTime(day.addDays(1), QTime(12, 0)) << 2 << 12 << 0 << false;
+  QTest::newRow("no term (a name without a date)") << QDateTime() << 2 << 12 << 0 << false;
+}
+
+void TestMonthScan::inProgressRule() {
+  QFETCH(QDateTime, term);
+  QFETCH(int, shift);
+  QFETCH(int, interval);
+  QFETCH(int, changeAgeSeconds);
+  QFETCH(bool, inProgress);
+  const QDateTime now = fixtureNow();
+  QCOMPARE(ascentInProgress(term, shift, interval, now.addSecs(-changeAgeSeconds), now), inProgress);
+  QVERIFY(!ascentInProgress(term, shift, interval, QDateTime(), now));
+}
+
+// An archive copied from a backup: every file was written minutes ago. Only the
+// terms near the clock may be in progress, never the old ascents.
+void TestMonthScan::copiedArchive() {
+  CalendarFixture archive;
+  auto addAscent = [&](const QDate& date, int hour) {
+    const QString name = date.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+    const QString raw = date.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(hour + 2, 2, 10, QLatin1Char('0'));
+    for (const QString& f : {QStringLiteral("R:") + name + QStringLiteral(".EDT|recent"),
+                             QStringLiteral("R:") + name + QStringLiteral(".RES|recent"),
+                             QStringLiteral("D:") + name + QStringLiteral(".STG|recent"),
+                             QStringLiteral("D:") + raw + QStringLiteral(".TLM|recent")})
+      QVERIFY(!archive.add(f).isEmpty());
+  };
+  for (QDate d(2005, 3, 1); d <= QDate(2005, 4, 10); d = d.addDays(1))
+    for (int hour : {0, 12}) addAscent(d, hour);
+
+  const MonthScan march = scanMonth({archive.root(), false, 12, 2}, 2005, 3, fixtureNow());
+  int processed = 0;
+  for (const CalendarDay& day : march.days)
+    for (const CalendarCell& c : day.terms) {
+      QVERIFY2(c.state != TermState::InProgress, qPrintable(cellDescription(c)));
+      processed += c.state == TermState::Processed ? 1 : 0;
+    }
+  QCOMPARE(processed, 62);
+
+  const MonthScan april = scanMonth({archive.root(), false, 12, 2}, 2005, 4, fixtureNow());
+  QStringList inProgress;
+  for (const CalendarDay& day : april.days)
+    for (const CalendarCell& c : day.terms)
+      if (c.state == TermState::InProgress) inProgress << cellDescription(c);
+  QCOMPARE(inProgress, (QStringList{"10.04.2005 00: идёт", "10.04.2005 12: идёт"}));
 }
 
 void TestMonthScan::offTermAscents() {
