@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,17 +18,6 @@ QStringList Arguments(int argc, char** argv) {
   return arguments;
 }
 
-}  // namespace
-
-bool IsCommandLineRun(int argc, char** argv) { return exporter::isCommandLine(argc, argv); }
-
-bool CommandLineNeedsCharts(int argc, char** argv) {
-  const QStringList arguments = Arguments(argc, argv);
-  return arguments.value(1) == QLatin1String("export") && exporter::needsCharts(arguments);
-}
-
-namespace {
-
 // Qt's own notes (a missing runtime folder, font look-ups of the offscreen
 // platform) would mix into the progress lines that scripts read; only its
 // errors are passed on.
@@ -32,12 +25,10 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-}  // namespace
+bool ExportNeedsCharts(int argc, char** argv) { return exporter::needsCharts(Arguments(argc, argv)); }
 
-int runExport(int& argc, char** argv, const ChartSupport* charts) {
+int RunExportCommand(int& argc, char** argv, const ChartSupport* charts) {
   const QStringList arguments = Arguments(argc, argv);
-  if (arguments.value(1) != QLatin1String("export")) return exporter::runTopLevel(arguments);
-
   // The charts are drawn by widgets; with no display they are drawn offscreen,
   // and nothing is ever shown.
   qInstallMessageHandler(quietQtMessages);
@@ -66,4 +57,163 @@ int runExport(int& argc, char** argv, const ChartSupport* charts) {
   settings.currentDir = QDir::currentPath();
   const std::unique_ptr<exporter::ChartWriter> writer = drawing ? charts->makeWriter(windowSettings) : nullptr;
   return exporter::runExport(arguments, settings, writer.get());
+}
+
+// The subcommands. A new one adds its row.
+const Subcommand subcommandTable[] = {
+    {"export", "Export ascents to csv, json, nc and chart formats.", ExportNeedsCharts, RunExportCommand},
+};
+
+const Subcommand* FindSubcommand(const char* word) {
+  for (const Subcommand& c : subcommandTable)
+    if (word && std::strcmp(word, c.name) == 0) return &c;
+  return nullptr;
+}
+
+bool IsTopLevelOption(const char* word) {
+  for (const char* option : {"--help", "-h", "--version", "-v", "-?", "--help-all"})
+    if (std::strcmp(word, option) == 0) return true;
+  return false;
+}
+
+QString CommandLines() {
+  QString lines;
+  for (const Subcommand& c : subcommandTable)
+    lines += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(c.name), -15).arg(QString::fromUtf8(c.summary));
+  return lines;
+}
+
+std::string CommandNames() {
+  std::string names;
+  for (const Subcommand& c : subcommandTable) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  return names;
+}
+
+// The options the window's toolkit takes on the command line, with whether
+// each takes a value.
+struct ToolkitOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr ToolkitOption toolkitOptions[] = {
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"display", true},  {"geometry", true},           {"qwindowgeometry", true}, {"qwindowtitle", true},
+    {"qwindowicon", true}, {"title", true},           {"name", true},          {"session", true},
+    {"style", true},    {"stylesheet", true},         {"reverse", false},      {"widgetcount", false},
+    {"nograb", false},  {"dograb", false},            {"sync", false},         {"visual", true},
+    {"ncols", true},    {"cmap", false},              {"qmljsdebugger", true},
+};
+
+// The toolkit option a word names ("-style", "--style", "-style=fusion"); null when none.
+const ToolkitOption* FindToolkitOption(const std::string& word, bool& valueInline) {
+  std::string name = word.substr(word.compare(0, 2, "--") == 0 ? 2 : 1);
+  const size_t equals = name.find('=');
+  valueInline = equals != std::string::npos;
+  if (valueInline) name.resize(equals);
+  for (const ToolkitOption& o : toolkitOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+bool HasEdtSuffix(const std::string& path) {
+  return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".edt") == 0;
+}
+
+// Whether the window can be shown: a display server to connect to, or a
+// platform that needs none.
+bool HasDisplay(int argc, char** argv) {
+  std::string platform;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if ((word == "-platform" || word == "--platform") && i + 1 < argc) platform = argv[i + 1];
+    else if (word.rfind("-platform=", 0) == 0 || word.rfind("--platform=", 0) == 0)
+      platform = word.substr(word.find('=') + 1);
+  }
+  if (platform.empty()) {
+    const char* env = std::getenv("QT_QPA_PLATFORM");
+    platform = env ? env : "";
+  }
+  // The first platform of a list ("wayland;xcb"), without its options ("offscreen:fontengine=...").
+  platform = platform.substr(0, platform.find_first_of(";:"));
+  for (const char* own : {"offscreen", "minimal", "minimalegl", "linuxfb", "eglfs", "vnc", "vkkhrdisplay"})
+    if (platform == own) return true;
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::span<const Subcommand> Subcommands() { return subcommandTable; }
+
+bool IsCommandLineRun(int argc, char** argv) {
+  return argc >= 2 && (FindSubcommand(argv[1]) || IsTopLevelOption(argv[1]));
+}
+
+bool CommandLineNeedsCharts(int argc, char** argv) {
+  const Subcommand* command = argc >= 2 ? FindSubcommand(argv[1]) : nullptr;
+  return command && command->needsWindowModule && command->needsWindowModule(argc, argv);
+}
+
+int runExport(int& argc, char** argv, const ChartSupport* charts) {
+  if (const Subcommand* command = argc >= 2 ? FindSubcommand(argv[1]) : nullptr) return command->run(argc, argv, charts);
+  return exporter::runTopLevel(Arguments(argc, argv), CommandLines());
+}
+
+int CheckWindowCommandLine(int argc, char** argv, FILE* err) {
+  const auto usageError = [&](const std::string& message) {
+    std::fprintf(err,
+                 "quorx-archive: %s\n"
+                 "Usage: quorx-archive [DIR | FILE.EDT]\n"
+                 "       quorx-archive COMMAND [options]\n"
+                 "Commands:\n%s",
+                 message.c_str(), qPrintable(CommandLines()));
+    return 2;
+  };
+  // Checked by the path's own bytes: it is opened as it was given.
+  std::string path;
+  int paths = 0;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (!optionsEnd && word == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (!optionsEnd && word.size() > 1 && word[0] == '-') {
+      if (IsTopLevelOption(word.c_str())) continue;
+      bool valueInline = false;
+      const ToolkitOption* option = FindToolkitOption(word, valueInline);
+      if (!option) return usageError("unknown option: " + word);
+      if (option->takesValue && !valueInline) {
+        if (i + 1 >= argc) return usageError("the option " + word + " needs a value");
+        ++i;
+      }
+      continue;
+    }
+    ++paths;
+    path = word;
+  }
+  if (paths > 1) return usageError("можно указать только одну папку или один файл");
+  if (paths == 1) {
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const bool usable = exists && (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && HasEdtSuffix(path)));
+    if (!usable) {
+      // A bare word that names nothing is a subcommand mistyped ("climat").
+      if (!exists && path.find('/') == std::string::npos && path.find('.') == std::string::npos)
+        return usageError("unknown command: " + path + " (the commands are " + CommandNames() + ")");
+      return usageError(path + ": нет такой папки или файла выпуска (.EDT)");
+    }
+  }
+  if (!HasDisplay(argc, argv)) {
+    std::fprintf(err,
+                 "quorx-archive: the window needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY are not "
+                 "set).\nWithout a display the program runs its command-line commands (quorx-archive COMMAND --help):\n%s",
+                 qPrintable(CommandLines()));
+    return 1;
+  }
+  return -1;
 }

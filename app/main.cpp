@@ -1,5 +1,6 @@
 // Program start. The command line without charts (csv, json, nc, --help,
-// --version) runs here on Qt Core alone, so a script's export, and each of its
+// --version) runs here on Qt Core alone, and a command line meant for the
+// window is checked here before the window's toolkit sees it, so a script's export, and each of its
 // parallel jobs, starts without loading the widget libraries. The window, and
 // the chart formats, live in the window module, loaded only for them.
 #include "app/ExportEntry.h"
@@ -56,6 +57,12 @@ int RunWindowModule(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (IsCommandLineRun(argc, argv) && !CommandLineNeedsCharts(argc, argv)) return runExport(argc, argv, nullptr);
+  if (IsCommandLineRun(argc, argv)) {
+    if (!CommandLineNeedsCharts(argc, argv)) return runExport(argc, argv, nullptr);
+    return RunWindowModule(argc, argv);
+  }
+  // The window's command line is checked before the toolkit starts: without a
+  // display the toolkit would end the program with an abort.
+  if (const int status = CheckWindowCommandLine(argc, argv); status >= 0) return status;
   return RunWindowModule(argc, argv);
 }

@@ -25,34 +25,21 @@ QString TemporaryName(const QString& target) {
 
 }  // namespace
 
-// The temporary as a device: every write goes out whole or fails with the
-// system's reason (a plain QFile reports a short write on a full disk as a
-// count, not as an error).
-class SafeFile::Device : public QIODevice {
- public:
-  explicit Device(int fd) : Fd(fd) {}
-  int LastError = 0;
-
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* data, qint64 len) override {
-    qint64 done = 0;
-    while (done < len) {
-      const ssize_t n = ::write(Fd, data + done, static_cast<size_t>(len - done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        LastError = errno;
-        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
-        return -1;
-      }
-      done += n;
+qint64 DescriptorDevice::writeData(const char* data, qint64 len) {
+  qint64 done = 0;
+  while (done < len) {
+    const ssize_t n = Fd < 0 ? -1 : ::write(Fd, data + done, static_cast<size_t>(len - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = Fd < 0 ? EBADF : n < 0 ? errno : ENOSPC;
+      if (FirstError == 0) FirstError = err;
+      setErrorString(QString::fromLocal8Bit(std::strerror(err)));
+      return -1;
     }
-    return done;
+    done += n;
   }
-
- private:
-  int Fd;
-};
+  return done;
+}
 
 QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
@@ -80,7 +67,7 @@ bool SafeFile::fail(int err) {
 }
 
 bool SafeFile::failWith(int err) {
-  if (err == 0) err = File && File->LastError ? File->LastError : EIO;
+  if (err == 0) err = File && File->firstError() ? File->firstError() : EIO;
   return fail(err);
 }
 
@@ -108,26 +95,26 @@ bool SafeFile::open() {
     TempPath.clear();
     return fail(EEXIST);
   }
-  File = std::make_unique<Device>(Fd);
+  File = std::make_unique<DescriptorDevice>(Fd);
   File->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   return true;
 }
 
 QIODevice& SafeFile::device() {
-  if (!File) File = std::make_unique<Device>(-1);  // never opened: every write fails
+  if (!File) File = std::make_unique<DescriptorDevice>(-1);  // never opened: every write fails
   return *File;
 }
 
 bool SafeFile::write(const QByteArray& bytes) {
   if (Fd < 0 || Finished) return false;
-  if (File->write(bytes) != bytes.size()) return fail(File->LastError ? File->LastError : EIO);
+  if (File->write(bytes) != bytes.size()) return fail(File->firstError() ? File->firstError() : EIO);
   return true;
 }
 
 bool SafeFile::finish() {
   if (Finished) return Error.isEmpty();
   if (Fd < 0) return fail(EBADF);
-  if (File && File->LastError) return fail(File->LastError);  // a writer that did not look at a result
+  if (File && File->firstError()) return fail(File->firstError());  // a writer that did not look at a result
   if (File) File->close();
   if (::fsync(Fd) != 0 && errno != EINVAL) return fail(errno);  // EINVAL: a file system without sync
   const int fd = Fd;

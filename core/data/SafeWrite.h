@@ -20,6 +20,26 @@ struct WriteResult {
   explicit operator bool() const { return ok; }
 };
 
+// A write-only device over an open file descriptor (not owned): every write
+// goes out whole or fails with the system's reason, and the first failure is
+// kept, so a writer that ignores the results of its writes (a PDF or image
+// encoder) cannot hide a full disk. A plain QFile reports a short write on a
+// full disk as a count, not as an error.
+class DescriptorDevice : public QIODevice {
+ public:
+  explicit DescriptorDevice(int fd) : Fd(fd) {}
+  // errno of the first write that failed; 0 when every write went out.
+  int firstError() const { return FirstError; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 len) override;
+
+ private:
+  int Fd;
+  int FirstError = 0;
+};
+
 // Mode of a new file when no regular file stands at the target (an existing
 // regular file keeps its permission bits). The umask applies.
 inline constexpr mode_t kNewFileMode = 0644;
@@ -65,8 +85,7 @@ class SafeFile {
   QString TempPath;
   mode_t Mode;
   int Fd = -1;
-  class Device;
-  std::unique_ptr<Device> File;
+  std::unique_ptr<DescriptorDevice> File;
   bool Finished = false;
   bool Committed = false;
   QString Error;

@@ -1,9 +1,17 @@
 #include "core/export/AtomicFile.h"
 
+#include "core/data/SafeWrite.h"
+
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -16,15 +24,52 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The temporaries this process has open, for a signal handler to remove: fixed
+// slots, so that the handler neither allocates nor follows a pointer freed under it.
+struct TemporarySlot {
+  std::atomic<bool> taken{false};
+  std::atomic<bool> filled{false};  // the path is whole
+  char path[4096];
+};
+std::array<TemporarySlot, 16> openTemporaries;
+
+int rememberTemporary(const QByteArray& path) {
+  if (path.size() >= qsizetype(sizeof openTemporaries[0].path)) return -1;
+  for (size_t i = 0; i < openTemporaries.size(); ++i) {
+    TemporarySlot& slot = openTemporaries[i];
+    bool expected = false;
+    if (!slot.taken.compare_exchange_strong(expected, true)) continue;
+    std::memcpy(slot.path, path.constData(), static_cast<size_t>(path.size()) + 1);
+    slot.filled.store(true);
+    return static_cast<int>(i);
+  }
+  return -1;  // more than the slots at once: that one is not removed on a signal
+}
+
+void forgetTemporary(int slot) {
+  if (slot < 0) return;
+  openTemporaries[static_cast<size_t>(slot)].filled.store(false);
+  openTemporaries[static_cast<size_t>(slot)].taken.store(false);
+}
+
+void onEndingSignal(int signal) {
+  for (TemporarySlot& slot : openTemporaries)
+    if (slot.filled.load()) ::unlink(slot.path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 // A named file beside the target, created new (O_EXCL: never an existing file
 // or a link planted at the name) with the mode any new file gets. A named file
 // rather than an unnamed O_TMPFILE one: linking that into the folder goes
-// through the file system's orphan list, one lock for all parallel jobs.
+// through the file system's orphan list, one lock for all parallel jobs. The
+// name is the one the project's other safe writes use: a leading dot, the
+// target's name, a random tail and ".tmp".
 int createTemporary(const QString& target, QByteArray& temporaryPath, int& error) {
   const QFileInfo info(target);
   const QByteArray stem = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    temporaryPath = stem + QByteArray::number(QRandomGenerator::global()->generate64(), 36).left(8) + ".tmp";
     const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return fd;
     error = errno;
@@ -48,8 +93,10 @@ bool writeAll(int fd, const char* at, qsizetype left, int& error) {
 }
 
 // Creates the temporary file beside the target, lets `fill` write it through its
-// descriptor and renames it over the target: rename() replaces the directory
-// entry, a symbolic link included, in one step. A failed file is removed.
+// descriptor, syncs it and renames it over the target: rename() replaces the
+// directory entry, a symbolic link included, in one step. Without the sync a
+// power cut after the rename could leave the name on an empty file, the old
+// file gone. A failed file is removed.
 bool writeThroughTemporary(const QString& target, const std::function<bool(int fd, const QString&, QString*)>& fill,
                            QString* reason) {
   const auto fail = [&](const QString& why) {
@@ -60,8 +107,10 @@ bool writeThroughTemporary(const QString& target, const std::function<bool(int f
   int error = 0;
   const int fd = createTemporary(target, temporaryPath, error);
   if (fd < 0) return fail(systemError(error));
+  const int slot = rememberTemporary(temporaryPath);
   const auto discard = [&](const QString& why) {
     ::unlink(temporaryPath.constData());
+    forgetTemporary(slot);
     return fail(why);
   };
   QString why;
@@ -69,9 +118,15 @@ bool writeThroughTemporary(const QString& target, const std::function<bool(int f
     ::close(fd);
     return discard(why);
   }
+  if (::fsync(fd) != 0 && errno != EINVAL) {  // EINVAL: a file system without sync
+    const int err = errno;
+    ::close(fd);
+    return discard(systemError(err));
+  }
   if (::close(fd) != 0) return discard(systemError(errno));
   if (std::rename(temporaryPath.constData(), QFile::encodeName(QFileInfo(target).absoluteFilePath()).constData()) != 0)
     return discard(systemError(errno));
+  forgetTemporary(slot);
   return true;
 }
 
@@ -110,6 +165,61 @@ bool writeAtomically(const QString& target, const StreamProducer& produce, QStri
         return false;
       },
       reason);
+}
+
+bool writeAtomically(const QString& target, const DeviceProducer& produce, QString* reason) {
+  return writeThroughTemporary(
+      target,
+      [&produce](int fd, const QString&, QString* why) {
+        DescriptorDevice device(fd);
+        device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const bool produced = produce(device, why);
+        device.close();
+        if (device.firstError() != 0) {
+          *why = systemError(device.firstError());
+          return false;
+        }
+        if (!produced && why->isEmpty()) *why = systemError(EIO);
+        return produced;
+      },
+      reason);
+}
+
+bool isTemporaryName(const QString& fileName) {
+  static const QRegularExpression form(QStringLiteral("^\\..+\\.[0-9a-z]{1,8}\\.tmp$"));
+  return form.match(fileName).hasMatch();
+}
+
+int removeStaleTemporaries(const QString& folder, qint64 maxAgeSeconds) {
+  const QDir dir(folder);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  int removed = 0;
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!isTemporaryName(entry.fileName()) || entry.isSymLink()) continue;
+    if (entry.lastModified().toUTC().secsTo(now) <= maxAgeSeconds) continue;  // may be another run's
+    if (::unlink(QFile::encodeName(entry.absoluteFilePath()).constData()) == 0) ++removed;
+  }
+  return removed;
+}
+
+void removeTemporariesOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = onEndingSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    // A signal the caller ignores (nohup) stays ignored.
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace exporter

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
 #include <malloc.h>
@@ -27,6 +28,10 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace exporter {
 
@@ -44,6 +49,8 @@ struct Request {
   QSize size{900, 700};
   bool quiet = false;
   bool worker = false;  // a child of a parallel run: paths on stdin, outcomes on stdout
+  qint64 parentPid = 0;  // a worker's parent, whose end ends the worker
+  int ascentSeconds = 300;  // how long a worker may take for one ascent before it is stopped
   ArchiveContext context;
 };
 
@@ -81,14 +88,30 @@ void addOptions(QCommandLineParser& parser) {
   QCommandLineOption worker(QStringLiteral("worker"), QStringLiteral("Internal: one job of a parallel run."));
   worker.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(worker);
+  QCommandLineOption parent(QStringLiteral("parent"), QStringLiteral("Internal: the process of a job's run."),
+                            QStringLiteral("PID"));
+  parent.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(parent);
+  QCommandLineOption limit(QStringLiteral("ascent-seconds"),
+                           QStringLiteral("Internal: the time a chart job may take for one ascent (default 300)."),
+                           QStringLiteral("S"));
+  limit.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(limit);
   parser.addPositionalArgument(QStringLiteral("FILE.EDT"), QStringLiteral("Ascents to export."),
                                QStringLiteral("[FILE.EDT ...]"));
 }
 
+const char* const exitStatusText =
+    "\nExit status:\n"
+    "  0  every ascent was exported.\n"
+    "  1  some ascent failed (each is named on stderr), a part of the archive could not be read, or no\n"
+    "     ascent lies in the range (\"no ascent to export\").\n"
+    "  2  a usage error, among them a range whose --to lies before its --from and an empty --out.\n";
+
 void printHelp(QCommandLineParser& parser, FILE* out) {
   QString help = parser.helpText();
   help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);  // our usage line replaces Qt's
-  std::fprintf(out, "%s\n%s", usageLine, qPrintable(help));
+  std::fprintf(out, "%s\n%s%s", usageLine, qPrintable(help), exitStatusText);
 }
 
 Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool chartsAvailable, FILE* out) {
@@ -164,6 +187,17 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
     }
     (std::strcmp(bound, "from") == 0 ? from : to) = t;
   }
+  if (from && to && *to < *from) {
+    p.error = QStringLiteral("the range ends before it starts: --to ") + parser.value(QStringLiteral("to")) +
+              QStringLiteral(" lies before --from ") + parser.value(QStringLiteral("from"));
+    return p;
+  }
+  // An empty folder name would be taken for the current folder by some calls
+  // and for no folder by others.
+  if (parser.isSet(QStringLiteral("out")) && parser.value(QStringLiteral("out")).isEmpty()) {
+    p.error = QStringLiteral("the output folder is empty: --out needs a folder");
+    return p;
+  }
 
   // The archive: the option, else the settings file, else the parent of the
   // folder the program was started in.
@@ -178,7 +212,16 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   r.context.hourShift = settings.hourShift;
   r.context.stationIndex = settings.stationIndex;
 
+  if (parser.isSet(QStringLiteral("ascent-seconds"))) {
+    bool ok = false;
+    r.ascentSeconds = parser.value(QStringLiteral("ascent-seconds")).toInt(&ok);
+    if (!ok || r.ascentSeconds < 1) {
+      p.error = QStringLiteral("bad time limit: ") + parser.value(QStringLiteral("ascent-seconds"));
+      return p;
+    }
+  }
   r.worker = parser.isSet(QStringLiteral("worker"));
+  r.parentPid = parser.value(QStringLiteral("parent")).toLongLong();
   if (r.worker) {  // the parent has chosen the ascents and checked the output folder
     r.outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
     p.request = std::move(r);
@@ -262,20 +305,24 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
 }
 
 QStringList workerArguments(const Request& r) {
-  return {QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--quiet"), QStringLiteral("--archive"),
+  return {QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--parent"),
+          QString::number(QCoreApplication::applicationPid()), QStringLiteral("--quiet"), QStringLiteral("--archive"),
           r.context.root, QStringLiteral("--format"), r.formats.join(QLatin1Char(',')), QStringLiteral("--out"), r.outDir,
           QStringLiteral("--size"), QStringLiteral("%1x%2").arg(r.size.width()).arg(r.size.height())};
 }
 
 // The parent's end of one job: the ascents go in one at a time, so the child
-// holds one ascent at most. A child that dies fails its ascent and is replaced.
+// holds one ascent at most. A child that dies fails its ascent and is replaced;
+// so is one that takes longer than the time limit for an ascent (a child that
+// waits for threads it cannot get would otherwise hold up the run for ever).
 class WorkerProcess {
  public:
-  explicit WorkerProcess(QStringList arguments) : arguments_(std::move(arguments)) {}
+  WorkerProcess(QStringList arguments, int ascentSeconds)
+      : arguments_(std::move(arguments)), ascentSeconds_(ascentSeconds) {}
   ~WorkerProcess() {
     if (!process_) return;
     process_->closeWriteChannel();
-    process_->waitForFinished(-1);
+    if (!process_->waitForFinished(ascentSeconds_ * 1000)) stop();
   }
   Outcome exportOne(const QString& file) {
     Outcome o;
@@ -285,11 +332,17 @@ class WorkerProcess {
       return o;
     }
     process_->write(encodeLine({QFileInfo(file).absoluteFilePath()}));
-    while (!process_->canReadLine() && process_->waitForReadyRead(-1)) {
+    const QDeadlineTimer deadline{qint64(ascentSeconds_) * 1000};
+    while (!process_->canReadLine() && !deadline.hasExpired() &&
+           process_->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
     }
     if (!process_->canReadLine()) {
-      process_.reset();
-      o.reason = file + QStringLiteral(": the export process ended unexpectedly");
+      const bool running = process_->state() == QProcess::Running;
+      stop();
+      o.reason = file + (running ? QStringLiteral(": the export of ascent %1 took longer than %2 s and was stopped")
+                                       .arg(o.name)
+                                       .arg(ascentSeconds_)
+                                 : QStringLiteral(": the export process ended unexpectedly"));
       return o;
     }
     const QStringList fields = decodeLine(process_->readLine());
@@ -308,12 +361,28 @@ class WorkerProcess {
     process_.reset();
     return false;
   }
+  // A child that is stopped ends at once: it gets SIGTERM, which removes its
+  // temporary files, then SIGKILL.
+  void stop() {
+    if (process_->state() != QProcess::NotRunning) {
+      process_->terminate();
+      if (!process_->waitForFinished(2000)) {
+        process_->kill();
+        process_->waitForFinished(-1);
+      }
+    }
+    process_.reset();
+  }
   QStringList arguments_;
+  int ascentSeconds_;
   std::unique_ptr<QProcess> process_;
 };
 
-// The child's side: one path per line in, one outcome per line out.
+// The child's side: one path per line in, one outcome per line out. It ends
+// with its parent: a parent killed takes its jobs along.
 int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (r.parentPid > 0 && getppid() != static_cast<pid_t>(r.parentPid)) return 1;  // the parent is gone already
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
   FolderListings listings;  // the archive as the run finds it, as in the parent's run
@@ -345,29 +414,22 @@ bool needsCharts(const QStringList& arguments) {
   return false;
 }
 
-bool isCommandLine(int argc, char** argv) {
-  if (argc < 2) return false;
-  for (const char* word : {"export", "--help", "-h", "--version", "-v", "-?", "--help-all"})
-    if (std::strcmp(argv[1], word) == 0) return true;
-  return false;
-}
-
-int runTopLevel(const QStringList& arguments, FILE* out) {
+int runTopLevel(const QStringList& arguments, const QString& commands, FILE* out) {
   if (arguments.value(1) == QLatin1String("--version") || arguments.value(1) == QLatin1String("-v")) {
     std::fprintf(out, "quorx-archive %s\n", QUORX_VERSION);
     return 0;
   }
   std::fprintf(out,
                "Usage: quorx-archive [DIR | FILE.EDT]\n"
-               "       quorx-archive export [options] [FILE.EDT ...]\n\n"
+               "       quorx-archive COMMAND [options] (quorx-archive COMMAND --help)\n\n"
                "Просмотр архива радиозондирования станции.\n\n"
                "Arguments:\n"
                "  DIR | FILE.EDT  Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), который открыть.\n\n"
-               "Commands:\n"
-               "  export          Export ascents to csv, json, nc and chart formats (quorx-archive export --help).\n\n"
+               "Commands:\n%s\n"
                "Options:\n"
                "  -h, --help      Displays this help.\n"
-               "  -v, --version   Displays version information.\n");
+               "  -v, --version   Displays version information.\n",
+               qPrintable(commands));
   return 0;
 }
 
@@ -376,9 +438,11 @@ bool isInside(const QString& path, const QString& folder) {
     // The deepest part that exists is resolved (links and all); the rest is kept as written.
     QString existing = QDir::cleanPath(QFileInfo(p).absoluteFilePath());
     QStringList rest;
-    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+    while (!QFileInfo::exists(existing)) {
+      const QString parent = QFileInfo(existing).path();
+      if (parent == existing) break;  // the top ("/", or "." for a path that is no path)
       rest.prepend(QFileInfo(existing).fileName());
-      existing = QFileInfo(existing).path();
+      existing = parent;
     }
     QString c = QFileInfo(existing).canonicalFilePath();
     if (c.isEmpty()) c = existing;
@@ -403,14 +467,21 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   // zeroed and unmapped again for every ascent of every job.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  // A run that is interrupted leaves no temporary file of its own.
+  removeTemporariesOnSignals();
   if (r.worker) return runWorker(r, charts, out);
+  const int count = static_cast<int>(r.files.size());
+  if (count == 0) {
+    // Told apart from "all done": a script sees that nothing matched.
+    std::fprintf(err, "quorx-archive export: no ascent to export\n");
+    return 1;
+  }
   if (!QDir().mkpath(r.outDir)) {
     printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
     return 2;
   }
-
-  const int count = static_cast<int>(r.files.size());
-  if (count == 0 && !r.quiet) std::fprintf(err, "quorx-archive export: no ascent to export\n");
+  // What a run that was killed (SIGKILL, a power cut) left behind.
+  removeStaleTemporaries(r.outDir);
   Progress progress(count, Progress::modeFor(r.quiet, err), err);
   std::vector<Outcome> outcomes(static_cast<size_t>(count));
 
@@ -467,7 +538,7 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     const QStringList childArgs = workerArguments(r);
     std::atomic<int> next{0};
     const auto work = [&] {
-      WorkerProcess child(childArgs);
+      WorkerProcess child(childArgs, r.ascentSeconds);
       for (int i = next++; i < count; i = next++)
         record(i, duplicate[static_cast<size_t>(i)] ? exportChecked(i, nullptr) : child.exportOne(r.files[i]));
     };
@@ -476,6 +547,8 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     for (std::thread& t : pool) t.join();
   }
 
+  // The renames into the folder are made durable once for the run.
+  syncFolder(r.outDir);
   bool allOk = true;
   for (const Outcome& o : outcomes) allOk = allOk && o.ok;
   return allOk ? 0 : 1;

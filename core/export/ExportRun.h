@@ -1,6 +1,7 @@
 #pragma once
 // The command-line export: options, the choice of ascents, the parallel run
-// and the exit status (0 all exported, 1 some failed, 2 a usage error).
+// and the exit status (0 all exported; 1 some failed, a part of the archive
+// could not be read, or nothing matched; 2 a usage error).
 
 #include "core/export/AscentSource.h"
 #include "core/analysis/SoundingAnalysis.h"
@@ -47,12 +48,9 @@ bool needsCharts(const QStringList& arguments);
 int runExport(const QStringList& arguments, const ExportSettings& settings, ChartWriter* charts,
               FILE* out = stdout, FILE* err = stderr);
 
-// `quorx-archive --help` / `--version` without the subcommand.
-int runTopLevel(const QStringList& arguments, FILE* out = stdout);
-
-// True when the program's command line asks for the command-line side (the
-// export subcommand, --help, --version) rather than the window.
-bool isCommandLine(int argc, char** argv);
+// `quorx-archive --help` / `--version` without a subcommand; commands: the
+// lines that list the subcommands.
+int runTopLevel(const QStringList& arguments, const QString& commands, FILE* out = stdout);
 
 // Whether path lies in or below folder; both are compared as canonical paths,
 // the part of path that does not exist yet taken as written.

@@ -46,7 +46,9 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 // The copy's side: indices from the shared counter, one answer line per index.
 [[noreturn]] void serve(std::atomic<int>* next, int count, int fd, const std::function<QStringList(int)>& work) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);  // a parent killed takes its copies along
+  // A parent killed takes its copies along; SIGTERM, so that a copy removes
+  // the temporary file it is writing.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (getppid() == 1) _exit(1);
   for (int i = next->fetch_add(1); i < count; i = next->fetch_add(1)) {
     QStringList fields = work(i);

@@ -50,8 +50,11 @@ void renderVector(QCustomPlot* chart, QCPPainter& painter, int width, int height
   chart->toPainter(&painter, width, height);
 }
 
-bool chartPdf(QCustomPlot* chart, const QString& title, const QString& path, QString* reason) {
-  QPdfWriter pdf(path);
+// The PDF goes to the device it is given, which records a failed write: the
+// writer itself ignores the results of its writes, and painter.end() is true
+// on a full disk.
+bool chartPdf(QCustomPlot* chart, const QString& title, QIODevice& device, QString* reason) {
+  QPdfWriter pdf(&device);
   pdf.setTitle(title);
   pdf.setCreator(QStringLiteral("quorx-archive"));
   pdf.setResolution(kPdfDpi);
@@ -153,35 +156,39 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
     for (const QString& format : formats) {
       bool ok = true;
       if (format == QLatin1String("png")) {
-        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return writePng(image(), path, why); },
-                             reason);
+        ok = writeAtomically(stem + format, DeviceProducer([&](QIODevice& device, QString* why) {
+          return writePng(image(), device, why);
+        }), reason);
       } else if (format == QLatin1String("bmp")) {
-        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) {
-          if (image().save(path, "BMP")) return true;
+        ok = writeAtomically(stem + format, DeviceProducer([&](QIODevice& device, QString* why) {
+          if (image().save(&device, "BMP")) return true;
           *why = QStringLiteral("cannot write the picture");
           return false;
-        }, reason);
+        }), reason);
       } else if (format == QLatin1String("svg")) {
         ok = writeAtomically(stem + format, ChartSvg(chart, title), reason);
       } else if (format == QLatin1String("emf")) {
         ok = writeAtomically(stem + format, ChartEmf(chart, title), reason);
       } else if (format == QLatin1String("pdf")) {
-        ok = writeAtomically(stem + format, [&](const QString& path, QString* why) { return chartPdf(chart, title, path, why); },
-                             reason);
+        ok = writeAtomically(stem + format, DeviceProducer([&](QIODevice& device, QString* why) {
+          return chartPdf(chart, title, device, why);
+        }), reason);
       }
       if (!ok) return false;
     }
   }
   if (formats.contains(QStringLiteral("report")))
     return writeAtomically(base + QStringLiteral("report.pdf"),
-                           [&](const QString& path, QString* why) { return writeReport(path, ascent, summary, context, why); },
+                           DeviceProducer([&](QIODevice& device, QString* why) {
+                             return writeReport(device, ascent, summary, context, why);
+                           }),
                            reason);
   return true;
 }
 
-bool ChartExport::writeReport(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
+bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const analysis::Summary& summary,
                               const ArchiveContext& context, QString* reason) {
-  QPdfWriter pdf(path);
+  QPdfWriter pdf(&device);
   pdf.setTitle(ascent.name);
   pdf.setCreator(QStringLiteral("quorx-archive"));
   pdf.setResolution(300);

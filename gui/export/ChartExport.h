@@ -5,6 +5,7 @@
 
 #include "core/export/ExportRun.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -29,7 +30,7 @@ class ChartExport : public ChartWriter {
   static const QStringList& chartNames();  // temp, wind, xy, z, tlm, crd
 
  private:
-  bool writeReport(const QString& path, const Ascent& ascent, const analysis::Summary& summary,
+  bool writeReport(QIODevice& device, const Ascent& ascent, const analysis::Summary& summary,
                    const ArchiveContext& context, QString* reason);
   struct Charts;
   std::unique_ptr<Charts> charts_;
