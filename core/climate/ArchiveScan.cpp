@@ -90,10 +90,10 @@ std::vector<Candidate> levelsFilesOf(const QString& folder, const Selection& sel
 // One month: its ascents from the cache where their files are unchanged, else
 // read; the cache file rewritten when anything changed.
 void walkMonth(MonthAscents& month, const Selection& selection, const ScanOptions& options, const QString& cacheFolder,
-               tBaseArray& levels, const std::atomic<bool>& stop) {
+               tBaseArray& levels, std::vector<char>& room, const std::atomic<bool>& stop) {
   const std::vector<Candidate> files = levelsFilesOf(month.folder, selection);
   MonthCache cache(cacheFolder, month.folder, options.grid);
-  if (!options.noCache) cache.read();
+  if (!options.noCache) cache.read(room);
   bool changed = false;
   std::vector<MonthCache::Entry> keep;  // the new content of the cache
   std::vector<AscentOnGrid> unwanted;   // cached ascents the selection does not take, kept
@@ -161,6 +161,10 @@ std::vector<MonthAscents> monthFolders(const QString& root, bool byYears, const 
   return months;
 }
 
+int jobsFor(const ScanOptions& options) {
+  return options.jobs > 0 ? options.jobs : std::clamp(QThread::idealThreadCount(), 1, MaxDefaultJobs);
+}
+
 ScanOutcome scanArchive(const QString& root, const Selection& selection, const ScanOptions& options,
                         const ProgressFunction& progress, const std::function<void(MonthAscents&)>& digest,
                         const std::function<void(MonthAscents&)>& merge) {
@@ -178,7 +182,7 @@ ScanOutcome scanArchive(const QString& root, const Selection& selection, const S
   const int total = int(months.size());
   outcome.months = total;
   const QString cacheFolder = options.cacheFolder.isEmpty() ? defaultCacheFolder() : options.cacheFolder;
-  const int jobs = std::clamp(options.jobs > 0 ? options.jobs : QThread::idealThreadCount(), 1, std::max(1, total));
+  const int jobs = std::clamp(jobsFor(options), 1, std::max(1, total));
   // Workers run at most this far ahead of the merge, which bounds the memory.
   const int ahead = 4 * jobs;
 
@@ -192,6 +196,7 @@ ScanOutcome scanArchive(const QString& root, const Selection& selection, const S
 
   const auto work = [&] {
     tBaseArray levels(1024, sizeof(tEdtLevel));
+    std::vector<char> room;  // the cache files' bytes, month after month
     for (;;) {
       const int i = next.fetch_add(1);
       if (i >= total) return;
@@ -201,7 +206,7 @@ ScanOutcome scanArchive(const QString& root, const Selection& selection, const S
       }
       if (stop.load()) return;
       try {
-        walkMonth(months[size_t(i)], selection, options, cacheFolder, levels, stop);
+        walkMonth(months[size_t(i)], selection, options, cacheFolder, levels, room, stop);
         if (digest) digest(months[size_t(i)]);
       } catch (const std::bad_alloc&) {
         std::lock_guard<std::mutex> hold(lock);

@@ -18,10 +18,16 @@ namespace climate {
 struct ScanOptions {
   Grid grid;
   bool byYears = false;  // the archive has year folders above the month folders
-  int jobs = 0;          // worker threads; 0: one per processor
+  int jobs = 0;          // worker threads; 0: one per processor, at most MaxDefaultJobs
   bool noCache = false;  // neither read nor write the cache
   QString cacheFolder;   // empty: defaultCacheFolder()
 };
+
+// A walk of small files is bound by the kernel's locks beyond this many threads,
+// which then only cost more.
+inline constexpr int MaxDefaultJobs = 8;
+// The threads a walk with these options uses.
+int jobsFor(const ScanOptions& options);
 
 // Reported once per month folder, in month order, on the calling thread.
 struct Progress {

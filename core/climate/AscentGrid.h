@@ -63,7 +63,10 @@ struct AscentOnGrid {
   float* column(Quantity q) { return values.data() + size_t(q) * size_t(heights); }
   float value(Quantity q, int k) const { return column(q)[k]; }
   // Speed from the interpolated components; NaN without wind.
-  float windSpeed(int k) const { return std::hypot(value(Quantity::WindU, k), value(Quantity::WindV, k)); }
+  float windSpeed(int k) const {
+    const float u = value(Quantity::WindU, k), v = value(Quantity::WindV, k);
+    return std::sqrt(u * u + v * v);
+  }
 };
 
 // The ascent's levels (file order) on the grid, with its tropopauses (those of the

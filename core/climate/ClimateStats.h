@@ -65,51 +65,69 @@ struct Climate {
 };
 
 // Linear between the order statistics (the k-th of n sorted values lies at
-// p = (k - 1) / (n - 1)); NaN for no values. Reorders `values`.
-double percentile(std::vector<float>& values, double p);
+// p = (k - 1) / (n - 1)); NaN for no values. The values must be numbers.
+double percentile(const std::vector<float>& values, double p);
+// Several at once (out[i] for ps[i]), in a few passes over the values.
+void percentiles(const std::vector<float>& values, const double* ps, int count, double* out);
 
-// Running sums over values in order (Welford), mergeable with later ones (Chan).
+// Running sums over values in order, about the first value (which keeps the sums
+// small, so the variance loses no precision), mergeable with later ones (Chan et al.).
 struct Moments {
   int count = 0;
-  double mean = 0;
-  double m2 = 0;
+  double shift = 0;
+  double sum = 0;    // of (x - shift)
+  double sumSq = 0;  // of (x - shift)^2
   void add(double x) {
+    if (count == 0) shift = x;
+    const double d = x - shift;
+    sum += d;
+    sumSq += d * d;
     ++count;
-    const double delta = x - mean;
-    mean += delta / count;
-    m2 += delta * (x - mean);
   }
   void merge(const Moments& later);
   ValueStats stats() const;
 };
 
-// Collects ascents one by one, or whole parts that are merged in their order, so
-// that the same ascents in the same parts give the same climate bit for bit
-// whatever the number of threads that made the parts.
+// Collects ascents one by one into parts (a month, as a rule), and whole parts
+// that are merged in their order. The parts are summed up only by finish(), one
+// height at a time on several threads, always in the same order: the same ascents
+// in the same parts give the same climate bit for bit, however many threads made
+// the parts.
 class ClimateAccumulator {
  public:
   explicit ClimateAccumulator(const Grid& grid);
   void add(const AscentOnGrid& ascent);
-  // Takes in the ascents of `later`, which all come after this one's.
+  // Room for this many more ascents in the last part.
+  void reserve(int ascents);
+  // Takes in the parts of `later`, whose ascents all come after this one's.
   void merge(ClimateAccumulator&& later);
   int ascents() const { return ascents_; }
-  // The statistics; the accumulator keeps its values.
-  void finish(Climate& climate, int jobs = 1) const;
+  // The statistics, on up to `jobs` threads; the values are used up (the
+  // accumulator is left empty).
+  void finish(Climate& climate, int jobs = 1);
 
  private:
   struct AtHeight {
     Moments temperature, dewPoint, humidity, windSpeed;
     double sumU = 0, sumV = 0;
-    std::vector<float> temperatures;  // for the percentiles
   };
   struct AtMark {
     Moments height, temperature;
   };
-  void addMark(AtMark& at, const Mark& mark, bool withTemperature);
+  // The ascents of a part; its temperatures (for the percentiles) are kept in one
+  // block, `room` values for each height: one allocation a part, not one a height.
+  struct Part {
+    std::vector<AtHeight> heights;
+    size_t room = 0;
+    std::vector<float> temperatures;  // height k's at [k * room, k * room + its count)
+    AtMark tropopause1, tropopause2, final;
+    void makeRoom(size_t ascents);
+  };
+  Part& last();
   Grid grid_;
   int ascents_ = 0;
-  std::vector<AtHeight> heights_;
-  AtMark tropopause1_, tropopause2_, final_;
+  int ascentsInLast_ = 0;  // of the last part
+  std::vector<Part> parts_;
 };
 
 // Direction the wind blows from (degrees, 0..360) of the components east and north.

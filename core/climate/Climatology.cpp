@@ -9,8 +9,6 @@ namespace climate {
 
 namespace {
 
-int jobsOf(const ScanOptions& options) { return options.jobs > 0 ? options.jobs : QThread::idealThreadCount(); }
-
 double difference(double value, double mean) { return std::isnan(value) || std::isnan(mean) ? NoStat : value - mean; }
 
 double zOf(double value, const ValueStats& s) {
@@ -44,6 +42,7 @@ ClimateRun computeClimate(const QString& archiveRoot, const Selection& selection
   // Each month is folded on its worker; the parts are merged in month order.
   const auto digest = [&](MonthAscents& month) {
     auto part = std::make_shared<ClimateAccumulator>(options.grid);
+    part->reserve(int(month.ascents.size()));
     for (const AscentOnGrid& a : month.ascents) part->add(a);
     month.ascents.clear();
     month.digest = part;
@@ -56,7 +55,7 @@ ClimateRun computeClimate(const QString& archiveRoot, const Selection& selection
   run.error = outcome.error;
   run.cancelled = outcome.cancelled;
   run.climate.selection = selection;
-  if (outcome.ok()) total.finish(run.climate, jobsOf(options));
+  if (outcome.ok()) total.finish(run.climate, jobsFor(options));
   else run.climate.grid = options.grid;
   return run;
 }
@@ -195,7 +194,7 @@ SectionRun computeSection(const QString& archiveRoot, const Selection& selection
   std::array<Climate, 12> means;
   for (size_t m = 0; m < 12; ++m)
     if (climates[m]) {
-      climates[m]->finish(means[m], jobsOf(options));
+      climates[m]->finish(means[m], jobsFor(options));
       section.anomalyAscents += means[m].ascents;
     }
   for (SectionColumn& c : section.columns) {

@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace climate {
 
 namespace {
@@ -40,16 +45,29 @@ static_assert(sizeof(EntryHead) == 48);
 
 qsizetype padded(qsizetype n) { return (n + 7) & ~qsizetype(7); }
 
-// A 64-bit hash of the bytes, eight at a time (the length is a multiple of 8).
+// A 64-bit hash of the bytes (a multiple of 8 long), four words at a time in
+// separate lanes: a month's file is hashed at the speed it is copied.
 uint64_t hashOf(const char* data, qsizetype n) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(n);
-  for (qsizetype i = 0; i + 8 <= n; i += 8) {
+  constexpr uint64_t M = 0xFF51AFD7ED558CCDull;
+  uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ uint64_t(n), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                      0x27D4EB2F165667C5ull};
+  qsizetype i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int j = 0; j < 4; ++j) {
+      uint64_t w;
+      std::memcpy(&w, data + i + 8 * j, 8);
+      lane[j] = (lane[j] ^ w) * M;
+      lane[j] ^= lane[j] >> 29;
+    }
+  for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
+    lane[0] = (lane[0] ^ w) * M;
+    lane[0] ^= lane[0] >> 29;
   }
-  return h;
+  uint64_t h = lane[0];
+  for (int j = 1; j < 4; ++j) h = (h ^ lane[j]) * M;
+  return h ^ (h >> 32);
 }
 
 qsizetype entryBytes(int heights) { return qsizetype(sizeof(EntryHead)) + qsizetype(QuantityCount) * heights * 4; }
@@ -71,20 +89,36 @@ MonthCache::MonthCache(const QString& cacheFolder, const QString& monthFolder, c
                                           .arg(grid.topGpm));
 }
 
-bool MonthCache::read() {
-  bytes_.clear();
+bool MonthCache::read(std::vector<char>& room) {
   index_.clear();
-  QFile f(file_);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray bytes = f.readAll();
+  bytes_ = nullptr;
+  size_ = 0;
+  // Into the caller's room, which serves month after month: a fresh buffer of this
+  // size would be mapped and unmapped each time, and that stops every thread of
+  // the process for a moment.
+  const int fd = ::open(QFile::encodeName(file_).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  qsizetype got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (qsizetype(1) << 31)) {
+    if (room.size() < size_t(st.st_size) + 1) room.resize(size_t(st.st_size) + 1);
+    // One byte more than the file: a file that grew meanwhile shows as damaged.
+    for (ssize_t r; got < qsizetype(room.size()) && (r = ::read(fd, room.data() + got, room.size() - size_t(got))) != 0;) {
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) break;
+      got += r;
+    }
+  }
+  ::close(fd);
+  const char* bytes = room.data();
   const auto damaged = [&] {
-    bytes_.clear();
     index_.clear();
     return false;
   };
-  if (bytes.size() < qsizetype(sizeof(Header) + 8)) return damaged();
+  if (got != qsizetype(st.st_size)) return damaged();
+  if (got < qsizetype(sizeof(Header) + 8)) return damaged();
   Header h;
-  std::memcpy(&h, bytes.constData(), sizeof h);
+  std::memcpy(&h, bytes, sizeof h);
   const QByteArray folder = QFile::encodeName(folder_);
   const int heights = grid_.size();
   if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version || h.stepGpm != grid_.stepGpm ||
@@ -92,16 +126,18 @@ bool MonthCache::read() {
     return damaged();
   const qsizetype start = qsizetype(sizeof h) + padded(folder.size());
   const qsizetype expected = start + qsizetype(h.entries) * entryBytes(heights) + 8;
-  if (bytes.size() != expected) return damaged();
-  if (std::memcmp(bytes.constData() + sizeof h, folder.constData(), size_t(folder.size())) != 0) return damaged();
+  if (got != expected) return damaged();
+  if (std::memcmp(bytes + sizeof h, folder.constData(), size_t(folder.size())) != 0) return damaged();
   uint64_t stored;
-  std::memcpy(&stored, bytes.constData() + expected - 8, 8);
-  if (hashOf(bytes.constData(), expected - 8) != stored) return damaged();
-  bytes_ = std::move(bytes);
+  std::memcpy(&stored, bytes + expected - 8, 8);
+  if (hashOf(bytes, expected - 8) != stored) return damaged();
+  bytes_ = bytes;
+  size_ = got;
+  index_.reserve(qsizetype(h.entries));
   for (uint32_t i = 0; i < h.entries; ++i) {
     const qsizetype at = start + qsizetype(i) * entryBytes(heights);
     EntryHead e;
-    std::memcpy(&e, bytes_.constData() + at, sizeof e);
+    std::memcpy(&e, bytes_ + at, sizeof e);
     index_.insert(QString::fromLatin1(e.name, 8), Slot{FileKey{e.size, e.mtimeNs}, at});
   }
   return true;
@@ -116,13 +152,13 @@ std::optional<AscentOnGrid> MonthCache::find(const QString& name, const FileKey&
   const auto it = index_.constFind(name);
   if (it == index_.constEnd() || !(it->key == key)) return std::nullopt;
   EntryHead e;
-  std::memcpy(&e, bytes_.constData() + it->offset, sizeof e);
+  std::memcpy(&e, bytes_ + it->offset, sizeof e);
   AscentOnGrid a;
   a.name = name;
   a.term = termOfName(name);
   a.heights = grid_.size();
   a.values.resize(size_t(QuantityCount) * size_t(a.heights));
-  std::memcpy(a.values.data(), bytes_.constData() + it->offset + qsizetype(sizeof e), a.values.size() * sizeof(float));
+  std::memcpy(a.values.data(), bytes_ + it->offset + qsizetype(sizeof e), a.values.size() * sizeof(float));
   a.tropopause1 = Mark{e.marks[0], e.marks[1]};
   a.tropopause2 = Mark{e.marks[2], e.marks[3]};
   a.finalHeightGpm = e.marks[4];

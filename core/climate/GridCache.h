@@ -32,8 +32,10 @@ class MonthCache {
 
   // The cache file of this month folder and grid.
   QString fileName() const { return file_; }
-  // Reads the file in one go; false (and empty) when it is missing or damaged.
-  bool read();
+  // Reads the file in one go into `room` (kept by the caller for the next month,
+  // and needed as long as this cache is); false (and empty) when the file is
+  // missing or damaged.
+  bool read(std::vector<char>& room);
   // The ascent of this name when its file is still the one it was made from.
   std::optional<AscentOnGrid> find(const QString& name, const FileKey& key) const;
   bool has(const QString& name, const FileKey& key) const;
@@ -56,7 +58,8 @@ class MonthCache {
   QString file_;
   QString folder_;
   Grid grid_;
-  QByteArray bytes_;
+  const char* bytes_ = nullptr;  // in the caller's room
+  qsizetype size_ = 0;
   QHash<QString, Slot> index_;
 };
 
