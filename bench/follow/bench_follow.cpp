@@ -6,6 +6,7 @@
 #include "tools/demo/DemoModel.h"
 #include "gui/charts/arcchart.h"
 #include "gui/charts/Chart.h"
+#include "gui/follow/FollowCharts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,11 +76,11 @@ struct Followed {
     levels.read();
     tlm.read();
     crd.read();
-    Plots.ClearPrimaryLevelsKeepingZoom();
-    Plots.ClearTelemetryKeepingZoom();
-    Plots.ClearCoordinatesKeepingZoom();
-    Plots.AppendLevels(levels.records(), 0, levels.lastWind());
-    Plots.AppendRawData(tlm.records(), 0, crd.records(), 0);
+    clearPrimaryLevelsKeepingZoom(Plots);
+    clearTelemetryKeepingZoom(Plots);
+    clearCoordinatesKeepingZoom(Plots);
+    appendLevels(Plots, levels.records(), 0, levels.lastWind());
+    appendRawData(Plots, tlm.records(), 0, crd.records(), 0);
   }
 };
 
@@ -100,8 +101,8 @@ void BM_FollowStep(benchmark::State& state) {
     const AppendReader::Result l = followed.levels.read();
     const AppendReader::Result t = followed.tlm.read();
     const AppendReader::Result c = followed.crd.read();
-    Plots.AppendLevels(followed.levels.records(), l.firstNew, followed.levels.lastWind());
-    Plots.AppendRawData(followed.tlm.records(), t.firstNew, followed.crd.records(), c.firstNew);
+    appendLevels(Plots, followed.levels.records(), l.firstNew, followed.levels.lastWind());
+    appendRawData(Plots, followed.tlm.records(), t.firstNew, followed.crd.records(), c.firstNew);
   }
   state.counters["levels"] = double(Plots.srTemp->Count());
 }

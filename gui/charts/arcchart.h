@@ -131,22 +131,14 @@ class ChartSet {
   bool AnalysisVisible(AnalysisMarks marks) const { return AnalysisShown_[int(marks)]; }
   // The lines, bands and labels of one kind of mark, in the order they were made.
   QList<QCPAbstractItem*> AnalysisItems(AnalysisMarks marks) const;
-  // ---- continuing an ascent in progress (the charts are not redrawn; see Refresh) ----
-  // Levels [from, Count) of `levels`, which holds the whole ascent so far, after
-  // the levels [0, from) already shown; the wind series catch up to lastWind.
-  // The array is left as it is, and so is the zoom.
-  void AppendLevels(const tBaseArray& levels, int from, int lastWind);
-  // The raw records from the given indexes on, after those already shown.
-  void AppendRawData(const tBaseArray& telemetry, int telemetryFrom, const tBaseArray& coordinates,
-                     int coordinatesFrom);
-  // The primary's level series, the telemetry or the coordinate series emptied; the zoom stays.
-  void ClearPrimaryLevelsKeepingZoom();
-  void ClearTelemetryKeepingZoom();
-  void ClearCoordinatesKeepingZoom();
-
   void SetXYMarksVisible(bool visible);  // the switch "Метки на траектории"
   bool XYMarksShown() const { return MarksVisible_; }
   QList<QCPItemText*> XYMarkLabels() const;  // the time labels of srXYMarks, one per point, in order
+  // A time label of srXYMarks at (x, y); labels are made when their chart is
+  // first laid out or they are asked for (the trajectory is seldom on view when
+  // an ascent opens). RemoveLabels removes them all.
+  void AddLabel(double x, double y, const QString& text);
+  void RemoveLabels();
 
   // Redraws a chart, rescaled to its data unless the user zoomed it.
   static void Refresh(Chart* chart);
@@ -154,11 +146,7 @@ class ChartSet {
  private:
   struct LevelTargets;
   void PlotLevelArray(tBaseArray& levels, int lastWind, const LevelTargets& to);
-  // Labels are made when their chart is first laid out or they are asked for:
-  // the trajectory is seldom on view when an ascent opens.
-  void AddLabel(double x, double y, const QString& text);
   void MakePendingLabels();
-  void RemoveLabels();
   void RefreshLevelCharts();
   void UndoLevelZoom();
 

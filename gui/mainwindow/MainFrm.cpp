@@ -1,7 +1,8 @@
 #include "gui/mainwindow/MainFrm.h"
 
 #include "gui/mainwindow/AnalysisView.h"
-#include "gui/mainwindow/AscentFollow.h"
+#include "core/follow/AscentFollower.h"
+#include "gui/follow/FollowView.h"
 #include "core/delivery/MailSend.h"
 #include "gui/mainwindow/StartupStyle.h"
 #include "gui/mainwindow/about.h"
@@ -606,7 +607,8 @@ void TfmMainFrm::findArchiveRoot() {
 void TfmMainFrm::FormClose() {
   if (Closed_) return;
   Closed_ = true;
-  if (Follow_) Follow_->shutDown();
+  if (Follower_) Follower_->shutDown();
+  if (FollowView_) FollowView_->shutDown();
   Charts.FreeSeries();
   State.clear();
 }
@@ -615,6 +617,17 @@ void TfmMainFrm::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
 }
+void TfmMainFrm::setUpFollowing() {
+  Follower_ = std::make_unique<AscentFollower>(State, [this] { return Seam.Now(); });
+  Follower_->setProtocolReader([this](const QString& path) { return readProtocolPage(path); });
+  FollowView_ = new FollowView(*Follower_, Ui_.PageControlTU, Charts, statusBar(), Ui_.idFollow, this);
+  Ui_.followStatus = FollowView_->statusLabel();
+  // Off until an ascent is opened: the rule or the user turns it on.
+  Ui_.idFollow->setChecked(false);
+}
+
+void TfmMainFrm::idFollowClick() { Follower_->toggleByUser(); }
+
 
 void TfmMainFrm::BringToFront() {
   if (isMinimized()) showNormal();

@@ -16,8 +16,9 @@
 #include <optional>
 #include <stdexcept>
 
-class AscentFollow;
+class AscentFollower;
 class ArchiveCalendar;
+class FollowView;
 class QAction;
 class QLabel;
 class QListWidget;
@@ -118,7 +119,7 @@ struct MainWindowUi {
   QAction* idQualityMarks = nullptr;
   QAction* idReadout = nullptr;
   QAction* idAbout = nullptr;
-  QAction* idFollow = nullptr;    // "Следить за выпуском" (AscentFollow)
+  QAction* idFollow = nullptr;    // "Следить за выпуском" (following, gui/follow/)
   QAction* idCalendar = nullptr;  // "Календарь архива"
   // ---- status bar ----
   QLabel* followStatus = nullptr;  // what following the ascent last read
@@ -218,9 +219,10 @@ class TfmMainFrm : public QMainWindow, public ArchiveSettings {
   void openSecondaryFile(const QString& path);
   // The primary's protocol page read again from resPath; false when it cannot be read.
   bool readProtocolPage(const QString& resPath);
-  // ---- following an ascent in progress (MainFrm_Follow.cpp) ----
-  AscentFollow& follow() { return *Follow_; }
-  ArchiveCalendar* calendar() const;  // the calendar window once opened, else null
+  // ---- following an ascent in progress: what it reads and decides, and what it shows ----
+  AscentFollower& follower() { return *Follower_; }
+  FollowView& followView() { return *FollowView_; }
+  ArchiveCalendar* calendar() const { return Calendar_; }  // the calendar window once opened, else null
 
  public slots:
   // ---- opening, reloading and clearing (MainFrm_Open.cpp) ----
@@ -258,8 +260,8 @@ class TfmMainFrm : public QMainWindow, public ArchiveSettings {
   void idMaxWindClick();
   void idQualityMarksClick();
   void idReadoutClick();
-  void idFollowClick();    // MainFrm_Follow.cpp
-  void idCalendarClick();  // MainFrm_Follow.cpp
+  void idFollowClick();
+  void idCalendarClick();  // MainFrm_Calendar.cpp
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -305,11 +307,12 @@ class TfmMainFrm : public QMainWindow, public ArchiveSettings {
 
   WindowStart Start_;
   QString ArchiveProblem_;
-  void setUpFollowing();  // MainFrm_Follow.cpp
+  void setUpFollowing();
 
   MainWindowUi Ui_;
-  AscentFollow* Follow_ = nullptr;       // a child of the window
-  QWidget* Calendar_ = nullptr;          // the one calendar window, a child of the window
+  std::unique_ptr<AscentFollower> Follower_;
+  FollowView* FollowView_ = nullptr;     // a child of the window
+  ArchiveCalendar* Calendar_ = nullptr;  // the one calendar window, a child of the window
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;
   std::unique_ptr<AnalysisView> Analysis_;

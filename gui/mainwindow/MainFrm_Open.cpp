@@ -1,8 +1,9 @@
 // Opening, reloading and clearing ascents.
 #include "gui/mainwindow/MainFrm.h"
 
-#include "gui/mainwindow/AscentFollow.h"
 #include "core/follow/AppendReader.h"
+#include "core/follow/AscentFollower.h"
+#include "gui/follow/FollowView.h"
 #include "core/delivery/Notes.h"
 #include "gui/selection/SelTermFrm.h"
 #include "resources/rs_data.h"
@@ -193,7 +194,7 @@ void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   Charts.ClearLevelCharts();
   Charts.ClearSecondaryCharts();
   analysePrimary();  // before the plot clears the levels
-  Follow_->drawnLevels(State.PrimaryLevels, State.PrimaryLastWind, State.PrimaryTaken);
+  Follower_->drawnLevels(State.PrimaryLevels, State.PrimaryLastWind, State.PrimaryTaken);
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The first ascent makes the ascent pages and commands available.
   if (mode == smPrimaryFirst) SetPrimaryLoaded();
@@ -268,7 +269,7 @@ QString TfmMainFrm::findCoordinates(FolderListings& listings) {
 
 bool TfmMainFrm::plotPrimaryRaw() {
   if (!RawArraysHoldData(State)) return false;
-  Follow_->drawnRaw(State.TlmRecords, State.TlmTaken, State.CrdRecords, State.CrdTaken);
+  Follower_->drawnRaw(State.TlmRecords, State.TlmTaken, State.CrdRecords, State.CrdTaken);
   Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   SetRawLoaded(true);
   const bool apart = ChangeExt(State.TlmPath, QString()) != ChangeExt(State.CrdPath, QString());
@@ -310,7 +311,7 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
     return false;
   }
   // Following starts on the files as the command leaves them, whichever way it ends.
-  const auto follow = qScopeGuard([this] { Follow_->primaryOpened(); });
+  const auto follow = qScopeGuard([this] { Follower_->primaryOpened(Commands_.rawLoaded); });
   showNewPrimary(path, mode);
   locatePrimaryInArchive();
   markPrimaryNotes();
@@ -440,8 +441,8 @@ void TfmMainFrm::idReloadClick(QAction* Sender) {
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The status line says so, after following (which shows its own line) started over.
   const auto sayPartial = qScopeGuard([this, partial, whole] {
-    Follow_->primaryReloaded();
-    if (*partial > 0) Follow_->showStatus(rsReloadPartial.arg(whole));
+    Follower_->primaryReloaded(Commands_.rawLoaded);
+    if (*partial > 0) FollowView_->showStatus(rsReloadPartial.arg(whole));
   });
 
   Ui_.lbPrim->clear();
@@ -470,7 +471,7 @@ void TfmMainFrm::idReloadRawClick(QAction* Sender) {
     Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
   }
   ClearRawArrays(State);
-  Follow_->primaryReloaded();
+  Follower_->primaryReloaded(Commands_.rawLoaded);
 }
 
 bool TfmMainFrm::readProtocolPage(const QString& resPath) {

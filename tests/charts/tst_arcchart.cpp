@@ -4,6 +4,7 @@
 #include "gui/charts/arcchart.h"
 #include "core/data/arcdata.h"
 #include "gui/charts/Chart.h"
+#include "gui/follow/FollowCharts.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -613,7 +614,7 @@ class TestArcChart : public QObject {
       const tTlmRecord r = Tlm(i);
       grown.AppendItem(&r);
     }
-    set.AppendRawData(grown, 5, noCoordinates, 0);
+    appendRawData(set, grown, 5, noCoordinates, 0);
     QVERIFY(!set.srTlm1->Pending());
     QCOMPARE(set.srTlm1->Count(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -641,7 +642,7 @@ class TestArcChart : public QObject {
     set.ClearRawCharts();
     set.PlotRawData(st.TlmRecords, st.CrdRecords);
     QVERIFY(set.srTlm2->Pending());
-    set.ClearTelemetryKeepingZoom();
+    clearTelemetryKeepingZoom(set);
     QVERIFY(!set.srTlm2->Pending());
     QCOMPARE(set.srTlm2->Count(), 0);
 

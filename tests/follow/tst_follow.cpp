@@ -1,7 +1,8 @@
 // Following an ascent in progress on the main window, the reload of a file
 // still being written, and the archive calendar opened from the menu.
 #include "gui/calendar/ArchiveCalendar.h"
-#include "gui/mainwindow/AscentFollow.h"
+#include "core/follow/AscentFollower.h"
+#include "gui/follow/FollowView.h"
 #include "tests/data/DataFixtures.h"
 #include "gui/mainwindow/MainFrm.h"
 #include "tests/common/WindowFixture.h"
@@ -130,7 +131,7 @@ class TestFollow : public QObject {
     QCOMPARE(w.windowTitle(), rsMainCaption + QStringLiteral("-05031512(05031514)"));
     QVERIFY(w.ui().idFollow->isCheckable());
     QCOMPARE(w.ui().idFollow->isChecked(), on);
-    QCOMPARE(w.follow().isOn(), on);
+    QCOMPARE(w.follower().isOn(), on);
     QCOMPARE(w.ui().followStatus, w.statusBar()->findChild<QLabel*>(QStringLiteral("followStatus")));
     QCOMPARE(Status(w), on ? Updated(10) : QString());
     QCOMPARE(w.Charts.srTemp->Count(), 10);  // drawn once, following or not
@@ -142,19 +143,19 @@ class TestFollow : public QObject {
     Put(QStringLiteral("05031512"), 10, 20, 30);
     Put(QStringLiteral("05031500"), 8, 20, 30);
     TfmMainFrm& w = OpenFollowed(5);
-    QVERIFY(w.follow().isOn());
+    QVERIFY(w.follower().isOn());
     w.ui().idFollow->trigger();
     QVERIFY(!w.ui().idFollow->isChecked());
-    QVERIFY(!w.follow().isOn());
+    QVERIFY(!w.follower().isOn());
     QCOMPARE(Status(w), QString());
     w.openPrimaryFile(Edt(QStringLiteral("05031500")), smPrimary);  // changed just now, too
     QVERIFY(!w.ui().idFollow->isChecked());
     w.ui().idFollow->trigger();
-    QVERIFY(w.follow().isOn());
+    QVERIFY(w.follower().isOn());
     Seam.Clock = Seam.Clock.addDays(3);  // an old ascent
     w.openPrimaryFile(Edt(), smPrimary);
     QVERIFY(w.ui().idFollow->isChecked());
-    QVERIFY(w.follow().isOn());
+    QVERIFY(w.follower().isOn());
     QCOMPARE(Status(w), Updated(10));
   }
 
@@ -165,7 +166,7 @@ class TestFollow : public QObject {
     int levels = 10, tlm = 20, crd = 40;
     Put(QStringLiteral("05031512"), levels, tlm, crd);
     TfmMainFrm& w = OpenFollowed();
-    QVERIFY(w.follow().isOn());
+    QVERIFY(w.follower().isOn());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetActivePage(w.ui().tsTemp);
@@ -187,7 +188,7 @@ class TestFollow : public QObject {
       tlm += 60;
       crd += 60;
       Seam.Clock = Seam.Clock.addSecs(7);
-      w.follow().checkNow();
+      w.follower().checkNow();
 
       const QList<QPointF> shown = Points(w.Charts.srTemp);
       QCOMPARE(shown.size(), levels);
@@ -253,7 +254,7 @@ class TestFollow : public QObject {
     QCOMPARE(w.Charts.srTemp->Count(), 30);
 
     QVERIFY(WriteWhole(Edt(), EdtHeader() + Levels(0, 12)));
-    w.follow().checkNow();
+    w.follower().checkNow();
     QCOMPARE(w.Charts.srTemp->Count(), 12);
     QCOMPARE(w.Charts.srWindDir->Count(), 12);
     QCOMPARE(Status(w), Updated(12));
@@ -265,14 +266,14 @@ class TestFollow : public QObject {
     QVERIFY(WriteWhole(tmp, other));
     QVERIFY(QFile::remove(Edt()));
     QVERIFY(QFile::rename(tmp, Edt()));
-    w.follow().checkNow();
+    w.follower().checkNow();
     QCOMPARE(w.Charts.srTemp->Count(), 20);
     QCOMPARE(w.Charts.srTemp->YValue(0), double(Level(500, 0, 0).H) / 1000);
     QCOMPARE(w.Charts.srWindDir->Count(), 0);
 
     QVERIFY(QFile::remove(Edt()));
     QVERIFY(QFile::remove(TlmPath()));
-    w.follow().checkNow();
+    w.follower().checkNow();
     QCOMPARE(w.Charts.srTemp->Count(), 20);
     QCOMPARE(w.Charts.srTlm1->Count(), 49);
     QCOMPARE(Status(w), Updated(20) + QStringLiteral("; нет файла 05031512.EDT; нет файла 05031514.TLM"));
@@ -280,7 +281,7 @@ class TestFollow : public QObject {
 
     // Back: read whole again.
     QVERIFY(WriteWhole(Edt(), EdtHeader() + Levels(0, 25)));
-    w.follow().checkNow();
+    w.follower().checkNow();
     QCOMPARE(w.Charts.srTemp->Count(), 25);
     QVERIFY(Status(w).endsWith(QStringLiteral("; нет файла 05031514.TLM")));
   }
@@ -292,17 +293,17 @@ class TestFollow : public QObject {
     // What the start of following drew is drawn on the way.
     for (QWidget* page : {w.ui().tsWind, w.ui().tsXY, w.ui().tsZ, w.ui().tsTLM, w.ui().tsCRD, w.ui().tsTemp})
       w.SetActivePage(page);
-    for (Chart* c : w.Charts.all()) QVERIFY(!w.follow().chartPending(c));
+    for (Chart* c : w.Charts.all()) QVERIFY(!w.followView().chartPending(c));
     QVERIFY(Append(Edt(), Levels(10, 40)));
-    w.follow().checkNow();
-    QVERIFY(!w.follow().chartPending(w.Charts.ChrtTemp));
-    for (Chart* c : {w.Charts.ChrtWind, w.Charts.ChrtZ, w.Charts.ChrtXY}) QVERIFY(w.follow().chartPending(c));
-    QVERIFY(!w.follow().chartPending(w.Charts.ChrtTLM));  // nothing new there
+    w.follower().checkNow();
+    QVERIFY(!w.followView().chartPending(w.Charts.ChrtTemp));
+    for (Chart* c : {w.Charts.ChrtWind, w.Charts.ChrtZ, w.Charts.ChrtXY}) QVERIFY(w.followView().chartPending(c));
+    QVERIFY(!w.followView().chartPending(w.Charts.ChrtTLM));  // nothing new there
     const double top = double(GrowLevel(39).Z) / 1000;
     w.SetActivePage(w.ui().tsZ);
-    QVERIFY(!w.follow().chartPending(w.Charts.ChrtZ));
+    QVERIFY(!w.followView().chartPending(w.Charts.ChrtZ));
     QVERIFY(w.Charts.ChrtZ->yAxis->range().upper >= top);
-    QVERIFY(w.follow().chartPending(w.Charts.ChrtWind));
+    QVERIFY(w.followView().chartPending(w.Charts.ChrtWind));
   }
 
   // "Обновить" on a levels file whose last level is still being written.
@@ -324,7 +325,7 @@ class TestFollow : public QObject {
     QFETCH(bool, error);
     Put(QStringLiteral("05031512"), 20, 20, 30);
     TfmMainFrm& w = OpenFollowed(86400);  // not followed
-    QVERIFY(!w.follow().isOn());
+    QVERIFY(!w.follower().isOn());
     const QByteArray next = Levels(20, 21);
     QVERIFY(Append(Edt(), next.left(30)));
     Seam.Clock = QFileInfo(Edt()).lastModified().addSecs(age);

@@ -1,22 +1,10 @@
-// Following an ascent in progress and the archive calendar's window.
+// The archive calendar's window, opened from the menu.
 #include "gui/mainwindow/MainFrm.h"
 
 #include "gui/calendar/ArchiveCalendar.h"
-#include "gui/mainwindow/AscentFollow.h"
-
-void TfmMainFrm::setUpFollowing() {
-  Follow_ = new AscentFollow(*this);
-  Ui_.followStatus = Follow_->statusLabel();
-  // Off until an ascent is opened: the rule or the user turns it on.
-  Ui_.idFollow->setChecked(false);
-}
-
-void TfmMainFrm::idFollowClick() { Follow_->toggleByUser(); }
-
-ArchiveCalendar* TfmMainFrm::calendar() const { return static_cast<ArchiveCalendar*>(Calendar_); }
 
 void TfmMainFrm::idCalendarClick() {
-  ArchiveCalendar* cal = calendar();
+  ArchiveCalendar* cal = Calendar_;
   if (!cal) {
     const CalendarParameters parameters{State.ArcRoot, State.ByYears, State.SoundingInterval, State.HourShift};
     cal = new ArchiveCalendar(parameters, [this] { return Seam.Now(); }, this);

@@ -1,17 +1,14 @@
-// Continuing the charts of an ascent in progress: records appended to what is
-// shown, without clearing and without touching the user's zoom. The redraw is
-// the caller's, so that only the chart on view is drawn at once.
-#include "gui/charts/arcchart.h"
-#include "gui/charts/PlotPoints.h"
+#include "gui/follow/FollowCharts.h"
+
 #include "core/data/records.h"
 #include "gui/charts/Chart.h"
+#include "gui/charts/PlotPoints.h"
 
 #include <QVector>
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
 
 tEdtLevel LevelAt(const tBaseArray& levels, int i) {
   tEdtLevel l;
@@ -26,8 +23,9 @@ void Clear(std::initializer_list<ChartSeries*> series) {
 
 }  // namespace
 
-void ChartSet::AppendLevels(const tBaseArray& levels, int from, int lastWind) {
-  if (!srTemp) return;
+void appendLevels(ChartSet& charts, const tBaseArray& levels, int from, int lastWind) {
+  ChartSet& c = charts;
+  if (!c.srTemp) return;
   const int n = levels.Count();
   from = std::clamp(from, 0, n);
   PlotPoints temp, tempPts, humPts, hum, windDir, windSpeed, windDirPts, windSpeedPts, z, va, xy, marks;
@@ -55,7 +53,7 @@ void ChartSet::AppendLevels(const tBaseArray& levels, int from, int lastWind) {
   // The wind runs up to the last level with wind; a wind that arrives later
   // also brings the earlier levels up to it.
   const int windEnd = std::min(n, lastWind + 1);
-  for (int i = srWindDir ? srWindDir->Count() : windEnd; i < windEnd; ++i) {
+  for (int i = c.srWindDir ? c.srWindDir->Count() : windEnd; i < windEnd; ++i) {
     const tEdtLevel L = LevelAt(levels, i);
     const double h = double(L.H) / 1000;
     windDir.Add(L.WindDir, h);
@@ -65,29 +63,30 @@ void ChartSet::AppendLevels(const tBaseArray& levels, int from, int lastWind) {
       windSpeedPts.Add(L.WindSpeed, h);
     }
   }
-  temp.FlushTo(srTemp);
-  tempPts.FlushTo(srTempPts);
-  humPts.FlushTo(srHumPts);
-  hum.FlushTo(srHum);
-  windDir.FlushTo(srWindDir);
-  windSpeed.FlushTo(srWindSpeed);
-  windDirPts.FlushTo(srWindDirPts);
-  windSpeedPts.FlushTo(srWindSpeedPts);
-  z.FlushTo(srZ);
-  va.FlushTo(srVa);
-  xy.FlushTo(srXY);
-  if (srXYMarks) {
-    const int first = srXYMarks->Count();
-    marks.FlushTo(srXYMarks);
+  temp.FlushTo(c.srTemp);
+  tempPts.FlushTo(c.srTempPts);
+  humPts.FlushTo(c.srHumPts);
+  hum.FlushTo(c.srHum);
+  windDir.FlushTo(c.srWindDir);
+  windSpeed.FlushTo(c.srWindSpeed);
+  windDirPts.FlushTo(c.srWindDirPts);
+  windSpeedPts.FlushTo(c.srWindSpeedPts);
+  z.FlushTo(c.srZ);
+  va.FlushTo(c.srVa);
+  xy.FlushTo(c.srXY);
+  if (c.srXYMarks) {
+    const int first = c.srXYMarks->Count();
+    marks.FlushTo(c.srXYMarks);
     for (int k = 0; k < markTexts.size(); ++k)
-      AddLabel(srXYMarks->XValue(first + k), srXYMarks->YValue(first + k), markTexts[k]);
+      c.AddLabel(c.srXYMarks->XValue(first + k), c.srXYMarks->YValue(first + k), markTexts[k]);
   }
 }
 
-void ChartSet::AppendRawData(const tBaseArray& telemetry, int telemetryFrom, const tBaseArray& coordinates,
-                             int coordinatesFrom) {
+void appendRawData(ChartSet& charts, const tBaseArray& telemetry, int telemetryFrom, const tBaseArray& coordinates,
+                   int coordinatesFrom) {
+  ChartSet& c = charts;
   // The first record of each file is not drawn, as in the whole plot.
-  if (srTlm1) {
+  if (c.srTlm1) {
     const int start = std::max(1, telemetryFrom);
     PlotPoints p[5];
     for (int k = 1; k <= 4; ++k) p[k].Reserve(telemetry.Count() - start);
@@ -99,9 +98,9 @@ void ChartSet::AppendRawData(const tBaseArray& telemetry, int telemetryFrom, con
       p[3].Add(r.Time, r.Period3);
       p[4].Add(r.Time, r.Period4);
     }
-    for (int k = 1; k <= 4; ++k) p[k].FlushTo(srTlm[k]);
+    for (int k = 1; k <= 4; ++k) p[k].FlushTo(c.srTlm[k]);
   }
-  if (srCrdDist) {
+  if (c.srCrdDist) {
     const int start = std::max(1, coordinatesFrom);
     PlotPoints dist, angle2, angle1;
     for (PlotPoints* q : {&dist, &angle2, &angle1}) q->Reserve(coordinates.Count() - start);
@@ -112,18 +111,18 @@ void ChartSet::AppendRawData(const tBaseArray& telemetry, int telemetryFrom, con
       angle2.Add(r.Time, r.Angle2);
       angle1.Add(r.Time, r.Angle1);
     }
-    dist.FlushTo(srCrdDist);
-    angle2.FlushTo(srCrdAngle2);
-    angle1.FlushTo(srCrdAngle1);
+    dist.FlushTo(c.srCrdDist);
+    angle2.FlushTo(c.srCrdAngle2);
+    angle1.FlushTo(c.srCrdAngle1);
   }
 }
 
-void ChartSet::ClearPrimaryLevelsKeepingZoom() {
-  Clear({srLapse, srTemp, srTempPts, srHumPts, srHum, srWindDir, srWindSpeed, srWindSpeedPts, srWindDirPts, srZ, srVa,
-         srXY, srXYMarks});
-  RemoveLabels();
+void clearPrimaryLevelsKeepingZoom(ChartSet& c) {
+  Clear({c.srLapse, c.srTemp, c.srTempPts, c.srHumPts, c.srHum, c.srWindDir, c.srWindSpeed, c.srWindSpeedPts,
+         c.srWindDirPts, c.srZ, c.srVa, c.srXY, c.srXYMarks});
+  c.RemoveLabels();
 }
 
-void ChartSet::ClearTelemetryKeepingZoom() { Clear({srTlm1, srTlm2, srTlm3, srTlm4}); }
+void clearTelemetryKeepingZoom(ChartSet& c) { Clear({c.srTlm1, c.srTlm2, c.srTlm3, c.srTlm4}); }
 
-void ChartSet::ClearCoordinatesKeepingZoom() { Clear({srCrdDist, srCrdAngle2, srCrdAngle1}); }
+void clearCoordinatesKeepingZoom(ChartSet& c) { Clear({c.srCrdDist, c.srCrdAngle2, c.srCrdAngle1}); }
