@@ -5,13 +5,16 @@
 #include "core/seam/Seam.h"
 #include "resources/rs_output.h"
 #include "gui/charts/Chart.h"
+#include "core/data/arcdata.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QLibrary>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cups/cups.h>
+#include <functional>
 
 namespace {
 
@@ -30,6 +34,8 @@ namespace {
 struct CupsAnswer {
   decltype(&::cupsLastError) lastError = nullptr;
   decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+  decltype(&::cupsGetDests) getDests = nullptr;  // optional: why there is no printer
+  decltype(&::cupsFreeDests) freeDests = nullptr;
 };
 
 const CupsAnswer& Cups() {
@@ -39,6 +45,12 @@ const CupsAnswer& Cups() {
     if (!library.load()) return c;
     c.lastError = reinterpret_cast<decltype(c.lastError)>(library.resolve("cupsLastError"));
     c.lastErrorString = reinterpret_cast<decltype(c.lastErrorString)>(library.resolve("cupsLastErrorString"));
+    c.getDests = reinterpret_cast<decltype(c.getDests)>(library.resolve("cupsGetDests"));
+    c.freeDests = reinterpret_cast<decltype(c.freeDests)>(library.resolve("cupsFreeDests"));
+    if (!c.getDests || !c.freeDests) {
+      c.getDests = nullptr;
+      c.freeDests = nullptr;
+    }
     if (!c.lastError || !c.lastErrorString) c = CupsAnswer{};
     return c;
   }();
@@ -128,6 +140,26 @@ QByteArray ChartSvg(QCustomPlot* chart, const QString& title) {
   return buffer.data();
 }
 
+QByteArray ChartPdf(QCustomPlot* chart, const QString& title) {
+  const QSize size = ChartSize(chart);
+  const int dpi = ChartDpi(chart);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(title);
+    pdf.setCreator(QCoreApplication::applicationName());
+    pdf.setResolution(dpi);
+    const QSizeF points(size.width() * 72.0 / dpi, size.height() * 72.0 / dpi);
+    pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QCPPainter painter(&pdf);
+    Render(chart, painter, size, true);
+    painter.end();
+  }
+  return buffer.data();
+}
+
 namespace {
 
 // Gives a printer fresh engines that keep its settings. Qt's PDF print engine
@@ -147,10 +179,26 @@ void RenewEngines(QPrinter& printer) {
   }
 }
 
-// QPainter::begin on a printer that is left usable when it fails.
-bool BeginPrinting(QPainter& painter, QPrinter& printer) {
+// Why a print that had no file to go to found no printer either: the print
+// system does not answer, or it knows no printer. Empty when neither is so.
+QString NoPrinterProblem(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return {};
+  const CupsAnswer& cups = Cups();
+  if (!cups.getDests) return rsOutputNoPrinter;
+  cups_dest_t* dests = nullptr;
+  const int count = cups.getDests(&dests);
+  const ipp_status_t status = cups.lastError();
+  cups.freeDests(count, dests);
+  if (count == 0 && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return rsOutputNoScheduler;
+  return count == 0 ? rsOutputNoPrinter : QString();
+}
+
+// QPainter::begin on a printer that is left usable when it fails, with the
+// reason in *problem when one is known.
+bool BeginPrinting(QPainter& painter, QPrinter& printer, QString* problem = nullptr) {
   if (painter.begin(&printer)) return true;
   if (printer.printerState() == QPrinter::Active) RenewEngines(printer);
+  if (problem) *problem = NoPrinterProblem(printer);
   return false;
 }
 
@@ -191,18 +239,34 @@ bool EndPrinting(QPainter& painter, QPrinter& printer, QString* problem) {
 // printer's resolution once the drawing is done, so a resolution put back here
 // would shrink the page's content to a stamp in its corner.
 bool DrawChartPage(QCustomPlot* chart, QPrinter& printer, QString* problem = nullptr) {
-  const QSize size = ChartSize(chart);
+  const QSize screen = ChartSize(chart);
   printer.setResolution(ChartDpi(chart));
   QCPPainter painter;
-  if (!BeginPrinting(painter, printer)) return false;
+  if (!BeginPrinting(painter, printer, problem)) return false;
   const QPaintDevice* device = painter.device();
   const double pageW = device->width(), pageH = device->height();
-  const double scale = std::min(pageW / size.width(), pageH / size.height());
-  painter.translate((pageW - size.width() * scale) / 2.0, 0);
+  // As wide as on the screen (the fonts keep their size against the axes) and as
+  // tall as the page's proportions make it: the chart fills the page.
+  const QSize size(screen.width(), std::max(1, qRound(screen.width() * pageH / std::max(pageW, 1.0))));
+  const double scale = pageW / size.width();
   painter.scale(scale, scale);
   painter.setMode(QCPPainter::pmNonCosmetic);
   Render(chart, painter, size, true);
   return EndPrinting(painter, printer, problem);
+}
+
+// Runs the print preview of `printer` (owned by `owner`, through the seam); the
+// pages are drawn by `draw`, for the preview and for the print from it. False
+// when that print failed.
+bool RunPreview(QPrinter& printer, QWidget* owner, ISeam& seam,
+                const std::function<bool(QPrinter&, QString*)>& draw, QString* problem) {
+  QPrintPreviewDialog dialog(&printer, owner);
+  bool printed = true;
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+    if (!draw(*target, problem)) printed = false;
+  });
+  seam.RunDialog(dialog);
+  return printed;
 }
 
 // Puts a printer's resolution back when it goes out of scope.
@@ -225,6 +289,26 @@ bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
   return DrawChartPage(chart, printer);
 }
 
+bool PrintChart(Chart* chart, const QString& title, QPrinter& printer, QString* problem) {
+  if (!chart) return true;
+  OutputGuard guard(chart, true);
+  chart->SetClipping(true);
+  chart->SetOutputTitle(title);
+  chart->ShowTitle(true);
+  chart->SetGradientVisible(false);
+  ResolutionGuard keep(printer);
+  return DrawChartPage(chart, printer, problem);
+}
+
+QString PrintTitle(const QString& primaryName, const QString& secondaryName, uint32_t stationIndex) {
+  QString title = rsOutputPrintAscent.arg(primaryName);
+  const double days = AscentNameToTime(primaryName);
+  if (days >= 0) title += rsOutputPrintTerm.arg(DaysToDateTime(days).toString(rsOutputPrintTermHour));
+  if (!secondaryName.isEmpty() && secondaryName != NoFile) title += rsOutputPrintSecondary.arg(secondaryName);
+  if (stationIndex != 0) title += rsOutputPrintStation.arg(stationIndex);
+  return title;
+}
+
 bool OutputChart(Chart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
                  QPrinter& printer, QWidget* owner, QString* problem) {
   if (!chart) return true;
@@ -239,13 +323,8 @@ bool OutputChart(Chart* chart, bool print, bool copyAsMetafile, const QString& t
     // when the preview closes.
     ResolutionGuard keep(printer);
     printer.setResolution(ChartDpi(chart));
-    QPrintPreviewDialog dialog(&printer, owner);
-    bool printed = true;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-      if (!DrawChartPage(chart, *target, problem)) printed = false;
-    });
-    seam.RunDialog(dialog);
-    return printed;
+    return RunPreview(printer, owner, seam,
+                      [chart](QPrinter& target, QString* why) { return DrawChartPage(chart, target, why); }, problem);
   } else if (copyAsMetafile) {
     auto* data = new QMimeData;
     const QByteArray emf = ChartEmf(chart, title);
@@ -260,25 +339,41 @@ bool OutputChart(Chart* chart, bool print, bool copyAsMetafile, const QString& t
 }
 
 QString ExportFileName(const QString& folder, const QString& primaryName, const QString& pageCaption,
-                       bool bitmap) {
+                       DiagramFormat format) {
   QString name = folder;
   if (!name.endsWith(QLatin1Char('/'))) name += QLatin1Char('/');
-  return name + primaryName + rsOutputNameOpen + pageCaption + rsOutputNameClose +
-         (bitmap ? rsOutputExtBitmap : rsOutputExtMetafile);
+  const QString extension = [format] {
+    switch (format) {
+      case DiagramFormat::Bitmap: return rsOutputExtBitmap;
+      case DiagramFormat::Metafile: return rsOutputExtMetafile;
+      case DiagramFormat::Png: return rsOutputExtPng;
+      case DiagramFormat::Svg: return rsOutputExtSvg;
+      case DiagramFormat::Pdf: return rsOutputExtPdf;
+    }
+    return rsOutputExtMetafile;
+  }();
+  return name + primaryName + rsOutputNameOpen + pageCaption + rsOutputNameClose + extension;
 }
 
-bool SaveDiagram(Chart* chart, const QString& path, bool bitmap, const QString& title, QString* error) {
+bool SaveDiagram(Chart* chart, const QString& path, DiagramFormat format, const QString& title, QString* error) {
   if (!chart) return false;
   OutputGuard guard(chart, false);
   chart->SetOutputTitle(title);
   chart->ShowTitle(true);
   QString reason;
   bool ok = false;
-  if (bitmap) {
+  const auto written = [&](const WriteResult& result) {
+    ok = result.ok;
+    reason = result.reason;
+  };
+  if (format == DiagramFormat::Bitmap || format == DiagramFormat::Png) {
     const QImage image = ChartImage(chart);
-    const WriteResult written = WriteFileSafely(path, [&image](QIODevice& file) { return image.save(&file, "BMP"); });
-    ok = written.ok;
-    reason = written.reason;
+    const char* kind = format == DiagramFormat::Png ? "PNG" : "BMP";
+    written(WriteFileSafely(path, [&image, kind](QIODevice& file) { return image.save(&file, kind); }));
+  } else if (format == DiagramFormat::Svg) {
+    written(WriteFileSafely(path, ChartSvg(chart, title)));
+  } else if (format == DiagramFormat::Pdf) {
+    written(WriteFileSafely(path, ChartPdf(chart, title)));
   } else {
     const QSize size = ChartSize(chart);
     EmfDevice emf(size, ChartDpi(chart));
@@ -316,8 +411,20 @@ QStringList PrintLines(const QString& text) {
 }
 
 bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text, QString* problem) {
+  return PrintText(printer, fontName, pointSize, text, QString(), problem);
+}
+
+bool PreviewText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text,
+                 const QString& heading, ISeam& seam, QWidget* owner, QString* problem) {
+  return RunPreview(printer, owner, seam, [&](QPrinter& target, QString* why) {
+    return PrintText(target, fontName, pointSize, text, heading, why);
+  }, problem);
+}
+
+bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text, const QString& heading,
+               QString* problem) {
   QPainter painter;
-  if (!BeginPrinting(painter, printer)) return false;
+  if (!BeginPrinting(painter, printer, problem)) return false;
   QFont font(fontName);
   font.setPointSize(pointSize > 0 ? pointSize : 8);
   font.setStyleHint(QFont::TypeWriter);
@@ -330,6 +437,15 @@ bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const 
   const QStringList lines = PrintLines(text);
   bool ok = true;
   double y = 0;
+  int page = 1;
+  // A page after the first starts with the heading and its number, then an empty line.
+  const auto startPage = [&] {
+    y = 0;
+    ++page;
+    if (heading.isEmpty()) return;
+    painter.drawText(QPointF(0, metrics.ascent()), rsOutputPageHeading.arg(heading).arg(page));
+    y = 2 * lineHeight;
+  };
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (y > 0 && y + lineHeight > pageHeight) {
       // Empty lines at the very end start no page of their own.
@@ -340,7 +456,7 @@ bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const 
         ok = false;
         break;
       }
-      y = 0;
+      startPage();
     }
     if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
     y += lineHeight;

@@ -26,6 +26,11 @@ class Chart;
 // The window caption, then "-" and the station index when the index is not 0.
 QString OutputTitle(const QString& caption, uint32_t stationIndex);
 
+// The title of what is printed: "Выпуск 98041512, срок 15.04.1998 12 ч", then the
+// secondary ascent's name when one is laid over (not empty, not NoFile) and the
+// station index when it is not 0. A name that is no date has no term.
+QString PrintTitle(const QString& primaryName, const QString& secondaryName, uint32_t stationIndex);
+
 // ---- charts ----
 
 // The chart step of Print / Copy: clipping on, `title` set and shown, gradient
@@ -39,25 +44,41 @@ QString OutputTitle(const QString& caption, uint32_t stationIndex);
 bool OutputChart(Chart* chart, bool print, bool copyAsMetafile, const QString& title, ISeam& seam,
                  QPrinter& printer, QWidget* owner, QString* problem = nullptr);
 
+// The picture formats a chart is exported in: the station's two and those that
+// Linux programs open.
+enum class DiagramFormat { Bitmap, Metafile, Png, Svg, Pdf };
+
 // The export file name: folder (a "/" added when missing), primaryName, "(",
-// pageCaption, ")" and ".BMP" or ".WMF".
+// pageCaption, ")" and ".BMP", ".WMF", ".PNG", ".SVG" or ".PDF".
 QString ExportFileName(const QString& folder, const QString& primaryName, const QString& pageCaption,
-                       bool bitmap);
+                       DiagramFormat format);
+inline QString ExportFileName(const QString& folder, const QString& primaryName, const QString& pageCaption,
+                              bool bitmap) {
+  return ExportFileName(folder, primaryName, pageCaption, bitmap ? DiagramFormat::Bitmap : DiagramFormat::Metafile);
+}
 
 // Exports the chart's whole area to `path` with `title` shown: a BMP file, or
 // (bitmap false) an enhanced metafile. The gradient and clipping stay as they
 // are; a file of that name is replaced. False when the file cannot be written,
 // with the message for the user in *error.
-bool SaveDiagram(Chart* chart, const QString& path, bool bitmap, const QString& title,
+bool SaveDiagram(Chart* chart, const QString& path, DiagramFormat format, const QString& title,
                  QString* error = nullptr);
+inline bool SaveDiagram(Chart* chart, const QString& path, bool bitmap, const QString& title,
+                        QString* error = nullptr) {
+  return SaveDiagram(chart, path, bitmap ? DiagramFormat::Bitmap : DiagramFormat::Metafile, title, error);
+}
 
 // Renderings of a chart at its widget size, as it stands (used by the commands above).
 QImage ChartImage(QCustomPlot* chart);                                 // on white, 32-bit RGB
 QByteArray ChartEmf(QCustomPlot* chart, const QString& title = {});  // enhanced metafile bytes
 QByteArray ChartSvg(QCustomPlot* chart, const QString& title = {});  // SVG document
-// Draws the chart onto the printer's page, scaled to fit and centred across; false
-// when the printer cannot be painted on.
+QByteArray ChartPdf(QCustomPlot* chart, const QString& title = {});  // one page of the chart's size, vectors
+// Draws the chart onto the printer's page, laid out anew to the page's proportions
+// so that it fills the page; false when the printer cannot be painted on.
 bool PrintChart(QCustomPlot* chart, QPrinter& printer);
+// The same with the output look of OutputChart (title shown, gradient hidden,
+// clipping on) and without a preview: a print that goes straight to a file.
+bool PrintChart(Chart* chart, const QString& title, QPrinter& printer, QString* problem = nullptr);
 
 // ---- protocol text ----
 
@@ -78,6 +99,15 @@ QStringList PrintLines(const QString& text);
 // *problem).
 bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text,
                QString* problem = nullptr);
+// The same, and every page after the first starts with `heading`, ", лист N" and an
+// empty line (no heading when it is empty).
+bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text,
+               const QString& heading, QString* problem);
+// The protocol's print: the print preview of the text (as the charts have, run
+// through seam.RunDialog; the user prints from it). False when a print from the
+// preview failed, with the reason in *problem when there is one.
+bool PreviewText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text,
+                 const QString& heading, ISeam& seam, QWidget* owner, QString* problem = nullptr);
 
 // The message of a failed print: "Ошибка печати", and the reason on a line of its own when known.
 QString PrintFailureText(const QString& problem);

@@ -333,6 +333,9 @@ const std::vector<MenuRow>& MenuTable() {
       Open(&U::idExportChart, "idExportChart", rsMainMenuExportChart),
       Command(&U::idSaveBMP, "idSaveBMP", rsMainMenuSaveBmp, none, &W::idSaveDiagram),
       Command(&U::idSaveWMF, "idSaveWMF", rsMainMenuSaveWmf, none, &W::idSaveDiagram),
+      Command(&U::idSavePNG, "idSavePNG", rsMainMenuSavePng, none, &W::idSaveDiagram),
+      Command(&U::idSaveSVG, "idSaveSVG", rsMainMenuSaveSvg, none, &W::idSaveDiagram),
+      Command(&U::idSavePDF, "idSavePDF", rsMainMenuSavePdf, none, &W::idSaveDiagram),
       Close(),
       Command(&U::idFiles, "idFiles", rsMainMenuFiles, none, &W::idFilesClick),
       Switch(&U::idXYMarks, "idXYMarks", rsMainMenuXYMarks, Qt::CTRL | Qt::Key_M, &W::idXYMarksClick, true),
@@ -537,7 +540,8 @@ void TfmMainFrm::applyCommandState() {
   u.idMAPI->menuAction()->setEnabled(c.mapi);
   u.idDelComment->setEnabled(c.notesExist);
   u.idClearSecondary->setEnabled(c.secondaryLoaded);
-  for (QAction* a : {u.idSaveBMP, u.idSaveWMF, u.idUndoZoom}) a->setEnabled(c.chartPage);
+  for (QAction* a : {u.idSaveBMP, u.idSaveWMF, u.idSavePNG, u.idSaveSVG, u.idSavePDF, u.idUndoZoom})
+    a->setEnabled(c.chartPage);
   u.idCopySelected->setEnabled(c.textFocus);
   u.idPrintSelected->setEnabled(c.textFocus);
   u.idZIPCopySend->setEnabled(c.zipSwitchable);

@@ -106,6 +106,9 @@ struct MainWindowUi {
   QAction* idPrintSelected = nullptr;
   QAction* idSaveBMP = nullptr;
   QAction* idSaveWMF = nullptr;
+  QAction* idSavePNG = nullptr;
+  QAction* idSaveSVG = nullptr;
+  QAction* idSavePDF = nullptr;
   QAction* idFiles = nullptr;
   QAction* idXYMarks = nullptr;
   QAction* idAutoRes = nullptr;

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPrinter>
 #include <QTabWidget>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -24,6 +27,31 @@ QWidget* FirstTarget(QWidget* page, bool lists) {
 
 Chart* FirstChart(QWidget* page) { return qobject_cast<Chart*>(FirstTarget(page, false)); }
 
+// After a failed print: says why and offers printing into a PDF file instead (a
+// folder chosen, the file named as a chart export is, the printer's paper kept).
+// `print` prints once more onto the printer it is given.
+void OfferPrintToFile(TfmMainFrm& window, const QString& problem,
+                      const std::function<bool(QPrinter&, QString*)>& print) {
+  ISeam& seam = window.Seam;
+  const QString question = PrintFailureText(problem) + QStringLiteral("\n\n") + rsOutputOfferToFile.arg(rsOutputPrintToFile);
+  if (seam.Ask(&window, QString(), question, SeamAnswer::Warning, SeamAnswer::Yes | SeamAnswer::No) != SeamAnswer::Yes)
+    return;
+  const std::optional<QString> folder = seam.SelectFolder(&window, rsOutputPrintToFile, window.ExportFolder);
+  if (!folder || folder->isEmpty()) return;
+  window.ExportFolder = *folder;
+  const QTabWidget* pages = window.ui().PageControlTU;
+  const QString path = ExportFileName(*folder, window.State.PrimaryName,
+                                      pages->tabText(pages->indexOf(window.ActivePage())), DiagramFormat::Pdf);
+  QPrinter file(QPrinter::HighResolution);
+  file.setOutputFormat(QPrinter::PdfFormat);
+  file.setPageLayout(window.Printer().pageLayout());
+  file.setOutputFileName(path);
+  file.setDocName(window.State.PrimaryName);
+  Hourglass hourglass;
+  QString why;
+  if (!print(file, &why)) throw CommandError(rsOutputCannotCreate.arg(path, why));
+}
+
 }  // namespace
 
 void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
@@ -33,10 +61,15 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   QWidget* target = FirstTarget(ActivePage(), true);
   if (auto* chart = qobject_cast<Chart*>(target)) {
     // A chart goes out whole; the selection plays no part.
+    // A print is titled with what is printed; a copy with the window's caption.
+    const QString title = print ? PrintTitle(State.PrimaryName, Commands_.secondaryLoaded ? State.SecondaryName : QString(),
+                                             State.StationIndex)
+                                : OutputTitle(windowTitle(), State.StationIndex);
     QString problem;
-    if (!OutputChart(chart, print, CopyAsMetafile, OutputTitle(windowTitle(), State.StationIndex), Seam, Printer(), this,
-                     &problem))
-      throw CommandError(PrintFailureText(problem));
+    if (!OutputChart(chart, print, CopyAsMetafile, title, Seam, Printer(), this, &problem))
+      OfferPrintToFile(*this, problem, [chart, title](QPrinter& file, QString* why) {
+        return PrintChart(chart, title, file, why);
+      });
     return;
   }
   auto* list = qobject_cast<QListWidget*>(target);
@@ -52,10 +85,15 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   }
   const QString text = ProtocolText(lines, selected, selection, print, PrintMargin);
   if (print) {
-    Hourglass hourglass;
+    // Every page after the first is headed with the ascent whose protocol it is.
+    const QString heading = QString(int(PrintMargin), QLatin1Char(' ')) +
+                            PrintTitle(list == Ui_.lbSec ? State.SecondaryName : State.PrimaryName, QString(),
+                                       State.StationIndex);
     QString problem;
-    if (!PrintText(Printer(), PrinterFontName, PrinterFontSize, text, &problem))
-      throw CommandError(PrintFailureText(problem));
+    if (!PreviewText(Printer(), PrinterFontName, PrinterFontSize, text, heading, Seam, this, &problem))
+      OfferPrintToFile(*this, problem, [this, &text, &heading](QPrinter& file, QString* why) {
+        return PrintText(file, PrinterFontName, PrinterFontSize, text, heading, why);
+      });
   } else {
     QApplication::clipboard()->setText(text);
   }
@@ -68,8 +106,12 @@ void TfmMainFrm::idCopyAsIsClick(QAction* Sender) {
 }
 
 void TfmMainFrm::idSaveDiagram(QAction* Sender) {
-  // "BMP", "WMF": export the active chart into a chosen folder.
-  const bool bitmap = Sender == Ui_.idSaveBMP;
+  // "BMP", "WMF", "PNG", "SVG", "PDF": export the active chart into a chosen folder.
+  const DiagramFormat format = Sender == Ui_.idSaveBMP   ? DiagramFormat::Bitmap
+                               : Sender == Ui_.idSavePNG ? DiagramFormat::Png
+                               : Sender == Ui_.idSaveSVG ? DiagramFormat::Svg
+                               : Sender == Ui_.idSavePDF ? DiagramFormat::Pdf
+                                                         : DiagramFormat::Metafile;
   const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, ExportFolder);
   if (!folder || folder->isEmpty()) return;
   ExportFolder = *folder;
@@ -77,10 +119,10 @@ void TfmMainFrm::idSaveDiagram(QAction* Sender) {
   Chart* chart = FirstChart(page);
   if (!chart) return;
   const QString path =
-      ExportFileName(*folder, State.PrimaryName, Ui_.PageControlTU->tabText(Ui_.PageControlTU->indexOf(page)), bitmap);
+      ExportFileName(*folder, State.PrimaryName, Ui_.PageControlTU->tabText(Ui_.PageControlTU->indexOf(page)), format);
   QString error;
   Hourglass hourglass;
-  if (!SaveDiagram(chart, path, bitmap, OutputTitle(windowTitle(), State.StationIndex), &error))
+  if (!SaveDiagram(chart, path, format, OutputTitle(windowTitle(), State.StationIndex), &error))
     throw CommandError(error);
 }
 

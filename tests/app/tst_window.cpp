@@ -331,6 +331,9 @@ class TestWindow : public QObject {
     row("idExportChart", "idService", "Экспорт диаграммы", "", -1, "e");
     row("idSaveBMP", "idExportChart", "BMP", "", -1, "d");
     row("idSaveWMF", "idExportChart", "WMF", "", -1, "d");
+    row("idSavePNG", "idExportChart", "PNG", "", -1, "d");
+    row("idSaveSVG", "idExportChart", "SVG", "", -1, "d");
+    row("idSavePDF", "idExportChart", "PDF", "", -1, "d");
     row("idFiles", "idService", "Файлы", "", -1, "d");
     row("idXYMarks", "idService", "Метки на траектории", "Ctrl+M", -1, "ec");
     row("idOptions", "bar", "&Установки", "", -1, "e");
@@ -549,12 +552,14 @@ class TestWindow : public QObject {
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
     QCOMPARE(w.ui().PageControlTU->currentIndex(), page);
-    for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
+    for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idSavePNG, w.ui().idSaveSVG, w.ui().idSavePDF, w.ui().idUndoZoom})
+      QCOMPARE(a->isEnabled(), chartItems);
 
     // The program's own switch back leaves them as they are.
     w.SetActivePage(w.ui().PageControlTU->widget(other));
     QCOMPARE(w.ui().PageControlTU->currentIndex(), other);
-    for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idUndoZoom}) QCOMPARE(a->isEnabled(), chartItems);
+    for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idSavePNG, w.ui().idSaveSVG, w.ui().idSavePDF, w.ui().idUndoZoom})
+      QCOMPARE(a->isEnabled(), chartItems);
     w.ShowPage(w.ui().tsTemp, false);
     w.ShowPage(w.ui().tsTemp, true);
     QCOMPARE(w.ui().idSaveBMP->isEnabled(), chartItems);

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -241,16 +242,28 @@ class TestCommands : public QObject {
     FocusText();
     SelectRows({1, 3});
     // "Печать" without a margin prints every line ...
+    // The text is printed from its preview, as a chart is.
+    const auto printFromPreview = [this] {
+      Seam.DialogScripts.push_back([](QDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        if (!qobject_cast<QPrintPreviewDialog*>(&dialog) || !preview) return int(QDialog::Rejected);
+        preview->print();
+        return int(QDialog::Accepted);
+      });
+    };
     const QString pdf0 = Env->Path(QStringLiteral("print-all.pdf"));
     W->Printer().setOutputFileName(pdf0);
     W->PrintMargin = 0;
+    printFromPreview();
     W->ui().idPrint->trigger();
     // ... "Печатать выделение" with margin 8 the selected lines, eight cells further right.
     const QString pdf8 = Env->Path(QStringLiteral("print-selected.pdf"));
     W->Printer().setOutputFileName(pdf8);
     W->PrintMargin = 8;
+    printFromPreview();
     W->ui().idPrintSelected->trigger();
     QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Seam.CallsOf(QStringLiteral("dialog")).size(), size_t(2));
 
     const QList<PdfTextWord> all = PdfWords(pdf0), sel = PdfWords(pdf8);
     QCOMPARE(WordTexts(all), WordsOf(kProtocol));
@@ -274,8 +287,16 @@ class TestCommands : public QObject {
   void printFailureShown() {
     W->Printer().setOutputFormat(QPrinter::PdfFormat);
     W->Printer().setOutputFileName(Env->Path(QStringLiteral("no such folder/print.pdf")));
+    Seam.DialogScripts.push_back([](QDialog& dialog) {
+      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
+      return int(QDialog::Accepted);
+    });
     W->ui().idPrint->trigger();
-    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("Ошибка печати")});
+    // Said, with printing into another file offered (declined here).
+    QCOMPARE(Seam.Messages(), QStringList());
+    const auto asked = Seam.CallsOf(QStringLiteral("ask"));
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY2(asked[0].Text.startsWith(QStringLiteral("Ошибка печати")), qPrintable(asked[0].Text));
     QVERIFY(!QFileInfo::exists(Env->Path(QStringLiteral("no such folder"))));
   }
 
@@ -290,8 +311,11 @@ class TestCommands : public QObject {
     QTest::newRow("copy as bitmap") << "idCopy" << false << 0u << kCaption;
     QTest::newRow("copy selection acts as copy") << "idCopySelected" << false << 0u << kCaption;
     QTest::newRow("copy as metafile, station index") << "idCopy" << true << 23456u << withIndex;
-    QTest::newRow("print preview") << "idPrint" << false << 0u << kCaption;
-    QTest::newRow("print selection acts as print, station index") << "idPrintSelected" << false << 23456u << withIndex;
+    // A print is titled with the ascent and its term instead of the window's caption.
+    const QString printed = QStringLiteral("Выпуск 98041512, срок 15.04.1998 12 ч");
+    QTest::newRow("print preview") << "idPrint" << false << 0u << printed;
+    QTest::newRow("print selection acts as print, station index")
+        << "idPrintSelected" << false << 23456u << printed + QStringLiteral(", станция 23456");
   }
   void chartOutput() {
     QFETCH(QString, item);
@@ -368,6 +392,9 @@ class TestCommands : public QObject {
     QTest::newRow("wind as bitmap") << "tsWind" << "idSaveBMP" << 0 << "98041512(Ветер).BMP" << QByteArray("BM");
     QTest::newRow("temperature as metafile")
         << "tsTemp" << "idSaveWMF" << 0 << "98041512(Температура и Влажность).WMF" << QByteArray(" EMF");
+    QTest::newRow("wind as PNG") << "tsWind" << "idSavePNG" << 0 << "98041512(Ветер).PNG" << QByteArray("\x89P");
+    QTest::newRow("wind as SVG") << "tsWind" << "idSaveSVG" << 0 << "98041512(Ветер).SVG" << QByteArray("<?");
+    QTest::newRow("wind as PDF") << "tsWind" << "idSavePDF" << 0 << "98041512(Ветер).PDF" << QByteArray("%P");
     QTest::newRow("cancelled") << "tsWind" << "idSaveBMP" << 1 << "" << QByteArray();
     QTest::newRow("text page") << "tsPrimary" << "idSaveBMP" << 0 << "" << QByteArray();
     QTest::newRow("folder not there") << "tsTLM" << "idSaveWMF" << 2 << "" << QByteArray();

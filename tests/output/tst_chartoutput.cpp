@@ -168,6 +168,11 @@ class TestChartOutput : public QObject {
   void printedText();
   void printedTextPages();
   void printTextFails();
+  void printedPagesHeaded();
+  void printTitle_data();
+  void printTitle();
+  void exportFormats_data();
+  void exportFormats();
   void exportFileName_data();
   void exportFileName();
   void exportReplacesFile_data();
@@ -317,6 +322,102 @@ void TestChartOutput::printTextFails() {
   QPrinter printer;
   PdfPrinter(printer, QStringLiteral("/nonexistent-folder-quorx/out.pdf"));
   QVERIFY(!PrintText(printer, QStringLiteral("DejaVu Sans Mono"), 8, QStringLiteral("a\r\n")));
+}
+
+// Every page after the first starts with the heading and its number; the text's lines
+// follow it, none lost or doubled.
+void TestChartOutput::printedPagesHeaded() {
+  if (!Have("pdftotext") || !Have("pdfinfo")) QSKIP("poppler-utils are not installed");
+  QStringList lines;
+  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("строка %1").arg(i, 3, 10, QLatin1Char('0'));
+  const QString pdf = OutDir() + QStringLiteral("/printed-text-headed.pdf");
+  QPrinter printer;
+  PdfPrinter(printer, pdf);
+  const QString heading = QStringLiteral("        Выпуск 05031512, срок 15.03.2005 12 ч");
+  QVERIFY(PrintText(printer, QStringLiteral("DejaVu Sans Mono"), 10, ProtocolText(lines, {}, false, true, 8), heading,
+                    nullptr));
+  const int pages = PdfPages(pdf);
+  QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+  QStringList found;
+  for (int page = 1; page <= pages; ++page) {
+    QByteArray out;
+    RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), pdf, QStringLiteral("-")}, &out);
+    QStringList text = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& l : text) l = l.trimmed();
+    text.removeAll(QString());
+    QVERIFY(!text.isEmpty());
+    if (page == 1) {
+      QCOMPARE(text.first(), QStringLiteral("строка 001"));
+    } else {
+      QCOMPARE(text.first(), heading.trimmed() + QStringLiteral(", лист %1").arg(page));
+      text.removeFirst();
+    }
+    for (const QString& l : text)
+      if (l.startsWith(QStringLiteral("строка"))) found << l;
+  }
+  QCOMPARE(found, lines);
+}
+
+void TestChartOutput::printTitle_data() {
+  QTest::addColumn<QString>("primary");
+  QTest::addColumn<QString>("secondary");
+  QTest::addColumn<uint>("station");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("ascent and term") << "05031512" << "" << 0u << "Выпуск 05031512, срок 15.03.2005 12 ч";
+  QTest::newRow("no secondary") << "98123100" << ":::" << 0u << "Выпуск 98123100, срок 31.12.1998 00 ч";
+  QTest::newRow("secondary and station") << "05031512" << "05031600" << 27612u
+                                         << "Выпуск 05031512, срок 15.03.2005 12 ч, вторичный 05031600, станция 27612";
+  QTest::newRow("a name that is no date") << "PROBE" << "" << 0u << "Выпуск PROBE";
+}
+
+void TestChartOutput::printTitle() {
+  QFETCH(QString, primary);
+  QFETCH(QString, secondary);
+  QFETCH(uint, station);
+  QFETCH(QString, title);
+  QCOMPARE(PrintTitle(primary, secondary, station), title);
+}
+
+// The formats that Linux programs open, beside the station's two: each file is what its name says.
+void TestChartOutput::exportFormats_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("fileSays");  // what file(1) says of it
+  QTest::newRow("PNG") << int(DiagramFormat::Png) << "05031512(Ветер).PNG" << QByteArray("PNG image data");
+  QTest::newRow("SVG") << int(DiagramFormat::Svg) << "05031512(Ветер).SVG" << QByteArray("SVG");
+  QTest::newRow("PDF") << int(DiagramFormat::Pdf) << "05031512(Ветер).PDF" << QByteArray("PDF document");
+  QTest::newRow("BMP") << int(DiagramFormat::Bitmap) << "05031512(Ветер).BMP" << QByteArray("PC bitmap");
+}
+
+void TestChartOutput::exportFormats() {
+  QFETCH(int, format);
+  QFETCH(QString, name);
+  QFETCH(QByteArray, fileSays);
+  auto chart = MakeChart(ChartId::Wind);
+  QTemporaryDir dir;
+  const auto kind = static_cast<DiagramFormat>(format);
+  const QString path = ExportFileName(dir.path(), QStringLiteral("05031512"), QStringLiteral("Ветер"), kind);
+  QCOMPARE(path, dir.path() + QLatin1Char('/') + name);
+  const QString title = OutputTitle(kCaption, 27612);
+  QVERIFY(SaveDiagram(chart.get(), path, kind, title));
+  VerifyRestingLook(chart.get());
+  QVERIFY(QFileInfo(path).size() > 0);
+  if (Have("file")) {
+    QByteArray out;
+    RunTool(QStringLiteral("file"), {path}, &out);
+    QVERIFY2(out.contains(fileSays), out.constData());
+  }
+  if (kind == DiagramFormat::Pdf && Have("pdftotext")) QVERIFY2(PdfText(path, false).contains(title), qPrintable(PdfText(path, false)));
+  if (kind == DiagramFormat::Svg) QVERIFY(ReadAll(path).contains(title.toUtf8()));
+  if (kind == DiagramFormat::Png) QCOMPARE(QImage(path).size(), chart->size());
+  // A folder that is not there: the message names the file.
+  QString error;
+  const QString missing = ExportFileName(QStringLiteral("/nonexistent-folder-quorx"), QStringLiteral("05031512"),
+                                         QStringLiteral("Ветер"), kind);
+  QVERIFY(!SaveDiagram(chart.get(), missing, kind, title, &error));
+  QVERIFY2(error.contains(missing), qPrintable(error));
+  VerifyRestingLook(chart.get());
 }
 
 // ---- export ----

@@ -48,6 +48,36 @@ QList<PdfWord> LineStarts(const QList<PdfWord>& page) {
 }
 QString NoSpace(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); }
 
+// What a print is titled with: the ascent and its term (the fixture's is 15.04.1998 12).
+const QString kPrintTitle = QStringLiteral("Выпуск 98041512, срок 15.04.1998 12 ч");
+
+// The words of the first printed line of a page, and the page without that line.
+QList<PdfWord> FirstLine(const QList<PdfWord>& page) {
+  QList<PdfWord> line;
+  for (const PdfWord& w : page)
+    if (line.isEmpty() || std::abs(w.Y0 - line.first().Y0) <= 1) line << w;
+  return line;
+}
+// The text of the pages without the heading that every page after the first starts with.
+QList<QList<PdfWord>> Bodies(const QList<QList<PdfWord>>& pages) {
+  QList<QList<PdfWord>> bodies;
+  for (qsizetype i = 0; i < pages.size(); ++i)
+    bodies << (i == 0 ? pages[i] : pages[i].mid(FirstLine(pages[i]).size()));
+  return bodies;
+}
+// Checks that page 1 has no heading and every later page starts with "<title>, лист N".
+QString HeadingProblem(const QList<QList<PdfWord>>& pages, const QString& title) {
+  if (pages.isEmpty()) return QStringLiteral("no pages");
+  if (Words(FirstLine(pages[0])).join(QLatin1Char(' ')).startsWith(QStringLiteral("Выпуск")))
+    return QStringLiteral("page 1 has a heading");
+  for (qsizetype i = 1; i < pages.size(); ++i) {
+    const QString line = Words(FirstLine(pages[i])).join(QLatin1Char(' '));
+    const QString want = title + QStringLiteral(", лист %1").arg(i + 1);
+    if (line != want) return QStringLiteral("page %1 starts with \"%2\", not \"%3\"").arg(i + 1).arg(line, want);
+  }
+  return {};
+}
+
 QByteArray SystemCupsSum() { return QFileInfo::exists(QStringLiteral("/etc/cups")) ? TreeChecksum(QStringLiteral("/etc/cups")) : QByteArray(); }
 
 }  // namespace
@@ -85,11 +115,27 @@ class TestPrint : public QObject {
     W->ui().lbPrim->clearSelection();
     for (int r = first; r < first + count; ++r) W->ui().lbPrim->item(r)->setSelected(true);
   }
-  // Prints the protocol with the item and waits for its job.
+  // The print preview, answered with its print button.
+  void PrintFromPreview() {
+    Seam.DialogScripts.push_back([](QDialog& dialog) {
+      auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+      if (!qobject_cast<QPrintPreviewDialog*>(&dialog) || !preview) return int(QDialog::Rejected);
+      preview->updatePreview();
+      preview->print();
+      return int(QDialog::Accepted);
+    });
+  }
+  // Prints the protocol with the item from its preview and waits for its job.
   PrintedJob PrintProtocol(QAction* item, int margin, const QString& queue = kStation) {
     W->PrintMargin = margin;
     const int before = JobCount(queue);
+    PrintFromPreview();
     item->trigger();
+    [&] {
+      const auto dialogs = Seam.CallsOf(QStringLiteral("dialog"));
+      QVERIFY(!dialogs.empty());
+      QCOMPARE(dialogs.back().Text, QStringLiteral("QPrintPreviewDialog"));
+    }();
     return NextJob(queue, before);
   }
   // "Свойства" of a printer dialog: its page-size field set to `paper`, then "OK". False when
@@ -193,10 +239,15 @@ class TestPrint : public QObject {
     QCOMPARE(Seam.Messages(), QStringList());
 
     const QList<QList<PdfWord>> pages0 = PdfPages(plain.Pdf), pages8 = PdfPages(padded.Pdf);
-    // Every line once, in order, across the page breaks.
-    QCOMPARE(Words(pages0), WordsOf(Protocol));
-    QCOMPARE(Words(pages8), WordsOf(Protocol));
+    // Every line once, in order, across the page breaks; each page after the first
+    // headed with the ascent and its number.
+    QCOMPARE(Words(Bodies(pages0)), WordsOf(Protocol));
+    QCOMPARE(Words(Bodies(pages8)), WordsOf(Protocol));
     QVERIFY(pages0.size() >= 2);
+    QCOMPARE(HeadingProblem(pages0, kPrintTitle), QString());
+    QCOMPARE(HeadingProblem(pages8, kPrintTitle), QString());
+    // The heading stands in the margin's column, as the lines do.
+    QVERIFY(std::abs(FirstLine(pages8[1]).first().X0 - LineStarts(pages8[1]).at(1).X0) < 1);
     QCOMPARE(ReadPdfInfo(plain.Pdf).Pages, int(pages0.size()));
     // The printer font, at its size: every cell of the fixed-pitch font is as wide.
     QVERIFY2(PdfFonts(plain.Pdf).join(QLatin1Char(' ')).contains(QLatin1String("DejaVuSansMono")),
@@ -239,7 +290,8 @@ class TestPrint : public QObject {
     const PrintedJob over = PrintProtocol(W->ui().idPrintSelected, 0);
     const QList<QList<PdfWord>> pages = PdfPages(over.Pdf);
     QCOMPARE(pages.size(), 2);
-    QCOMPARE(Words(pages[1]), WordsOf({Protocol[perPage]}));
+    QCOMPARE(Words(Bodies(pages)[1]), WordsOf({Protocol[perPage]}));
+    QCOMPARE(HeadingProblem(pages, kPrintTitle), QString());
     QCOMPARE(Seam.Messages(), QStringList());
   }
 
@@ -279,7 +331,8 @@ class TestPrint : public QObject {
     QFETCH(bool, landscape);
     QFETCH(uint, station);
     W->State.StationIndex = station;
-    const QString title = station ? kCaption + QStringLiteral("-") + QString::number(station) : kCaption;
+    // Titled with the ascent and its term (and the station), not with the window's caption.
+    const QString title = station ? kPrintTitle + QStringLiteral(", станция ") + QString::number(station) : kPrintTitle;
     W->ui().PageControlTU->setCurrentWidget(W->ui().tsTemp);
     QAction* action = W->findChild<QAction*>(item);
     // The selection item stays enabled on a chart page after a text page had the focus.
@@ -303,9 +356,24 @@ class TestPrint : public QObject {
     QCOMPARE(previewTitle, QStringLiteral("Просмотр печати"));
     const PrintedJob job = NextJob(kStation, before);
     QVERIFY2(NoSpace(PdfText(job.Pdf)).contains(NoSpace(title)), qPrintable(PdfText(job.Pdf)));
+    QVERIFY2(!PdfText(job.Pdf).contains(QStringLiteral("Архив Сомбрейн")), qPrintable(PdfText(job.Pdf)));
     const PdfInfo info = ReadPdfInfo(job.Pdf);
     QCOMPARE(info.Pages, 1);
     QCOMPARE(info.Width > info.Height, landscape);
+    // The chart fills the page: its text reaches from near the top to near the foot
+    // and across (18 pt margins of the queue).
+    const QList<PdfWord> words = PdfPages(job.Pdf).value(0);
+    QVERIFY(!words.isEmpty());
+    double top = info.Height, bottom = 0, left = info.Width, right = 0;
+    for (const PdfWord& w : words) {
+      top = std::min(top, w.Y0);
+      bottom = std::max(bottom, w.Y1);
+      left = std::min(left, w.X0);
+      right = std::max(right, w.X1);
+    }
+    QVERIFY2((bottom - top) / info.Height > 0.8 && (right - left) / info.Width > 0.7,
+             qPrintable(QStringLiteral("%1..%2 of %3, %4..%5 of %6").arg(top).arg(bottom).arg(info.Height)
+                            .arg(left).arg(right).arg(info.Width)));
     // The paper stays the queue's own; the turn is in the document's page.
     QVERIFY2(job.Options.contains(QLatin1String("media=A4")), qPrintable(job.Options));
     QVERIFY(std::abs(std::max(info.Width, info.Height) - 842) < 1);
@@ -342,14 +410,20 @@ class TestPrint : public QObject {
         W->ui().idPrint->trigger();
       } else {
         FocusText();
+        PrintFromPreview();
         W->ui().idPrint->trigger();
       }
     };
     printOnce();
-    const QStringList shown = Seam.Messages();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith(QStringLiteral("Ошибка печати\n")), qPrintable(shown[0]));
-    if (!reject) QVERIFY2(shown[0].contains(kStation), qPrintable(shown[0]));
+    // The failure is said with its reason, and printing into a file is offered (declined here).
+    QCOMPARE(Seam.Messages(), QStringList());
+    const auto asked = Seam.CallsOf(QStringLiteral("ask"));
+    QCOMPARE(asked.size(), size_t(1));
+    const QString shown = asked[0].Text;
+    QVERIFY2(shown.startsWith(QStringLiteral("Ошибка печати\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("\"Печать в файл (PDF)\"")), qPrintable(shown));
+    if (!reject) QVERIFY2(shown.contains(kStation), qPrintable(shown));
+    QCOMPARE(Seam.CallsOf(QStringLiteral("folder")).size(), size_t(0));
     QCOMPARE(Cups.pendingJobs(kStation), reject ? 0 : 1);
     QVERIFY(Cups.cancelAll(kStation));
     QCOMPARE(JobCount(kStation), before);
@@ -361,6 +435,7 @@ class TestPrint : public QObject {
     const int logBefore = JobCount(kLogbook);
     printOnce();
     QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Seam.CallsOf(QStringLiteral("ask")).size(), size_t(0));
     const PrintedJob job = NextJob(kLogbook, logBefore);
     QVERIFY(ReadPdfInfo(job.Pdf).Pages >= 1);
     // And so does the next one to the queue that failed, once it works again.

@@ -8,6 +8,7 @@
 #include "PrivateCups.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -65,19 +66,52 @@ class TestNoPrinter : public QObject {
     QCOMPARE(W->Printer().outputFormat(), QPrinter::PdfFormat);
     QVERIFY(W->Printer().outputFileName().isEmpty());
 
-    if (chartFirst) {
-      W->ui().PageControlTU->setCurrentWidget(W->ui().tsTemp);
+    // The protocol and the charts are printed from their preview.
+    const auto printFromPreview = [this] {
       Seam.DialogScripts.push_back([](QDialog& dialog) {
         if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
         return int(QDialog::Accepted);
       });
+    };
+    if (chartFirst) {
+      W->ui().PageControlTU->setCurrentWidget(W->ui().tsTemp);
     } else {
       W->ui().PageControlTU->setCurrentWidget(W->ui().tsPrimary);
       W->ui().lbPrim->setFocus();
     }
+    const QString page = W->ui().PageControlTU->tabText(W->ui().PageControlTU->currentIndex());
+    // The failure says why and offers printing into a file; the file goes into the chosen folder.
+    const QString folder = Env->Path(QStringLiteral("prints"));
+    QDir().mkpath(folder);
+    printFromPreview();
+    Seam.AskAnswers.push_back(SeamAnswer::Yes);
+    Seam.FolderAnswers.push_back(folder);
     W->ui().idPrint->trigger();
-    QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("Ошибка печати")});
+    QCOMPARE(Seam.Messages(), QStringList());
+    const auto asked = Seam.CallsOf(QStringLiteral("ask"));
+    QCOMPARE(asked.size(), size_t(1));
+    QCOMPARE(asked[0].Text, QStringLiteral("Ошибка печати\nСлужба печати CUPS не запущена\n\n"
+                                           "Напечатать через \"Печать в файл (PDF)\"?"));
+    QCOMPARE(asked[0].Buttons, SeamAnswer::Yes | SeamAnswer::No);
+    const auto chosen = Seam.CallsOf(QStringLiteral("folder"));
+    QCOMPARE(chosen.size(), size_t(1));
+    QCOMPARE(chosen[0].Caption, kToFile);
+    const QString file = folder + QStringLiteral("/98041512(") + page + QStringLiteral(").PDF");
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    if (chartFirst)
+      QVERIFY(Words(PdfPages(file)).join(QLatin1Char(' ')).contains(QStringLiteral("Выпуск 98041512, срок 15.04.1998 12 ч")));
+    else
+      QCOMPARE(Words(PdfPages(file)), Protocol.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts));
     QVERIFY(W->Printer().printerState() != QPrinter::Active);
+    QVERIFY(W->Printer().outputFileName().isEmpty());  // the printer itself is left as it was
+
+    // Declined, the offer asks nothing more.
+    Seam.Calls.clear();
+    printFromPreview();
+    Seam.AskAnswers.push_back(SeamAnswer::No);
+    W->ui().idPrint->trigger();
+    QCOMPARE(Seam.CallsOf(QStringLiteral("ask")).size(), size_t(1));
+    QCOMPARE(Seam.CallsOf(QStringLiteral("folder")).size(), size_t(0));
 
     // "Настройки принтера..": the dialog's own printer list and file field.
     const QString pdf = Env->Path(QStringLiteral("protocol.pdf"));
@@ -100,8 +134,10 @@ class TestNoPrinter : public QObject {
     Seam.Calls.clear();
     W->ui().PageControlTU->setCurrentWidget(W->ui().tsPrimary);
     W->ui().lbPrim->setFocus();
+    printFromPreview();
     W->ui().idPrint->trigger();
     QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Seam.CallsOf(QStringLiteral("ask")).size(), size_t(0));
     QVERIFY(QFileInfo::exists(pdf));
     QCOMPARE(Words(PdfPages(pdf)), Protocol.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts));
   }
