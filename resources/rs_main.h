@@ -41,6 +41,10 @@ inline const QString rsMainNoArchive = QStringLiteral(
     "Архив (папки RESULT и DATA) не найден.\n"
     "Укажите папку архива в командной строке: quorx-archive ПАПКА,\n"
     "или ключом \"Архив\" в разделе [Установки] файла ARCHIVE.INI.");
+// No archive at start: the first open offers to choose its folder (kept for later runs).
+inline const QString rsMainChooseArchiveOffer = QStringLiteral("Выбрать папку архива?");
+inline const QString rsMainChooseArchiveCaption = QStringLiteral("Выбор папки архива");
+inline const QString rsMainNotArchive = QStringLiteral(": в папке нет архива (папки RESULT)");  // after the folder
 inline const QString rsMainDefaultEditor = QStringLiteral("xdg-open");
 inline const QString rsMainDefaultPrinterFont = QStringLiteral("Courier New");
 

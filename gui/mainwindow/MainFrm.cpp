@@ -5,6 +5,7 @@
 #include "gui/follow/FollowView.h"
 #include "core/delivery/MailSend.h"
 #include "gui/mainwindow/StartupStyle.h"
+#include "gui/mainwindow/UserSettings.h"
 #include "gui/mainwindow/about.h"
 #include "core/data/errlog.h"
 #include "resources/rs_analysis.h"
@@ -374,6 +375,7 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent, const WindowStart& start)
   setObjectName(QStringLiteral("fmMainFrm"));
   resize(644, 600);
   setMinimumSize(644, 480);
+  usersettings::restoreWindowPlace(*this);  // where the user left it last time
   createPages();
   createActions();
   createMenus();
@@ -605,6 +607,12 @@ void TfmMainFrm::findArchiveRoot() {
   if (!ArchiveProblem_.isEmpty()) State.ArcRoot = State.ResultDir = State.DataDir = WithSlash(QDir::homePath());
   // An archive copied without its raw data still opens: RESULT/ is what counts.
   found = found || (ArchiveProblem_.isEmpty() && FolderExists(State.ArcRoot + rsResultFolder));
+  // Else the folder the user chose from the window in an earlier run.
+  if (!found && Start_.ArchiveRoot.isEmpty() && Start_.UnreadablePath.isEmpty() &&
+      usersettings::useChosenArchive(State, today)) {
+    found = true;
+    ArchiveProblem_.clear();
+  }
   if (!found && ArchiveProblem_.isEmpty()) ArchiveProblem_ = rsMainNoArchive;
 }
 
@@ -618,6 +626,7 @@ void TfmMainFrm::FormClose() {
 }
 
 void TfmMainFrm::closeEvent(QCloseEvent* event) {
+  usersettings::keepWindowPlace(*this);
   FormClose();
   event->accept();
 }

@@ -1,5 +1,6 @@
 // Opening, reloading and clearing ascents.
 #include "gui/mainwindow/MainFrm.h"
+#include "gui/mainwindow/UserSettings.h"
 
 #include "core/follow/AppendReader.h"
 #include "core/follow/AscentFollower.h"
@@ -137,12 +138,25 @@ SelectMode TfmMainFrm::primaryMode(QAction* sender) const {
 
 std::optional<QString> TfmMainFrm::choosePrimaryFile(SelectMode mode) {
   if (mode == smPrimaryFirst && !ArchiveProblem_.isEmpty()) {
-    // No archive at start: say where to set one, then let the user pick the file.
-    Seam.Message(this, ArchiveProblem_);
-    const std::optional<QString> chosen =
-        askOpenFile(rsMainSelectAscent, rsFilterEdt, rsMaskEdt, rsExtEdt, WithSlash(QDir::homePath()));
-    if (!chosen) return std::nullopt;
-    return OnDisk(*chosen);
+    // No archive at start: say where to set one and offer to choose its folder
+    // (kept in the user's own settings for the next runs); without one the user picks the file.
+    const SeamAnswer::Button answer = Seam.Ask(this, QString(), ArchiveProblem_ + QStringLiteral("\n\n") + rsMainChooseArchiveOffer,
+                                               SeamAnswer::Question, SeamAnswer::Yes | SeamAnswer::No);
+    if (answer == SeamAnswer::Yes) {
+      const std::optional<QString> folder = Seam.SelectFolder(this, rsMainChooseArchiveCaption, QDir::homePath());
+      if (folder && !folder->isEmpty()) {
+        if (usersettings::useArchiveFolder(State, *folder, Seam.Now().date()))
+          ArchiveProblem_.clear();
+        else
+          Seam.Message(this, *folder + rsMainNotArchive);
+      }
+    }
+    if (!ArchiveProblem_.isEmpty()) {
+      const std::optional<QString> chosen =
+          askOpenFile(rsMainSelectAscent, rsFilterEdt, rsMaskEdt, rsExtEdt, WithSlash(QDir::homePath()));
+      if (!chosen) return std::nullopt;
+      return OnDisk(*chosen);
+    }
   }
   QString path;
   if (!SelectAscent(this, Seam, State, State.AutoSearchAscents, mode, path)) return std::nullopt;

@@ -9,6 +9,9 @@
 #include "core/data/errlog.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -721,6 +724,86 @@ class TestWindow : public QObject {
     for (const auto& c : Seam.CallsOf("url")) urls << c.Text;
     QCOMPARE(urls, url.isEmpty() ? QStringList() : QStringList{url});
     QCOMPARE(box.isVisible(), url.isEmpty());
+  }
+
+  // The window comes back where and as large as the user left it, from a settings
+  // file of the program's own; the station's INI files are not written.
+  void windowPlaceKeptBetweenRuns() {
+    const QString file = Env->ConfigDir() + QStringLiteral("quorx-archive.conf");
+    {
+      TfmMainFrm& w = MakeShown();
+      QCOMPARE(w.size(), QSize(644, 600));  // the first run: the design size
+      w.resize(820, 640);
+      w.move(130, 70);
+      QTRY_COMPARE(w.size(), QSize(820, 640));
+      QTRY_COMPARE(w.pos(), QPoint(130, 70));
+      w.close();
+      W.reset();
+    }
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(QDir(Env->ConfigDir()).entryList({QStringLiteral("*.INI"), QStringLiteral("*.ini")}, QDir::Files).isEmpty());
+    TfmMainFrm& again = Make();
+    QCOMPARE(again.size(), QSize(820, 640));
+    // The place, give or take the frame that the platform puts around it.
+    QVERIFY2((again.pos() - QPoint(130, 70)).manhattanLength() <= 8,
+             qPrintable(QStringLiteral("%1,%2").arg(again.pos().x()).arg(again.pos().y())));
+    // A window that is only destroyed (no close by the user) keeps nothing new.
+    again.resize(700, 500);
+    W.reset();
+    QCOMPARE(Make().size(), QSize(820, 640));
+  }
+
+  // Without an archive the first open offers to choose its folder; the choice is
+  // taken at once, kept in the user's own settings and found again at the next start.
+  void archiveFolderChosenAndRemembered() {
+    const QString home = Env->Path(QStringLiteral("home"));
+    const QString archive = Env->Path(QStringLiteral("station archive/"));
+    const QString empty = Env->Path(QStringLiteral("not an archive"));
+    for (const QString& d : {home, archive + QStringLiteral("RESULT/0503"), archive + QStringLiteral("DATA/0503"), empty})
+      QVERIFY(QDir().mkpath(d));
+    const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QDir::setCurrent(home);
+
+    TfmMainFrm& w = Make();
+    QVERIFY(!w.archiveProblem().isEmpty());
+    // A folder without an archive is said, and the user picks the file instead.
+    Seam.AskAnswers.push_back(SeamAnswer::Yes);
+    Seam.FolderAnswers.push_back(empty);
+    Seam.OpenAnswers.push_back(std::nullopt);
+    w.ui().idPrimary->trigger();
+    QCOMPARE(Seam.CallsOf(QStringLiteral("ask")).size(), size_t(1));
+    QVERIFY(Seam.CallsOf(QStringLiteral("ask")).front().Text.endsWith(QStringLiteral("\n\nВыбрать папку архива?")));
+    QCOMPARE(Seam.CallsOf(QStringLiteral("folder")).front().Caption, QStringLiteral("Выбор папки архива"));
+    QCOMPARE(Seam.Messages(), QStringList{empty + QStringLiteral(": в папке нет архива (папки RESULT)")});
+    QCOMPARE(Seam.CallsOf(QStringLiteral("open")).size(), size_t(1));
+    QVERIFY(!w.archiveProblem().isEmpty());
+
+    // The archive's folder: the date-and-term dialog of the archive follows (cancelled here).
+    Seam.Reset();
+    Seam.AskAnswers.push_back(SeamAnswer::Yes);
+    Seam.FolderAnswers.push_back(archive);
+    Seam.DialogScripts.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    w.ui().idPrimary->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(Seam.CallsOf(QStringLiteral("dialog")).size(), size_t(1));
+    QVERIFY(Seam.CallsOf(QStringLiteral("open")).empty());
+    QCOMPARE(w.archiveProblem(), QString());
+    QCOMPARE(w.State.ArcRoot, archive);
+    QCOMPARE(w.State.ResultDir, archive + QStringLiteral("RESULT/0503/"));
+    // Kept in the program's own file, never in the station's INI files.
+    QVERIFY(QDir(Env->ConfigDir()).entryList({QStringLiteral("*.INI"), QStringLiteral("*.ini")}, QDir::Files).isEmpty());
+    QFile conf(Env->ConfigDir() + QStringLiteral("quorx-archive.conf"));
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    W.reset();
+
+    // The next start finds it; the command line still comes first.
+    TfmMainFrm& next = Make();
+    QCOMPARE(next.archiveProblem(), QString());
+    QCOMPARE(next.State.ArcRoot, archive);
+    W.reset();
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{empty});
+    QVERIFY(!W->archiveProblem().isEmpty());
   }
 
   // The box names the version the program was built as, in full and in view.

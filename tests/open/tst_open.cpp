@@ -281,9 +281,13 @@ class TestOpen : public QObject {
     TfmMainFrm& w = *W;
     if (source == QLatin1String("none")) {
       QCOMPARE(w.archiveProblem(), rsMainNoArchive);
+      Seam.AskAnswers.push_back(SeamAnswer::No);
       Seam.OpenAnswers.push_back(At(QStringLiteral("RESULT/0503/05031512.EDT")));
       Click(w.ui().idPrimary);
-      QCOMPARE(Seam.Messages(), QStringList{rsMainNoArchive});
+      // Said, with choosing the folder offered (declined here: the user picks the file).
+      QCOMPARE(Seam.Messages(), QStringList());
+      QCOMPARE(Seam.CallsOf(QStringLiteral("ask")).size(), size_t(1));
+      QVERIFY(Seam.CallsOf(QStringLiteral("ask")).front().Text.startsWith(rsMainNoArchive));
       QVERIFY(Seam.CallsOf(QStringLiteral("dialog")).empty());  // no date dialog: there is no archive to search
       QCOMPARE(Seam.CallsOf(QStringLiteral("open")).front().Dialog.InitialDir, WithSlash(QDir::homePath()));
       QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
@@ -318,10 +322,12 @@ class TestOpen : public QObject {
     QVERIFY(w.archiveProblem().endsWith(rsMainPathNotUtf8));
     QVERIFY(!W->State.ArcRoot.startsWith(lossy));
     QVERIFY(!W->State.ResultDir.startsWith(lossy));
+    Seam.AskAnswers.push_back(SeamAnswer::No);
     Seam.OpenAnswers.push_back(std::nullopt);
     Click(w.ui().idPrimary);
-    QCOMPARE(Seam.Messages().size(), 1);
-    QVERIFY(Seam.Messages().front().endsWith(rsMainPathNotUtf8));
+    const auto asked = Seam.CallsOf(QStringLiteral("ask"));
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY(asked.front().Text.contains(rsMainPathNotUtf8 + QStringLiteral("\n\n")));
     QCOMPARE(Seam.CallsOf(QStringLiteral("open")).front().Dialog.InitialDir, WithSlash(QDir::homePath()));
   }
 
