@@ -46,13 +46,16 @@ int RunExportCommand(int& argc, char** argv, const ChartSupport* charts) {
   // The settings are read as the window reads them; the error log is not
   // touched (no log path is set on this side).
   ArchiveState state;
-  ReadStationSettings(state.StationIndex);
   ArchiveSettings windowSettings;
+  ReadStationSettings(state.StationIndex, windowSettings.StationPosition);
   ReadArchiveSettings(state, windowSettings);
   exporter::ExportSettings settings;
   settings.byYears = state.ByYears;
   settings.hourShift = state.HourShift;
   settings.stationIndex = state.StationIndex;
+  settings.station = windowSettings.StationPosition;
+  settings.bufrCentre = windowSettings.BufrCentre;
+  settings.bufrSubCentre = windowSettings.BufrSubCentre;
   settings.archiveRoot = windowSettings.ArchiveFolder;
   settings.currentDir = QDir::currentPath();
   const std::unique_ptr<exporter::ChartWriter> writer = drawing ? charts->makeWriter(windowSettings) : nullptr;

@@ -4,6 +4,7 @@
 // data unit's readers and archive search.
 
 #include "core/data/records.h"
+#include "core/geo/StationPosition.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,6 +22,9 @@ struct ArchiveContext {
   bool byYears = false;       // year folders between RESULT/ and the month folders
   int hourShift = 2;          // term + hourShift = hour in the raw files' names
   uint32_t stationIndex = 0;  // 0: no index set
+  geo::StationPosition station;  // AE_STN.INI LATITUDE, LONGITUDE, ELEVATION; not valid when not set
+  int bufrCentre = 255;          // ARCHIVE.INI [BUFR] Центр (255: missing)
+  int bufrSubCentre = 0;         // ARCHIVE.INI [BUFR] Подцентр
 };
 
 struct Ascent {

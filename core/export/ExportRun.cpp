@@ -3,6 +3,7 @@
 #include "core/export/AscentSelection.h"
 #include "core/export/AtomicFile.h"
 #include "core/export/ForkedJobs.h"
+#include "core/export/GeoExport.h"
 #include "core/export/NetcdfWriter.h"
 #include "core/export/Progress.h"
 #include "core/export/TableWriters.h"
@@ -75,7 +76,10 @@ void addOptions(QCommandLineParser& parser) {
       {QStringLiteral("from"), QStringLiteral("First term taken, inclusive."), QStringLiteral("YYMMDDHH")},
       {QStringLiteral("to"), QStringLiteral("Last term taken, inclusive."), QStringLiteral("YYMMDDHH")},
       {QStringLiteral("format"), QStringLiteral("Comma list of ") + allFormats.join(QLatin1Char(',')) +
-                                     QStringLiteral(" (default csv,json)."),
+                                     QStringLiteral(" (default csv,json). kml, gpx and bufr need the station "
+                                                    "position (AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION), "
+                                                    "bufr its INDEX too; ARCHIVE.INI [BUFR] Центр and Подцентр "
+                                                    "name the originating centre (default 255, 0)."),
        QStringLiteral("LIST"), QStringLiteral("csv,json")},
       {QStringLiteral("out"), QStringLiteral("Folder the files are written into (default the current folder)."),
        QStringLiteral("DIR"), QStringLiteral(".")},
@@ -211,6 +215,13 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   r.context.byYears = settings.byYears;
   r.context.hourShift = settings.hourShift;
   r.context.stationIndex = settings.stationIndex;
+  r.context.station = settings.station;
+  r.context.bufrCentre = settings.bufrCentre;
+  r.context.bufrSubCentre = settings.bufrSubCentre;
+  if (const QString refusal = geoFormatsRefusal(r.formats, r.context); !refusal.isEmpty()) {
+    p.error = refusal;
+    return p;
+  }
 
   if (parser.isSet(QStringLiteral("ascent-seconds"))) {
     bool ok = false;
@@ -295,6 +306,7 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
         [&](const QString& path, QString* reason) { return writeNetcdf(path, ascent, summary, r.context, reason); },
         &why);
   }
+  if (ok) ok = writeGeoFormats(ascent, summary, r.context, r.formats, base, &why);
   QStringList chartList;
   for (const QString& f : r.formats)
     if (chartFormats.contains(f)) chartList << f;

@@ -29,13 +29,17 @@ struct ExportSettings {
   bool byYears = false;
   int hourShift = 2;
   uint32_t stationIndex = 0;
+  geo::StationPosition station;  // not valid when AE_STN.INI does not give it
+  int bufrCentre = 255;
+  int bufrSubCentre = 0;
   QString archiveRoot;  // from the settings file; empty when not set
   QString currentDir;   // where the program was started (the program-folder rule)
 };
 
 inline const QStringList allFormats = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("png"),
                                        QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("emf"),
-                                       QStringLiteral("bmp"), QStringLiteral("report"), QStringLiteral("nc")};
+                                       QStringLiteral("bmp"), QStringLiteral("report"), QStringLiteral("nc"),
+                                       QStringLiteral("kml"), QStringLiteral("gpx"), QStringLiteral("bufr")};
 inline const QStringList chartFormats = {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf"),
                                          QStringLiteral("emf"), QStringLiteral("bmp"), QStringLiteral("report")};
 

@@ -3,6 +3,7 @@
 #include "core/data/arcdata.h"
 #include "core/data/errlog.h"
 #include "resources/rs_delivery.h"
+#include "resources/rs_geo.h"
 #include "resources/rs_main.h"
 
 #include <QDir>
@@ -192,9 +193,9 @@ QString FindSettingsFile(const QString& bareName) {
 
 // ---- reading at start ----
 
-void ReadStationSettings(uint32_t& StationIndex) {
-  ProfileFile ini;
-  ini.Load(FindSettingsFile(rsMainStationIni));
+namespace {
+
+void ReadStationIndex(const ProfileFile& ini, uint32_t& StationIndex) {
   const uint32_t index = static_cast<uint32_t>(ini.ReadInteger(rsMainSectionStation, rsMainKeyIndex, 0));
   if (index > 39999 || index < 20000) {
     AppendToLog(rsMainKeyIndex + QLatin1Char('\t') + QString::number(index));
@@ -202,6 +203,29 @@ void ReadStationSettings(uint32_t& StationIndex) {
   } else {
     StationIndex = index;
   }
+}
+
+}  // namespace
+
+void ReadStationSettings(uint32_t& StationIndex) {
+  ProfileFile ini;
+  ini.Load(FindSettingsFile(rsMainStationIni));
+  ReadStationIndex(ini, StationIndex);
+}
+
+void ReadStationSettings(uint32_t& StationIndex, geo::StationPosition& position) {
+  ProfileFile ini;
+  ini.Load(FindSettingsFile(rsMainStationIni));
+  ReadStationIndex(ini, StationIndex);
+  const QString& station = rsMainSectionStation;
+  const QString latitude = ini.ReadString(station, rsGeoKeyLatitude, QString());
+  const QString longitude = ini.ReadString(station, rsGeoKeyLongitude, QString());
+  const QString elevation = ini.ReadString(station, rsGeoKeyElevation, QString());
+  position = geo::parseStationPosition(latitude, longitude, elevation);
+  // A station without the keys has no position, which is no error; values
+  // written but unusable are.
+  const bool written = !latitude.isEmpty() || !longitude.isEmpty() || !elevation.isEmpty();
+  if (!position.valid && written) AppendToLog(position.reason);
 }
 
 void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s) {
@@ -256,6 +280,19 @@ void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s) {
   s.ZipForSending = true;
 
   s.ArchiveFolder = ini.ReadString(setup, rsMainKeyArchive, QString());
+
+  // Common code table C-1/C-11 numbers; anything else keeps the default and is logged.
+  const auto centre = [&ini](const QString& key, int def) {
+    const QString text = ini.ReadString(rsGeoSectionBufr, key, QString()).trimmed();
+    if (text.isEmpty()) return def;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok && value >= 0 && value <= 65535) return value;
+    AppendToLog(rsGeoSectionBufr + QLatin1Char(' ') + key + QLatin1Char('\t') + text);
+    return def;
+  };
+  s.BufrCentre = centre(rsGeoKeyCentre, 255);
+  s.BufrSubCentre = centre(rsGeoKeySubCentre, 0);
 }
 
 // ---- the error log's place ----

@@ -5,6 +5,8 @@
 // go into the open ascents' state (ArchiveState); the other settings are held
 // by the main window in a ArchiveSettings.
 
+#include "core/geo/StationPosition.h"
+
 #include <QByteArray>
 struct ArchiveState;
 #include <QString>
@@ -29,6 +31,12 @@ struct ArchiveSettings {
   uint8_t PrinterFontSize = 8;  // points, 0..24
   bool ZipForSending = true;  // pack the files into one ZIP before copying or sending
   QString ArchiveFolder;      // the archive's root folder; empty: found from the program's folder
+  // AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION (ReadStationSettings);
+  // not valid, with the reason naming the keys, when they are missing or out of range.
+  geo::StationPosition StationPosition;
+  // ARCHIVE.INI [BUFR] Центр and Подцентр: the originating centre of BUFR messages.
+  int BufrCentre = 255;  // 255: missing
+  int BufrSubCentre = 0;
 };
 
 // One sectioned settings file as the profile service sees it: section and key
@@ -68,6 +76,9 @@ QStringList SettingsFolders();
 
 // AE_STN.INI: StationIndex, with its log line when out of range.
 void ReadStationSettings(uint32_t& stationIndex);
+// AE_STN.INI too: with the station's position, and its log line when the keys
+// are there but their values cannot be used.
+void ReadStationSettings(uint32_t& stationIndex, geo::StationPosition& position);
 // ARCHIVE.INI: HourShift, SoundingInterval, ByYears and the window's settings,
 // with the log lines of bad values, in the order they are read.
 void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s);

@@ -1,0 +1,120 @@
+#include "core/export/GeoExport.h"
+
+#include "core/export/AtomicFile.h"
+#include "core/geo/BufrWriter.h"
+#include "core/geo/TrackWriters.h"
+#include "core/thermo/Pressure.h"
+#include "core/thermo/Thermo.h"
+
+#include <cmath>
+
+namespace exporter {
+
+std::vector<double> ascentPressuresHpa(const Ascent& ascent) {
+  if (ascent.levels.empty()) return {};
+  std::vector<thermo::Level> levels;
+  levels.reserve(ascent.levels.size());
+  for (const tEdtLevel& l : ascent.levels)
+    levels.push_back({l.Time, l.H, l.T, l.U, l.WindDir, l.WindSpeed});
+  // TODO(geo export): take the ascent's surface pressure from its own sources
+  // (user, levels, protocol) once the thermodynamics library picks it for one
+  // ascent; the standard atmosphere's estimate stands in until then.
+  const double surfaceHpa = thermo::standardAtmospherePressureHpa(ascent.levels.front().H);
+  return thermo::levelPressures(levels, surfaceHpa);
+}
+
+std::vector<geo::SoundingLevel> soundingLevels(const Ascent& ascent, const analysis::Summary& summary,
+                                               const std::vector<double>& pressuresHpa) {
+  std::vector<geo::SoundingLevel> out;
+  out.reserve(ascent.levels.size());
+  for (size_t i = 0; i < ascent.levels.size(); ++i) {
+    const tEdtLevel& e = ascent.levels[i];
+    geo::SoundingLevel l;
+    l.timeS = e.Time;
+    l.eastM = e.X;
+    l.northM = e.Y;
+    l.altitudeM = e.Z;
+    l.heightGpm = e.H;
+    l.pressurePa = i < pressuresHpa.size() ? pressuresHpa[i] * 100 : NAN;
+    l.temperatureC = e.T;
+    l.dewPointC = i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN;
+    // Above the last level with wind the file's wind is no measurement.
+    const bool wind = int(i) <= ascent.lastWind;
+    l.windDirectionDeg = wind ? e.WindDir : NAN;
+    l.windSpeedMs = wind ? e.WindSpeed : NAN;
+    out.push_back(l);
+  }
+  if (out.empty()) return out;
+  out.front().marks |= geo::LevelMark::Surface;
+  for (const analysis::Tropopause& t : summary.tropopauses)
+    if (t.level >= 0 && size_t(t.level) < out.size()) out[size_t(t.level)].marks |= geo::LevelMark::Tropopause;
+  if (summary.maxWind && summary.maxWind->level >= 0 && size_t(summary.maxWind->level) < out.size())
+    out[size_t(summary.maxWind->level)].marks |= geo::LevelMark::MaximumWind;
+  return out;
+}
+
+std::vector<geo::GeoPoint> levelPoints(const Ascent& ascent, const geo::StationPosition& station) {
+  std::vector<geo::GeoPoint> points;
+  points.reserve(ascent.levels.size());
+  for (const tEdtLevel& l : ascent.levels) points.push_back(geo::displacedPoint(station, l.X, l.Y));
+  return points;
+}
+
+namespace {
+
+// The terms of the archive are UTC, though the levels file keeps them without a zone.
+QDateTime launchTime(const Ascent& ascent) {
+  return ascent.term ? QDateTime(ascent.term->date(), ascent.term->time(), Qt::UTC) : QDateTime();
+}
+
+}  // namespace
+
+QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& context) {
+  QStringList asked;
+  for (const QString& f : formats)
+    if (f == QLatin1String("kml") || f == QLatin1String("gpx") || f == QLatin1String("bufr")) asked << f;
+  if (asked.isEmpty()) return {};
+  const QString formatText = QStringLiteral("--format ") + asked.join(QLatin1Char(','));
+  QStringList problems;
+  if (!context.station.valid) problems << context.station.reason;
+  if (asked.contains(QLatin1String("bufr")) && !geo::wmoStation(context.stationIndex))
+    problems << QStringLiteral("BUFR needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set "
+                               "(20000..39999).");
+  if (problems.isEmpty()) return {};
+  return formatText + QStringLiteral(" cannot be written. ") + problems.join(QLatin1Char(' '));
+}
+
+bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
+                     const QStringList& formats, const QString& base, QString* reason) {
+  const bool kml = formats.contains(QLatin1String("kml"));
+  const bool gpx = formats.contains(QLatin1String("gpx"));
+  const bool bufr = formats.contains(QLatin1String("bufr"));
+  if (!kml && !gpx && !bufr) return true;
+  const std::vector<geo::SoundingLevel> levels =
+      soundingLevels(ascent, summary, bufr ? ascentPressuresHpa(ascent) : std::vector<double>());
+  const auto write = [&](const char* suffix, const geo::Encoded& file) {
+    if (!file.ok()) {
+      *reason = ascent.name + QLatin1Char(' ') + QLatin1String(suffix + 1) + QStringLiteral(": ") + file.error;
+      return false;
+    }
+    return writeAtomically(base + QLatin1String(suffix), file.bytes, reason);
+  };
+  geo::TrackHeader header;
+  header.name = ascent.name;
+  header.launch = launchTime(ascent);
+  if (kml && !write(".kml", geo::kmlTrack(context.station, header, levels))) return false;
+  if (gpx && !write(".gpx", geo::gpxTrack(context.station, header, levels))) return false;
+  if (bufr) {
+    geo::BufrSounding sounding;
+    sounding.stationIndex = context.stationIndex;
+    sounding.station = context.station;
+    sounding.launch = header.launch;
+    sounding.originatingCentre = context.bufrCentre;
+    sounding.originatingSubCentre = context.bufrSubCentre;
+    sounding.levels = levels;
+    if (!write(".bufr", geo::bufrMessage(sounding))) return false;
+  }
+  return true;
+}
+
+}  // namespace exporter

@@ -1,0 +1,42 @@
+#pragma once
+// The ascent on the globe: its levels with pressure, dew point and the
+// sounding's marks as the geographic outputs take them, and its KML, GPX and
+// BUFR files.
+
+#include "core/analysis/SoundingAnalysis.h"
+#include "core/export/AscentSource.h"
+#include "core/geo/Trajectory.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace exporter {
+
+// Each level's pressure (hPa), by the thermodynamics library from the ascent's
+// surface pressure; NaN where a level has no temperature or height.
+std::vector<double> ascentPressuresHpa(const Ascent& ascent);
+
+// The levels in file order: dew points from the analysis, the wind up to the
+// last level that has it, the first level marked as the surface, the
+// tropopauses and the maximum wind as the analysis finds them. pressuresHpa may
+// be empty (no pressure: NaN).
+std::vector<geo::SoundingLevel> soundingLevels(const Ascent& ascent, const analysis::Summary& summary,
+                                               const std::vector<double>& pressuresHpa = {});
+
+// Every level's point on the globe (unknown everywhere when the station
+// position is not valid).
+std::vector<geo::GeoPoint> levelPoints(const Ascent& ascent, const geo::StationPosition& station);
+
+// Why these formats cannot be written with these settings, naming the keys
+// (the station position for kml, gpx and bufr, the station index for bufr);
+// empty when they can.
+QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& context);
+
+// Writes base + ".kml", ".gpx" and ".bufr" for those of kml, gpx and bufr that
+// formats holds, each through writeAtomically; false with the reason at the
+// first that fails.
+bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
+                     const QStringList& formats, const QString& base, QString* reason);
+
+}  // namespace exporter
