@@ -17,10 +17,12 @@ constexpr double TropopauseDepthGpm = TropopauseObservedAboveGpm;
 constexpr double SecondLayerLapseRate = 3.0;    // K/km
 constexpr double SecondLayerDepthGpm = 1000;
 // The sonde's noise of a few tenths of a kelvin between levels tens of metres apart is a lapse
-// rate of several K/km, so no lapse rate is ever taken over a thin layer: the rate at a level is
-// taken from 50 m below it to 175 m above it, and the averages up to the higher levels skip
-// those nearer than 250 m. 50 m below keeps a sharp break at its own level when levels are
-// 30 m or more apart and the lapse rate under the break is above 4.5 K/km.
+// rate of several K/km, so where levels are that close no lapse rate is taken over a thin layer:
+// the rate at a level is taken from 50 m below it to 175 m above it, and the averages up to the
+// higher levels skip those nearer than 250 m. 50 m below keeps a sharp break at its own level
+// when levels are 30 m or more apart and the lapse rate under the break is above 4.5 K/km.
+// Where the next level lies 175 m or more above, nothing is smoothed: the rate at a level is that
+// of the layer up to the next one (blending in the layer below would move a tropopause down).
 constexpr double LocalBelowGpm = 50;
 constexpr double LocalAboveGpm = 175;
 constexpr double MinimumLayerGpm = 250;
@@ -52,8 +54,10 @@ struct Column {
     return t[size_t(a)] + f * (t[size_t(a + 1)] - t[size_t(a)]);
   }
 
-  // The lapse rate (K/km) at level k, over the layer around it.
+  // The lapse rate (K/km) at level k: over the window around it where the next level is close,
+  // else over the layer up to the next level.
   double localLapseRate(int k) const {
+    if (k + 1 < size() && h[size_t(k + 1)] - h[size_t(k)] >= LocalAboveGpm) return lapseRate(k, k + 1);
     const double low = std::max(h[size_t(k)] - LocalBelowGpm, h.front());
     const double high = h[size_t(k)] + LocalAboveGpm;
     return (temperatureAt(k, low) - temperatureAt(k, high)) / (high - low) * 1000;
@@ -63,30 +67,37 @@ struct Column {
     return (t[size_t(from)] - t[size_t(to)]) / (h[size_t(to)] - h[size_t(from)]) * 1000;
   }
 
-  // The tropopause criterion at level k: the lapse rate has come down to 2 K/km or less, and
-  // the average up to every higher level within 2 km does not exceed 2 K/km either. The 2 km
-  // must have been observed.
-  bool meetsTropopauseCriterion(int k) const {
-    const double limit = h[size_t(k)] + TropopauseDepthGpm;
-    if (top() < limit) return false;
-    if (localLapseRate(k) > TropopauseLapseRate) return false;
-    for (int j = k + 1; j < size() && h[size_t(j)] <= limit; ++j) {
+  // The layer of `depth` above level k, judged over its whole depth: the average lapse rate from k
+  // to every higher level in it (those nearer than 250 m skipped) and to its top, where T is taken
+  // between the levels around the top, must each pass `passes`. A layer that reaches above the
+  // highest level, or whose top falls in a gap between levels wider than the layer itself, has not
+  // been observed and does not pass.
+  template <typename Test>
+  bool layerPasses(int k, double depth, Test passes) const {
+    const double top = h[size_t(k)] + depth;
+    if (this->top() < top) return false;
+    int j = k + 1;
+    for (; h[size_t(j)] < top; ++j) {
       if (h[size_t(j)] - h[size_t(k)] < MinimumLayerGpm) continue;
-      if (lapseRate(k, j) > TropopauseLapseRate) return false;
+      if (!passes(lapseRate(k, j))) return false;
     }
-    return true;
+    // Now h[j - 1] < top <= h[j].
+    if (h[size_t(j)] - h[size_t(j - 1)] > depth) return false;
+    return passes((t[size_t(k)] - temperatureAt(j, top)) / depth * 1000);
   }
 
-  // The layer that admits a second tropopause: the average lapse rate from level m up to every
-  // higher level within 1 km exceeds 3 K/km. The 1 km must have been observed.
+  // The tropopause criterion at level k: the lapse rate has come down to 2 K/km or less, and
+  // the average over the 2 km above, to every higher level and to the top, does not exceed
+  // 2 K/km either.
+  bool meetsTropopauseCriterion(int k) const {
+    if (localLapseRate(k) > TropopauseLapseRate) return false;
+    return layerPasses(k, TropopauseDepthGpm, [](double rate) { return rate <= TropopauseLapseRate; });
+  }
+
+  // The layer that admits a second tropopause: the average lapse rate from level m over the 1 km
+  // above, to every higher level and to the top, exceeds 3 K/km.
   bool startsSteepLayer(int m) const {
-    const double limit = h[size_t(m)] + SecondLayerDepthGpm;
-    if (top() < limit) return false;
-    for (int j = m + 1; j < size() && h[size_t(j)] <= limit; ++j) {
-      if (h[size_t(j)] - h[size_t(m)] < MinimumLayerGpm) continue;
-      if (lapseRate(m, j) <= SecondLayerLapseRate) return false;
-    }
-    return true;
+    return layerPasses(m, SecondLayerDepthGpm, [](double rate) { return rate > SecondLayerLapseRate; });
   }
 };
 

@@ -72,14 +72,20 @@ struct Summary {
 // above every level before. The levels carry no pressure, so the search starts at 5,000 gpm
 // (about 500 hPa), and a level qualifies only when the 2 km above it were observed.
 // - First: the lowest level whose lapse rate is 2 K/km or less, where the average lapse rate
-//   from it to every higher level within 2 km does not exceed 2 K/km either.
+//   from it to every higher level within 2 km, and to the top of those 2 km, does not exceed
+//   2 K/km either.
 // - Second: above the first, the lowest level from which the average lapse rate to every higher
-//   level within 1 km (observed) exceeds 3 K/km starts a layer; the second is the lowest level
-//   from the start of that layer upwards that meets the criterion of the first.
+//   level within 1 km, and to the top of that 1 km, exceeds 3 K/km starts a layer; the second is
+//   the lowest level from the start of that layer upwards that meets the criterion of the first.
+// A layer is judged over its whole depth: the temperature at its top is taken between the levels
+// around the top, and a layer whose top falls in a gap between levels wider than the layer itself
+// has not been observed (it confirms nothing).
 // A sonde's noise of ±0.2 K between levels 50 m apart is ±8 K/km, so no lapse rate is taken
-// over a thin layer: the rate at a level spans 50 m below to 175 m above it (interpolated), and
-// the averages skip higher levels nearer than 250 m. Noise then moves a tropopause by at most
-// one level and makes none where the air cools steadily.
+// over a thin layer: where levels are close, the rate at a level spans 50 m below to 175 m above
+// it (interpolated), and the averages skip higher levels nearer than 250 m. Noise then moves a
+// tropopause by at most one level and makes none where the air cools steadily. Where the next
+// level lies 175 m or more above (significant levels), the rate at a level is that of the layer
+// up to the next level.
 //
 // early_end: the ascent's highest level lies below 5,000 gpm; or no first tropopause was found
 // and the highest level lies below 20,000 gpm (the highest tropopause observed anywhere, about

@@ -3,6 +3,7 @@
 
 #include "core/analysis/SoundingAnalysis.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -80,12 +81,87 @@ std::vector<tEdtLevel> withNoise(std::vector<tEdtLevel> levels, Noise kind, unsi
 
 }  // namespace
 
+// Levels given by height (gpm) and temperature (°C), as a sonde rising at 5 m/s would take them.
+using Points = QList<std::pair<double, double>>;
+
+std::vector<tEdtLevel> levelsAt(const Points& points) {
+  std::vector<tEdtLevel> levels;
+  for (const auto& [h, t] : points) {
+    tEdtLevel l{};
+    l.Time = float((h - points.front().first) / 5);
+    l.H = float(h);
+    l.Z = float(h);
+    l.T = float(t);
+    l.U = 50;
+    levels.push_back(l);
+  }
+  return levels;
+}
+
+// A published sounding kept in the test data: lines of PRES HGHT TEMP DWPT DRCT SKNT, "-" where
+// the listing has no value, "#" lines naming the source. A line without a height or a temperature
+// is no observed level (a standard level below the ground) and is left out; the time is that of
+// a sonde rising at 5 m/s from the first level.
+std::vector<tEdtLevel> publishedSounding(const QString& name) {
+  QFile file(QStringLiteral(QUORX_SOUNDINGS_DIR) + name);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    qWarning("cannot read %s", qPrintable(file.fileName()));
+    return {};
+  }
+  std::vector<tEdtLevel> levels;
+  while (!file.atEnd()) {
+    const QString line = QString::fromLatin1(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (f.size() != 6 || f[1] == QLatin1String("-") || f[2] == QLatin1String("-")) continue;
+    auto value = [&](int i) { return f[i] == QLatin1String("-") ? NaN : f[i].toFloat(); };
+    tEdtLevel l{};
+    l.H = value(1);
+    l.Z = l.H;
+    l.T = value(2);
+    const std::optional<double> td = f[3] == QLatin1String("-") ? std::nullopt : std::optional<double>(value(3));
+    // The humidity that gives the listed dew point, by the same Magnus form.
+    l.U = td ? float(100 * std::exp(17.625 * *td / (*td + 243.04) - 17.625 * l.T / (l.T + 243.04))) : 0.0f;
+    l.WindDir = value(4);
+    l.WindSpeed = value(5) * 0.514444f;
+    l.Time = levels.empty() ? 0.0f : float((l.H - levels.front().H) / 5);
+    levels.push_back(l);
+  }
+  return levels;
+}
+
+// A dense ascent made from a sounding's levels: a level every 10 s at 6 m/s, the temperature
+// taken between the sounding's levels and rounded to 0.1 °C as a sonde reports it, and no level
+// for three minutes from `gapFromGpm` on.
+std::vector<tEdtLevel> denseAscent(const std::vector<tEdtLevel>& sounding, double gapFromGpm) {
+  std::vector<tEdtLevel> levels;
+  size_t below = 0;
+  for (int i = 0;; ++i) {
+    const double h = sounding.front().H + 60.0 * i;
+    if (h > sounding.back().H) break;
+    if (h >= gapFromGpm && h < gapFromGpm + 180 * 6) continue;
+    while (below + 2 < sounding.size() && sounding[below + 1].H <= h) ++below;
+    const tEdtLevel& a = sounding[below];
+    const tEdtLevel& b = sounding[below + 1];
+    const double t = a.T + (h - a.H) / (b.H - a.H) * (b.T - a.T);
+    tEdtLevel l{};
+    l.Time = float(10 * i);
+    l.H = float(h);
+    l.Z = float(h);
+    l.T = float(std::round(t * 10) / 10);
+    l.U = 50;
+    levels.push_back(l);
+  }
+  return levels;
+}
+
 // A change made to a clean profile to give it one fault.
 using Edit = std::function<void(std::vector<tEdtLevel>&)>;
 
 Q_DECLARE_METATYPE(Layers)
 Q_DECLARE_METATYPE(Noise)
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Points)
 
 class TestAnalysis : public QObject {
   Q_OBJECT
@@ -156,6 +232,82 @@ class TestAnalysis : public QObject {
       QCOMPARE(t.heightGpm, double(l[size_t(t.level)].H));
       QCOMPARE(t.temperatureC, double(l[size_t(t.level)].T));
     }
+  }
+
+  // Significant levels far apart: each layer is judged over its whole depth, and a level's lapse
+  // rate is that of the layer up to the next level.
+  void tropopausesOnSparseLevels_data() {
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<QList<double>>("heights");
+    // The upper levels of a July sounding: from 14,130 gpm the next level is 1,158 m up, so no
+    // layer of 1 km above it was observed, let alone one cooling at more than 3 K/km.
+    QTest::newRow("July upper levels: no second at 14,130")
+        << Points{{13164, -61.6}, {14130, -55.7}, {15288, -55.5}, {16700, -58.5}} << QList<double>{13164};
+    // 11,000 gpm has 1 K/km below and 2.17 K/km up to the next level 200 m above: not a tropopause.
+    QTest::newRow("lapse rate to the next level 2.17 K/km")
+        << Points{{0, 15}, {5000, -17.5}, {10000, -50}, {10850, -56.8}, {11000, -56.95}, {11200, -57.384},
+                  {11600, -57.384}, {12000, -57.384}, {12500, -57.384}, {13000, -57.384}, {13600, -57.384},
+                  {14000, -57.384}}
+        << QList<double>{11200};
+    // Nothing was observed between 11,100 and 13,700 gpm, so the 2 km above 11,000 confirm nothing.
+    QTest::newRow("2 km top in a gap wider than 2 km")
+        << Points{{0, 15}, {5000, -17.5}, {11000, -56.5}, {11100, -56.5}, {13700, -56.5}, {14500, -56.3},
+                  {15200, -56.1}, {16000, -56.0}}
+        << QList<double>{13700};
+    // A top in a gap narrower than the layer is taken between the levels around it.
+    QTest::newRow("1 km top in a gap of 800 m")
+        << Points{{0, 15}, {5000, -17.5}, {10000, -50}, {11000, -50}, {12000, -50}, {12600, -53.6},
+                  {13400, -58.4}, {13900, -58.4}, {14400, -58.4}, {15400, -58.4}, {16000, -58.4}}
+        << QList<double>{10000, 13400};
+    QTest::newRow("2 km top in a gap of 1,900 m")
+        << Points{{0, 15}, {5000, -17.5}, {10000, -50}, {10400, -50.2}, {12300, -50.5}, {13000, -50.6}}
+        << QList<double>{10000};
+  }
+  void tropopausesOnSparseLevels() {
+    QFETCH(Points, points);
+    QFETCH(QList<double>, heights);
+    QCOMPARE(tropopauseHeights(analysis::analyse(levelsAt(points))), heights);
+  }
+
+  // Published soundings (significant and standard levels) with the tropopauses their levels show.
+  void publishedSoundings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<double>>("heights");
+    // 3.3 km without a level below the tropopause, a warming stratosphere with levels up to 1.3 km apart.
+    QTest::newRow("BNA 28 July 2014 00Z") << "bna_2014072800.txt" << QList<double>{15942};
+    QTest::newRow("OUN 22 May 2011 12Z") << "oun_2011052212.txt" << QList<double>{12711};
+    QTest::newRow("a 20 January ascent") << "wyoming_20jan.txt" << QList<double>{10464};
+    // A double tropopause: a layer of 5 K/km over 1 km from 15,348 gpm; heights listed out of order.
+    QTest::newRow("BOI 9 December 2010 12Z, up to 7.5 hPa") << "boi_2010120912.txt" << QList<double>{11188, 16703};
+  }
+  void publishedSoundings() {
+    QFETCH(QString, file);
+    QFETCH(QList<double>, heights);
+    const std::vector<tEdtLevel> levels = publishedSounding(file);
+    QVERIFY(levels.size() > 25);
+    QList<double> found;
+    for (double h : tropopauseHeights(analysis::analyse(levels))) found << std::round(h);
+    QCOMPARE(found, heights);
+  }
+
+  // A dense ascent with no level for three minutes (190 s, 1,140 m between two levels) in the
+  // stratosphere: the 1 km above the last level before the gap was not observed and starts no
+  // layer for a second tropopause.
+  void denseAscentAcrossAGap() {
+    const std::vector<tEdtLevel> sounding = publishedSounding(QStringLiteral("oun_2011052212.txt"));
+    QVERIFY(!sounding.empty());
+    const std::vector<tEdtLevel> levels = denseAscent(sounding, 13000);
+    const analysis::Summary s = analysis::analyse(levels);
+    QVERIFY(marksOf(s).contains(QStringLiteral("gap 210-211")));
+    QCOMPARE(levels[210].H, 12945.0f);
+    QCOMPARE(levels[211].H, 14085.0f);
+    // The sounding's tropopause lies at 12,711 gpm, at the dense level of 12,705 (index 206).
+    QCOMPARE(s.tropopauses.size(), 1);
+    QVERIFY2(std::abs(s.tropopauses.front().level - 206) <= 1, qPrintable(QString::number(s.tropopauses.front().heightGpm)));
+    // Without the gap, the same.
+    const analysis::Summary whole = analysis::analyse(denseAscent(sounding, 1e9));
+    QCOMPARE(whole.tropopauses.size(), 1);
+    QCOMPARE(whole.tropopauses.front().level, s.tropopauses.front().level);
   }
 
   // Levels whose height falls back or is not a number are left out of the search.
