@@ -1,7 +1,9 @@
 // Following an ascent in progress: one step of the writer (six levels, sixty
 // telemetry and sixty coordinate records appended) taken by the readers and
-// added to the series, before any drawing; and the poll when nothing changed.
+// added to the series, with the analysis of the levels made again and its marks
+// continued, before any drawing; and the poll when nothing changed.
 
+#include "core/analysis/SoundingAnalysis.h"
 #include "core/follow/AppendReader.h"
 #include "tools/demo/DemoModel.h"
 #include "gui/charts/arcchart.h"
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,16 @@ struct Followed {
   AppendReader levels{AppendReader::Kind::Levels};
   AppendReader tlm{AppendReader::Kind::Telemetry};
   AppendReader crd{AppendReader::Kind::Coordinates};
+  std::vector<tEdtLevel> analysed;  // the levels the analysis holds, as the window keeps them
+  analysis::Summary summary;
+  // The window's analysis continued with the levels from `from` on.
+  void analyse(int from) {
+    const tBaseArray& r = levels.records();
+    analysed.resize(size_t(r.Count()));
+    for (int i = from; i < r.Count(); ++i) std::memcpy(&analysed[size_t(i)], r.Item(i), sizeof(tEdtLevel));
+    summary = analysis::analyse(analysed);
+    Plots.continueAnalysis(summary, analysed.data(), int(analysed.size()), from);
+  }
   void reset(const Files& f) {
     levels.reset(f.edt);
     tlm.reset(f.tlm);
@@ -81,19 +95,23 @@ struct Followed {
     clearCoordinatesKeepingZoom(Plots);
     appendLevels(Plots, levels.records(), 0, levels.lastWind());
     appendRawData(Plots, tlm.records(), 0, crd.records(), 0);
+    analyse(0);
   }
 };
 
-// One step of an ascent halfway through (about 360 levels, 1,800 raw records held).
+// One step of an ascent with the given number of levels held (and five raw
+// records of each kind per level): halfway through (360) and at the top (720);
+// the ascent starts again there every ten steps.
 void BM_FollowStep(benchmark::State& state) {
+  const int held = int(state.range(0));
   Files files;
   Followed followed;
-  files.start(360, 1800);
+  files.start(held, held * 5);
   followed.reset(files);
   for (auto _ : state) {
     state.PauseTiming();
-    if (files.levels >= 720) {
-      files.start(360, 1800);
+    if (files.levels >= held + 60) {
+      files.start(held, held * 5);
       followed.reset(files);
     }
     files.grow(6, 60);
@@ -103,10 +121,11 @@ void BM_FollowStep(benchmark::State& state) {
     const AppendReader::Result c = followed.crd.read();
     appendLevels(Plots, followed.levels.records(), l.firstNew, followed.levels.lastWind());
     appendRawData(Plots, followed.tlm.records(), t.firstNew, followed.crd.records(), c.firstNew);
+    followed.analyse(l.firstNew);
   }
   state.counters["levels"] = double(Plots.srTemp->Count());
 }
-BENCHMARK(BM_FollowStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowStep)->Arg(360)->Arg(720)->Unit(benchmark::kMicrosecond);
 
 // The two-second poll of three files that did not change.
 void BM_PollUnchanged(benchmark::State& state) {

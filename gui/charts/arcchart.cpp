@@ -678,13 +678,15 @@ void TTropHelper::TempLineClick(QCPAbstractPlottable*, int index, Qt::MouseButto
 
 namespace {
 
-// The dew point of each level that has one, against its height in thousands of gpm.
-void PlotDewPoint(ChartSeries* series, const analysis::Summary& summary, const tEdtLevel* levels, int count) {
+// The dew point of each level from `from` on that has one, against its height in
+// thousands of gpm, after the points already in the series.
+void PlotDewPoint(ChartSeries* series, const analysis::Summary& summary, const tEdtLevel* levels, int count,
+                  int from = 0) {
   if (!series) return;
   PlotPoints points;
   const int n = std::min<int>(count, int(summary.dewPointsC.size()));
-  points.Reserve(n);
-  for (int i = 0; i < n; ++i) {
+  points.Reserve(std::max(n - from, 0));
+  for (int i = std::max(from, 0); i < n; ++i) {
     const float td = summary.dewPointsC[size_t(i)];
     if (std::isfinite(td) && std::isfinite(levels[i].H)) points.Add(td, double(levels[i].H) / 1000);
   }
@@ -741,12 +743,49 @@ void ChartSet::RemoveAnalysisItems() {
       if (item) item->parentPlot()->removeItem(item.data());
     items.clear();
   }
+  AnalysisMarksShown_.clear();
 }
+
+namespace {
+
+// What the marks of a summary show: equal for two summaries whose lines, bands
+// and labels are the same.
+std::vector<double> MarksOf(const analysis::Summary& summary) {
+  std::vector<double> m;
+  for (const analysis::Tropopause& t : summary.tropopauses) m.insert(m.end(), {1, t.heightGpm, t.temperatureC});
+  for (const analysis::QualityMark& q : summary.quality)
+    m.insert(m.end(), {2, double(q.kind), q.fromHeightGpm, q.toHeightGpm});
+  if (const std::optional<analysis::MaxWind>& w = summary.maxWind)
+    m.insert(m.end(), {3, w->heightGpm, w->directionDeg, w->speedMs});
+  return m;
+}
+
+}  // namespace
 
 void ChartSet::PlotAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count) {
   ClearAnalysis();
   if (!srDewPoint) return;
   PlotDewPoint(srDewPoint, summary, levels, count);
+  AddAnalysisMarks(summary);
+  srDewPoint->setVisible(AnalysisShown_[int(AnalysisMarks::DewPoint)]);
+  Refresh(ChrtTemp);
+  Refresh(ChrtWind);
+}
+
+void ChartSet::continueAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count, int from) {
+  if (!srDewPoint) return;
+  // A level's dew point is its own: the points of the levels before `from` stay.
+  if (from <= 0) ClearSeries(srDewPoint);
+  PlotDewPoint(srDewPoint, summary, levels, count, from);
+  if (MarksOf(summary) != AnalysisMarksShown_) {
+    RemoveAnalysisItems();
+    AddAnalysisMarks(summary);
+  }
+  srDewPoint->setVisible(AnalysisShown_[int(AnalysisMarks::DewPoint)]);
+}
+
+void ChartSet::AddAnalysisMarks(const analysis::Summary& summary) {
+  AnalysisMarksShown_ = MarksOf(summary);
   for (int k = 0; k < summary.tropopauses.size(); ++k) {
     const analysis::Tropopause& t = summary.tropopauses[k];
     const auto [line, label] =
@@ -773,9 +812,6 @@ void ChartSet::PlotAnalysis(const analysis::Summary& summary, const tEdtLevel* l
     AddAnalysisItem(AnalysisMarks::MaxWind, line);
     AddAnalysisItem(AnalysisMarks::MaxWind, label);
   }
-  srDewPoint->setVisible(AnalysisShown_[int(AnalysisMarks::DewPoint)]);
-  Refresh(ChrtTemp);
-  Refresh(ChrtWind);
 }
 
 void ChartSet::PlotSecondaryAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count) {

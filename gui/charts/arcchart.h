@@ -126,6 +126,10 @@ class ChartSet {
   void PlotSecondaryAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count);
   void ClearAnalysis();
   void ClearSecondaryAnalysis();
+  // The primary's analysis of an ascent in progress, after levels [from, count) came:
+  // the dew point continued from `from` (drawn again when from is 0), the lines,
+  // bands and labels made again only when they change. Nothing is redrawn (see Refresh).
+  void continueAnalysis(const analysis::Summary& summary, const tEdtLevel* levels, int count, int from);
   // The switches of the menu "Анализ": shows or hides one kind of mark and redraws its chart.
   void SetAnalysisVisible(AnalysisMarks marks, bool visible);
   bool AnalysisVisible(AnalysisMarks marks) const { return AnalysisShown_[int(marks)]; }
@@ -159,7 +163,9 @@ class ChartSet {
   std::vector<PendingLabel> PendingLabels_;  // added after Labels_, not made yet
   QPointer<Chart> LabelChart_;              // whose layout makes them
   void AddAnalysisItem(AnalysisMarks marks, QCPAbstractItem* item);
+  void AddAnalysisMarks(const analysis::Summary& summary);  // the tropopause, quality and maximum-wind marks
   void RemoveAnalysisItems();
+  std::vector<double> AnalysisMarksShown_;  // what the marks show (MarksOf in arcchart.cpp)
   std::vector<QPointer<QCPAbstractItem>> AnalysisItems_[4];  // by AnalysisMarks
   bool AnalysisShown_[4] = {true, true, true, true};
   QMetaObject::Connection Click_;

@@ -32,6 +32,7 @@ void FollowView::show(const FollowUpdate& update) {
   if (update.levelsFrom >= 0) {
     if (update.levelsFrom == 0) clearPrimaryLevelsKeepingZoom(charts);
     appendLevels(charts, levels.records(), update.levelsFrom, levels.lastWind());
+    if (LevelsShown_) LevelsShown_(levels.records(), update.levelsFrom, levels.lastWind());
     changed({charts.ChrtTemp, charts.ChrtWind, charts.ChrtZ, charts.ChrtXY});
   }
   const int tFirst = update.telemetryFrom, cFirst = update.coordinatesFrom;

@@ -26,6 +26,12 @@ class FollowView : public QObject {
   FollowView(AscentFollower& follower, QTabWidget* pages, ChartSet& charts, QStatusBar* statusBar, QAction* toggle,
              QObject* parent);
 
+  // What is derived from the levels follows them: `shown` runs when levels
+  // [from, Count) of `levels` were added to the charts (from 0: all of them
+  // anew), before the charts are drawn.
+  using LevelsShown = std::function<void(const tBaseArray& levels, int from, int lastWind)>;
+  void setLevelsShown(LevelsShown shown) { LevelsShown_ = std::move(shown); }
+
   QLabel* statusLabel() const { return Status_; }
   void showStatus(const QString& text);
   // The chart has points that are drawn when its page is shown.
@@ -43,5 +49,6 @@ class FollowView : public QObject {
   ChartSet& Charts_;
   QPointer<QAction> Toggle_;
   QPointer<QLabel> Status_;
+  LevelsShown LevelsShown_;
   QSet<Chart*> Dirty_;  // charts with points not yet drawn: drawn when shown
 };

@@ -629,6 +629,8 @@ void TfmMainFrm::closeEvent(QCloseEvent* event) {
   usersettings::keepWindowPlace(*this);
   FormClose();
   event->accept();
+  FollowView_->setLevelsShown(
+      [this](const tBaseArray& levels, int from, int lastWind) { continuePrimaryAnalysis(levels, from, lastWind); });
 }
 void TfmMainFrm::setUpFollowing() {
   Follower_ = std::make_unique<AscentFollower>(State, [this] { return Seam.Now(); });

@@ -289,6 +289,8 @@ class TfmMainFrm : public QMainWindow, public ArchiveSettings {
   void analysePrimary();
   void analyseSecondary();
   void clearSecondaryAnalysis();
+  // The primary's analysis continued with the levels [from, Count) that following added.
+  void continuePrimaryAnalysis(const tBaseArray& levels, int from, int lastWind);
   void showAnalysisPage();
   void showReadout(Chart* chart, const QPoint& pos);
 

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -153,6 +154,20 @@ void TfmMainFrm::analysePrimary() {
   Ui_.lbReadout->clear();
   showAnalysisPage();
   ShowPage(Ui_.tsAnalysis, true);
+}
+
+void TfmMainFrm::continuePrimaryAnalysis(const tBaseArray& levels, int from, int lastWind) {
+  if (!Analysis_->primary) Analysis_->primary.emplace();
+  AnalysedAscent& a = *Analysis_->primary;
+  // The levels before `from` are those the analysis holds already.
+  from = std::clamp(from, 0, std::min(levels.Count(), int(a.levels.size())));
+  a.levels.resize(size_t(std::max(levels.Count(), 0)));
+  for (int i = from; i < levels.Count(); ++i) std::memcpy(&a.levels[size_t(i)], levels.Item(i), sizeof(tEdtLevel));
+  a.lastWind = lastWind;
+  // The whole analysis of a few hundred levels costs less than a drawing of them.
+  a.summary = analysis::analyse(a.levels);
+  Charts.continueAnalysis(a.summary, a.levels.data(), int(a.levels.size()), from);
+  showAnalysisPage();
 }
 
 void TfmMainFrm::analyseSecondary() {

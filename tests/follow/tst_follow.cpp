@@ -7,6 +7,7 @@
 #include "gui/mainwindow/MainFrm.h"
 #include "tests/common/WindowFixture.h"
 #include "gui/charts/arcchart.h"
+#include "resources/rs_analysis.h"
 #include "resources/rs_follow.h"
 #include "resources/rs_main.h"
 #include "gui/charts/Chart.h"
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -58,6 +60,59 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
 bool Append(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size();
+}
+
+// A profile a forecaster would recognise: 40 m between levels, the tropopause at
+// 11 km, a jet at 10 km. Open at 150 levels it ends below any tropopause.
+tEdtLevel ProfileLevel(int i) {
+  tEdtLevel l = Level(i, 250, 0);
+  l.H = l.Z = 100.0f + 40.0f * float(i);
+  const double h = l.H;
+  l.T = float(h < 11000 ? 15 - 6.5 * h / 1000 : h < 20000 ? 15 - 71.5 : 15 - 71.5 + (h - 20000) / 1000);
+  l.U = 60;
+  l.WindSpeed = float(5 + 40 * std::exp(-std::pow((h - 10000) / 2500, 2)));
+  return l;
+}
+
+QByteArray ProfileLevels(int from, int to) {
+  QByteArray b;
+  for (int i = from; i < to; ++i) b += Bytes(ProfileLevel(i));
+  return b;
+}
+
+// The analysis page as a person reads it: the summary's rows, then the quality marks.
+QStringList AnalysisPage(const TfmMainFrm& w) {
+  QStringList lines;
+  const QTableWidget* table = w.ui().tbAnalysis;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    lines << cells.join(QStringLiteral(" | "));
+  }
+  for (int i = 0; i < w.ui().lbQuality->count(); ++i) lines << w.ui().lbQuality->item(i)->text();
+  return lines;
+}
+
+// What the charts derive from the levels: the dew point curve and the marks of
+// each kind (lines and bands by their heights, labels by their texts).
+QStringList DerivedMarks(TfmMainFrm& w) {
+  QStringList out;
+  const ChartSeries* dew = w.Charts.srDewPoint;
+  out << QStringLiteral("dew %1").arg(dew->Count());
+  for (int i = 0; i < dew->Count(); ++i) out << QStringLiteral("%1 %2").arg(dew->XValue(i)).arg(dew->YValue(i));
+  for (AnalysisMarks kind : {AnalysisMarks::Tropopause, AnalysisMarks::MaxWind, AnalysisMarks::Quality}) {
+    for (QCPAbstractItem* item : w.Charts.AnalysisItems(kind)) {
+      QString text = QString::number(int(kind)) + QLatin1Char(' ') + item->parentPlot()->objectName() + QLatin1Char(' ');
+      if (auto* label = qobject_cast<QCPItemText*>(item))
+        text += label->text();
+      else if (auto* line = qobject_cast<QCPItemLine*>(item))
+        text += QStringLiteral("line %1").arg(line->start->coords().y());
+      else if (auto* band = qobject_cast<QCPItemRect*>(item))
+        text += QStringLiteral("band %1 %2").arg(band->topLeft->coords().y()).arg(band->bottomRight->coords().y());
+      out << text;
+    }
+  }
+  return out;
 }
 
 QList<QPointF> Points(const ChartSeries* s) {
@@ -230,6 +285,50 @@ class TestFollow : public QObject {
     QStringList wholeLabels;
     for (QCPItemText* t : w.Charts.XYMarkLabels()) wholeLabels << t->text();
     QCOMPARE(labels, wholeLabels);
+  }
+
+  // An ascent opened at 150 levels while it is written, grown to 720: the
+  // analysis page, the dew point, the tropopause and maximum-wind lines and the
+  // quality bands follow each update, and end as a whole read of the file shows them.
+  void analysisFollowsTheLevels() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    QVERIFY(WriteWhole(Edt(), EdtHeader() + ProfileLevels(0, 150)));
+    TfmMainFrm& w = OpenFollowed();
+    QVERIFY(w.follower().isOn());
+    const QStringList opened = AnalysisPage(w);
+    QVERIFY2(opened.contains(rsAnalysisRowTropopause.arg(1) + QStringLiteral(" | ") + rsAnalysisNone),
+             qPrintable(opened.join(QLatin1Char('\n'))));
+    QVERIFY(opened.join(QLatin1Char('\n')).contains(rsQualityEarlyEnd + QStringLiteral(": ")));
+    QCOMPARE(w.Charts.srDewPoint->Count(), 150);
+    QVERIFY(w.Charts.AnalysisItems(AnalysisMarks::Tropopause).isEmpty());
+
+    int levels = 150;
+    QStringList before = AnalysisPage(w);
+    while (levels < 720) {
+      const int next = std::min(levels + 57, 720);
+      QVERIFY(Append(Edt(), ProfileLevels(levels, next)));
+      levels = next;
+      Seam.Clock = Seam.Clock.addSecs(7);
+      w.follower().checkNow();
+      const QStringList page = AnalysisPage(w);
+      QVERIFY(page != before);  // at least the level count and the final height changed
+      QVERIFY(page.contains(rsAnalysisRowLevels + QStringLiteral(" | ") + QString::number(levels)));
+      QCOMPARE(w.Charts.srDewPoint->Count(), levels);
+      before = page;
+    }
+    const QStringList grownPage = AnalysisPage(w);
+    const QStringList grownMarks = DerivedMarks(w);
+    QVERIFY(!grownPage.join(QLatin1Char('\n')).contains(rsQualityEarlyEnd + QStringLiteral(": ")));
+    QVERIFY(!grownPage.contains(rsAnalysisRowTropopause.arg(1) + QStringLiteral(" | ") + rsAnalysisNone));
+    QVERIFY(!w.Charts.AnalysisItems(AnalysisMarks::Tropopause).isEmpty());
+    QVERIFY(!w.Charts.AnalysisItems(AnalysisMarks::MaxWind).isEmpty());
+
+    // The same file read whole, with following off.
+    w.ui().idFollow->trigger();
+    w.ui().idReload->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(AnalysisPage(w), grownPage);
+    QCOMPARE(DerivedMarks(w), grownMarks);
   }
 
   // The file-system notice or the two-second poll finds an append by itself.
