@@ -60,10 +60,10 @@ struct Candidate {
 // Every levels file of the folder named by an ascent's name, in term order. The
 // listing is read directly: on twenty years of months the stat of every entry is
 // the only cost that matters.
-std::vector<Candidate> levelsFilesOf(const QString& folder, const Selection& selection) {
+std::optional<std::vector<Candidate>> levelsFilesOf(const QString& folder, const Selection& selection) {
   std::vector<Candidate> found;
   DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-  if (!dir) return found;
+  if (!dir) return std::nullopt;
   const int fd = ::dirfd(dir);
   const QByteArray ext = rsExtEdt.toLatin1();  // ".EDT"
   while (const dirent* e = ::readdir(dir)) {
@@ -91,21 +91,24 @@ std::vector<Candidate> levelsFilesOf(const QString& folder, const Selection& sel
 // read; the cache file rewritten when anything changed.
 void walkMonth(MonthAscents& month, const Selection& selection, const ScanOptions& options, const QString& cacheFolder,
                tBaseArray& levels, std::vector<char>& room, const std::atomic<bool>& stop) {
-  const std::vector<Candidate> files = levelsFilesOf(month.folder, selection);
+  const std::optional<std::vector<Candidate>> listed = levelsFilesOf(month.folder, selection);
+  if (!listed) {
+    // Its ascents would be missing without a word: the folder is named as skipped.
+    month.skipped.append(Skipped{QDir(month.folder).dirName(), month.folder, QStringLiteral("cannot list the folder")});
+    return;
+  }
+  const std::vector<Candidate>& files = *listed;
   MonthCache cache(cacheFolder, month.folder, options.grid);
   if (!options.noCache) cache.read(room);
   bool changed = false;
-  std::vector<MonthCache::Entry> keep;  // the new content of the cache
-  std::vector<AscentOnGrid> unwanted;   // cached ascents the selection does not take, kept
-  std::vector<FileKey> keys;
+  std::vector<FileKey> keys;  // of month.ascents
+  // Cached ascents the selection does not take: kept in the cache when it is written.
+  std::vector<const Candidate*> unwanted;
   month.ascents.reserve(files.size());
   for (const Candidate& c : files) {
     if (stop.load(std::memory_order_relaxed)) return;
     if (!c.wanted) {
-      if (!options.noCache && cache.has(c.name, c.key)) {
-        unwanted.push_back(*cache.find(c.name, c.key));
-        keys.push_back(c.key);
-      }
+      if (!options.noCache && cache.has(c.name, c.key)) unwanted.push_back(&c);
       continue;
     }
     std::optional<AscentOnGrid> a;
@@ -130,11 +133,14 @@ void walkMonth(MonthAscents& month, const Selection& selection, const ScanOption
     keys.push_back(key);
   }
   if (options.noCache) return;
-  if (!changed && int(keys.size()) == cache.entries()) return;  // every entry still holds
-  size_t j = 0;
-  for (const AscentOnGrid& a : month.ascents) keep.push_back({keys[j++], &a});
-  for (const AscentOnGrid& a : unwanted) keep.push_back({keys[j++], &a});
-  cache.write(keep);
+  if (!changed && keys.size() + unwanted.size() == size_t(cache.entries())) return;  // every entry still holds
+  std::vector<AscentOnGrid> kept;
+  kept.reserve(unwanted.size());
+  for (const Candidate* c : unwanted) kept.push_back(*cache.find(c->name, c->key));
+  std::vector<MonthCache::Entry> entries;
+  for (size_t j = 0; j < month.ascents.size(); ++j) entries.push_back({keys[j], &month.ascents[j]});
+  for (size_t j = 0; j < kept.size(); ++j) entries.push_back({unwanted[j]->key, &kept[j]});
+  cache.write(entries);
 }
 
 }  // namespace

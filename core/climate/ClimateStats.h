@@ -45,7 +45,8 @@ struct MarkStats {
   ValueStats temperature;  // not kept for the final height
 };
 
-// An ascent that was asked for but could not be read.
+// An ascent that was asked for but could not be read; or a month folder that
+// could not be listed (its name is then the folder's, "yymm").
 struct Skipped {
   QString name;
   QString path;

@@ -184,7 +184,8 @@ SectionRun computeSection(const QString& archiveRoot, const Selection& selection
     for (size_t m = 0; m < 12; ++m)
       if ((*part)->months[m] && climates[m]) climates[m]->merge(std::move(*(*part)->months[m]));
     for (const Skipped& s : month.skipped)
-      if (!anomaly || selection.takes(termOfName(s.name), s.name.right(2).toInt())) section.skipped << s;
+      if (!anomaly || !termOfName(s.name).isValid() || selection.takes(termOfName(s.name), s.name.right(2).toInt()))
+        section.skipped << s;
   };
   const ScanOutcome outcome = scanArchive(archiveRoot, walked, options, progress, digest, merge);
   run.error = outcome.error;

@@ -691,6 +691,27 @@ class TestClimate : public QObject {
     QVERIFY(!QFile::exists(MonthCache(defaultCacheFolder(), other + "RESULT/2501/", Grid{}).fileName()));
   }
 
+  // A run that takes some terms keeps in the cache what another took, and the
+  // month's cache then serves both.
+  void cacheKeepsTheOtherTerms() {
+    const QString root = env_.Path(QStringLiteral("terms/"));
+    writeArchive(root);
+    std::vector<char> room;
+    Selection noon = january();
+    noon.terms = {12};
+    Selection midnight = january();
+    midnight.terms = {0};
+    QCOMPARE(computeClimate(root, noon, options()).climate.ascents, 1);
+    MonthCache read(options().cacheFolder, root + "RESULT/2501/", Grid{});
+    QVERIFY(read.read(room));
+    QCOMPARE(read.entries(), 1);
+    QCOMPARE(computeClimate(root, midnight, options()).climate.ascents, 2);
+    QVERIFY(read.read(room));
+    QCOMPARE(read.entries(), 3);
+    QCOMPARE(climateCsv(computeClimate(root, noon, options()).climate),
+             climateCsv(computeClimate(root, noon, options(true)).climate));
+  }
+
   void progressAndCancel() {
     QStringList months;
     const auto seen = [&](const Progress& p) {
