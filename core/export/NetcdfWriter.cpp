@@ -1,7 +1,9 @@
 #include "core/export/NetcdfWriter.h"
 
 #include "core/data/LazyLibrary.h"
+#include "core/export/GeoExport.h"
 #include "core/export/NetcdfLibrary.h"
+#include "core/export/TableWriters.h"
 
 #include <QFile>
 #include <QMutex>
@@ -83,27 +85,46 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   const int id = nc.id();
   int oldFill = 0;
   if (!nc.ok(netcdf().nc_set_fill(id, NC_NOFILL, &oldFill), "nc_set_fill")) return false;  // every value is written
-  int levelDim = -1;
-  if (!nc.ok(netcdf().nc_def_dim(id, "level", levels.size(), &levelDim), "level")) return false;
-
-  // A single profile: its identity and time are scalars.
-  int profileVar = -1;
-  if (!nc.ok(netcdf().nc_def_var(id, "profile", NC_STRING, 0, nullptr, &profileVar), "profile") ||
-      !nc.text(profileVar, "cf_role", "profile_id") || !nc.text(profileVar, "long_name", "ascent name"))
+  // One profile along a dimension of its own, with the term as its coordinate:
+  // the files of a month then concatenate along it, ordered by their terms.
+  int profileDim = -1, levelDim = -1;
+  if (!nc.ok(netcdf().nc_def_dim(id, "profile", 1, &profileDim), "profile") ||
+      !nc.ok(netcdf().nc_def_dim(id, "level", levels.size(), &levelDim), "level"))
     return false;
-  int timeVar = -1;
-  if (ascent.term) {
-    if (!nc.ok(netcdf().nc_def_var(id, "time", NC_DOUBLE, 0, nullptr, &timeVar), "time") ||
-        !nc.text(timeVar, "standard_name", "time") || !nc.text(timeVar, "long_name", "observation term") ||
-        !nc.text(timeVar, "units", "seconds since 1970-01-01 00:00:00") || !nc.text(timeVar, "calendar", "standard"))
-      return false;
-  }
+  const int profileLevel[] = {profileDim, levelDim};
 
-  const std::string coordinates = ascent.term ? "time geopotential_height" : "geopotential_height";
+  int nameVar = -1;
+  if (!nc.ok(netcdf().nc_def_var(id, "ascent_name", NC_STRING, 1, &profileDim, &nameVar), "ascent_name") ||
+      !nc.text(nameVar, "cf_role", "profile_id") || !nc.text(nameVar, "long_name", "ascent name"))
+    return false;
+  // The term twice: as the profile dimension's coordinate, and as the "time"
+  // that CF readers look for.
+  int termVars[] = {-1, -1};
+  const char* const termNames[] = {"profile", "time"};
+  if (ascent.term) {
+    for (int k = 0; k < 2; ++k) {
+      int& var = termVars[k];
+      if (!nc.ok(netcdf().nc_def_var(id, termNames[k], NC_DOUBLE, 1, &profileDim, &var), termNames[k]) ||
+          !nc.text(var, "standard_name", "time") || !nc.text(var, "long_name", "observation term (UTC)") ||
+          !nc.text(var, "units", "seconds since 1970-01-01 00:00:00") || !nc.text(var, "calendar", "standard") ||
+          !nc.text(var, "axis", "T"))
+        return false;
+    }
+  }
+  // A coordinate for the levels (their number in the ascent): files of
+  // different lengths then align, the shorter padded with missing values.
+  int levelVar = -1;
+  if (!nc.ok(netcdf().nc_def_var(id, "level", NC_INT, 1, &levelDim, &levelVar), "level") ||
+      !nc.text(levelVar, "long_name", "number of the level in the ascent, from 0"))
+    return false;
+
+  // The name is a coordinate too: a merge then keeps it once per profile.
+  const std::string coordinates = std::string(context.station.valid ? "lat lon " : "") +
+      (ascent.term ? "time ascent_name geopotential_height" : "ascent_name geopotential_height");
   std::vector<int> ids;
   for (const Variable& v : variables) {
     int var = -1;
-    if (!nc.ok(netcdf().nc_def_var(id, v.name, NC_FLOAT, 1, &levelDim, &var), v.name)) return false;
+    if (!nc.ok(netcdf().nc_def_var(id, v.name, NC_FLOAT, 2, profileLevel, &var), v.name)) return false;
     // One small column each: contiguous storage, no chunk index to build.
     if (!levels.empty() && !nc.ok(netcdf().nc_def_var_chunking(id, var, NC_CONTIGUOUS, nullptr), v.name)) return false;
     const float fill = NAN;
@@ -119,31 +140,80 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
     }
     ids.push_back(var);
   }
+  // Each level's place on the globe, from the station's position (double: a
+  // float's degree is a metre coarse).
+  int geoVars[] = {-1, -1};
+  const char* const geoNames[] = {"lat", "lon"};
+  if (context.station.valid) {
+    const char* const standardNames[] = {"latitude", "longitude"};
+    const char* const units[] = {"degrees_north", "degrees_east"};
+    const char* const longNames[] = {"latitude of the balloon", "longitude of the balloon"};
+    for (int k = 0; k < 2; ++k) {
+      int& var = geoVars[k];
+      const double fill = NAN;
+      if (!nc.ok(netcdf().nc_def_var(id, geoNames[k], NC_DOUBLE, 2, profileLevel, &var), geoNames[k]) ||
+          !nc.ok(netcdf().nc_put_att_double(id, var, "_FillValue", NC_DOUBLE, 1, &fill), geoNames[k]) ||
+          !nc.text(var, "standard_name", standardNames[k]) || !nc.text(var, "units", units[k]) ||
+          !nc.text(var, "long_name", longNames[k]))
+        return false;
+    }
+  }
+  // The level's flags, as the levels file keeps them.
+  int flagsVar = -1;
+  const int flagMasks[] = {efTempHum, efWind};
+  if (!nc.ok(netcdf().nc_def_var(id, "level_flags", NC_USHORT, 2, profileLevel, &flagsVar), "level_flags") ||
+      !nc.text(flagsVar, "long_name", "what was measured at the level") ||
+      !nc.ok(netcdf().nc_put_att_int(id, flagsVar, "flag_masks", NC_USHORT, 2, flagMasks), "flag_masks") ||
+      !nc.text(flagsVar, "flag_meanings", "temperature_and_humidity_measured wind_measured") ||
+      !nc.text(flagsVar, "coordinates", coordinates))
+    return false;
 
-  const std::string term = ascent.term ? ascent.term->toString(Qt::ISODate).toStdString() : std::string();
+  const std::string term = ascent.term ? utcText(*ascent.term).toStdString() : std::string();
   if (!nc.text(NC_GLOBAL, "Conventions", "CF-1.8") || !nc.text(NC_GLOBAL, "featureType", "profile") ||
       !nc.text(NC_GLOBAL, "title", "Radiosonde ascent " + ascent.name.toStdString()) ||
       !nc.text(NC_GLOBAL, "ascent_name", ascent.name.toStdString()))
     return false;
   const unsigned station = context.stationIndex;
-  if (station != 0 && !nc.ok(netcdf().nc_put_att_uint(id, NC_GLOBAL, "station_index", NC_UINT, 1, &station), "station_index"))
+  if (station != 0 && (!nc.ok(netcdf().nc_put_att_uint(id, NC_GLOBAL, "station_index", NC_UINT, 1, &station), "station_index") ||
+                       !nc.text(NC_GLOBAL, "wmo_id", wmoId(station).toStdString())))
     return false;
   if (!term.empty() && !nc.text(NC_GLOBAL, "term_time", term)) return false;
+  if (const geo::StationPosition& s = context.station; s.valid) {
+    const double position[] = {s.latitudeDeg, s.longitudeDeg, s.elevationM};
+    const char* const names[] = {"station_latitude", "station_longitude", "station_elevation"};
+    for (int k = 0; k < 3; ++k)
+      if (!nc.ok(netcdf().nc_put_att_double(id, NC_GLOBAL, names[k], NC_DOUBLE, 1, &position[k]), names[k])) return false;
+    if (!nc.text(NC_GLOBAL, "station_position_units", "degrees_north degrees_east m")) return false;
+  }
   if (!nc.ok(netcdf().nc_enddef(id), "nc_enddef")) return false;
 
   const std::string profileName = ascent.name.toStdString();
   const char* profileText = profileName.c_str();
-  if (!nc.ok(netcdf().nc_put_var_string(id, profileVar, &profileText), "profile")) return false;
+  if (!nc.ok(netcdf().nc_put_var_string(id, nameVar, &profileText), "ascent_name")) return false;
   if (ascent.term) {
     // The term is a clock reading without a zone; CF reads "since" without one as UTC.
     const QDateTime utc(ascent.term->date(), ascent.term->time(), Qt::UTC);
     const double seconds = static_cast<double>(utc.toSecsSinceEpoch());
-    if (!nc.ok(netcdf().nc_put_var_double(id, timeVar, &seconds), "time")) return false;
+    for (int k = 0; k < 2; ++k)
+      if (!nc.ok(netcdf().nc_put_var_double(id, termVars[k], &seconds), termNames[k])) return false;
   }
+  std::vector<int> numbers(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) numbers[i] = static_cast<int>(i);
+  if (!levels.empty() && !nc.ok(netcdf().nc_put_var_int(id, levelVar, numbers.data()), "level")) return false;
+  for (size_t i = 0; i < levels.size(); ++i) numbers[i] = levels[i].Flags;
+  if (!levels.empty() && !nc.ok(netcdf().nc_put_var_int(id, flagsVar, numbers.data()), "level_flags")) return false;
   std::vector<float> column(levels.size());
   for (size_t v = 0; v < variables.size(); ++v) {
     for (size_t i = 0; i < levels.size(); ++i) column[i] = variables[v].value(i);
     if (!levels.empty() && !nc.ok(netcdf().nc_put_var_float(id, ids[v], column.data()), variables[v].name)) return false;
+  }
+  if (context.station.valid && !levels.empty()) {
+    const std::vector<geo::GeoPoint> points = levelPoints(ascent, context.station);
+    std::vector<double> values(levels.size());
+    for (int k = 0; k < 2; ++k) {
+      for (size_t i = 0; i < levels.size(); ++i) values[i] = k == 0 ? points[i].latitudeDeg : points[i].longitudeDeg;
+      if (!nc.ok(netcdf().nc_put_var_double(id, geoVars[k], values.data()), geoNames[k])) return false;
+    }
   }
   return nc.close();
 }

@@ -1,5 +1,7 @@
 #include "core/export/TableWriters.h"
 
+#include "core/export/GeoExport.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +34,7 @@ class RowSink {
   explicit RowSink(const ChunkWriter& write) : write_(write) {}
   ~RowSink() = default;
 
-  void row(std::initializer_list<float> values, const uint16_t* flags = nullptr) {
+  void row(std::initializer_list<float> values) {
     if (end_ - at_ < kRowRoom) flush();
     char* const end = end_;
     bool first = true;
@@ -41,10 +43,13 @@ class RowSink {
       first = false;
       at_ = putFloat(at_, end, v);
     }
-    if (flags) {
-      *at_++ = ',';
-      at_ = std::to_chars(at_, end, *flags).ptr;
-    }
+    *at_++ = '\n';
+  }
+  // One row put together by `put(at, end)`, which returns where it stopped.
+  template <typename Put>
+  void line(const Put& put) {
+    if (end_ - at_ < kRowRoom) flush();
+    at_ = put(at_, end_ - 1);
     *at_++ = '\n';
   }
   void text(const char* t) {
@@ -87,7 +92,68 @@ QJsonValue jsonNumber(double value) {
 
 QJsonValue pathOrNull(const QString& path) { return path.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(path); }
 
+char* putText(char* at, char* end, const QByteArray& text) {
+  const qsizetype n = std::min<qsizetype>(text.size(), end - at);
+  std::memcpy(at, text.constData(), static_cast<size_t>(n));
+  return at + n;
+}
+
+// A CSV field as written: quoted when it holds a separator, a quote or a line end.
+QByteArray csvField(const QString& value) {
+  QByteArray field = value.toUtf8();
+  if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r'))
+    field = '"' + field.replace('"', "\"\"") + '"';
+  return field;
+}
+
+// What one row of the levels table is made of.
+struct LevelRow {
+  const tEdtLevel& level;
+  float dewPointC;
+  const QByteArray& ascent;   // the ascent's name, as a field
+  const QByteArray& timeUtc;  // its term, empty when unknown
+};
+
+// The levels table's columns in file order. Scripts read them by name and by
+// place, so a new column goes at the end of this list.
+struct LevelColumn {
+  const char* name;
+  char* (*put)(char* at, char* end, const LevelRow& row);
+};
+const LevelColumn levelColumns[] = {
+    {"time_s", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.Time); }},
+    {"height_gpm", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.H); }},
+    {"temperature_c", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.T); }},
+    {"humidity_pct", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.U); }},
+    {"dew_point_c", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.dewPointC); }},
+    {"wind_direction_deg", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.WindDir); }},
+    {"wind_speed_ms", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.WindSpeed); }},
+    {"x_m", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.X); }},
+    {"y_m", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.Y); }},
+    {"z_m", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, r.level.Z); }},
+    {"flags", [](char* at, char* end, const LevelRow& r) { return std::to_chars(at, end, r.level.Flags).ptr; }},
+    // Which ascent a row came from, so that the tables of a month can be concatenated.
+    {"ascent", [](char* at, char* end, const LevelRow& r) { return putText(at, end, r.ascent); }},
+    {"time_utc", [](char* at, char* end, const LevelRow& r) { return putText(at, end, r.timeUtc); }},
+};
+
+QByteArray levelsHeader() {
+  QByteArray header;
+  for (const LevelColumn& column : levelColumns) header += QByteArray(column.name) + ',';
+  header.back() = '\n';
+  return header;
+}
+
 }  // namespace
+
+QString utcText(const QDateTime& term) {
+  return QDateTime(term.date(), term.time(), Qt::UTC).toString(Qt::ISODate);
+}
+
+QString wmoId(uint32_t stationIndex) {
+  if (stationIndex == 0) return {};
+  return QStringLiteral("%1").arg(stationIndex, 5, 10, QLatin1Char('0'));
+}
 
 QByteArray floatText(float value) {
   char buf[32];
@@ -96,11 +162,21 @@ QByteArray floatText(float value) {
 
 bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write) {
   RowSink out(write);
-  out.text("time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,wind_speed_ms,x_m,y_m,z_m,flags\n");
+  static const QByteArray header = levelsHeader();
+  out.text(header.constData());
+  const QByteArray name = csvField(ascent.name);
+  const QByteArray timeUtc = ascent.term ? utcText(*ascent.term).toLatin1() : QByteArray();
   for (size_t i = 0; i < ascent.levels.size(); ++i) {
-    const tEdtLevel& l = ascent.levels[i];
-    const float dew = i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN;
-    out.row({l.Time, l.H, l.T, l.U, dew, l.WindDir, l.WindSpeed, l.X, l.Y, l.Z}, &l.Flags);
+    const LevelRow row{ascent.levels[i], i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN, name, timeUtc};
+    out.line([&row](char* at, char* end) {
+      bool first = true;
+      for (const LevelColumn& column : levelColumns) {
+        if (!first) *at++ = ',';
+        first = false;
+        at = column.put(at, end, row);
+      }
+      return at;
+    });
   }
   return out.flush();
 }
@@ -134,11 +210,12 @@ QByteArray coordinatesCsv(const Ascent& ascent) {
 QByteArray summaryJson(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context) {
   QJsonObject o;
   o.insert(QStringLiteral("name"), ascent.name);
-  o.insert(QStringLiteral("time"), ascent.term ? QJsonValue(ascent.term->toString(Qt::ISODate))
-                                               : QJsonValue(QJsonValue::Null));
-  o.insert(QStringLiteral("station_index"), context.stationIndex == 0
-                                                ? QJsonValue(QJsonValue::Null)
-                                                : QJsonValue(static_cast<qint64>(context.stationIndex)));
+  o.insert(QStringLiteral("time"), ascent.term ? QJsonValue(utcText(*ascent.term)) : QJsonValue(QJsonValue::Null));
+  // With no index set the station is not named at all, as in the netCDF file.
+  if (context.stationIndex != 0) {
+    o.insert(QStringLiteral("station_index"), static_cast<qint64>(context.stationIndex));
+    o.insert(QStringLiteral("wmo_id"), wmoId(context.stationIndex));
+  }
   o.insert(QStringLiteral("levels"), static_cast<qint64>(ascent.levels.size()));
   o.insert(QStringLiteral("duration_s"), jsonNumber(summary.durationS));
 
@@ -173,6 +250,8 @@ QByteArray summaryJson(const Ascent& ascent, const analysis::Summary& summary, c
                                {QStringLiteral("to_gpm"), jsonNumber(q.toHeightGpm)}});
   o.insert(QStringLiteral("quality"), quality);
 
+  o.insert(QStringLiteral("station"), stationJson(context));
+  o.insert(QStringLiteral("burst"), burstJson(ascent, context.station));
   o.insert(QStringLiteral("files"), QJsonObject{{QStringLiteral("levels"), pathOrNull(ascent.edtPath)},
                                                 {QStringLiteral("protocol"), pathOrNull(ascent.protocolPath)},
                                                 {QStringLiteral("telemetry"), pathOrNull(ascent.telemetryPath)},

@@ -6,13 +6,23 @@
 #include "core/analysis/SoundingAnalysis.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <cstdint>
 
 namespace exporter {
 
 // The shortest text that reads back as the same 32-bit value, with '.' as the
 // decimal point; empty for a value that is not a finite number.
 QByteArray floatText(float value);
+
+// A term as UTC in ISO 8601 with its zone, "2026-03-01T12:00:00Z": the terms of
+// the archive are UTC, though the levels file keeps them without a zone.
+QString utcText(const QDateTime& term);
+
+// The station's WMO index as the five digits it is written with ("26063");
+// empty when no index is set.
+QString wmoId(uint32_t stationIndex);
 
 // The tables written piece by piece through `write` (false when a piece could
 // not be written), and the same gathered whole.

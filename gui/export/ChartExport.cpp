@@ -206,7 +206,17 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   font.setPointSizeF(11);
   font.setBold(true);
   painter.setFont(font);
-  const QString term = ascent.term ? ascent.term->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QStringLiteral("—");
+  // The term is UTC; the station's clock runs the hour shift from it.
+  QString term = QStringLiteral("—");
+  if (ascent.term) {
+    const QDateTime utc(ascent.term->date(), ascent.term->time(), Qt::UTC);
+    const QDateTime clock = utc.addSecs(context.hourShift * 3600);
+    const QString clockText = clock.toString(clock.date() == utc.date() ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy HH:mm"));
+    term = QStringLiteral("%1 UTC (%2 UTC%3%4)")
+               .arg(utc.toString(QStringLiteral("dd.MM.yyyy HH:mm")), clockText,
+                    context.hourShift < 0 ? QStringLiteral("−") : QStringLiteral("+"))
+               .arg(std::abs(context.hourShift));
+  }
   const QString station = context.stationIndex ? QString::number(context.stationIndex) : QStringLiteral("—");
   QString release = QStringLiteral("—");
   if (!ascent.telemetryPath.isEmpty()) {

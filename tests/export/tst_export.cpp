@@ -120,6 +120,12 @@ ToolRun tool(const QString& program, const QStringList& args) {
   return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAllStandardOutput())};
 }
 
+// The term of an ascent's name as the files write it: UTC in ISO 8601 with its "Z".
+QString utcTerm(const QString& name) {
+  const QDateTime term = DaysToDateTime(AscentNameToTime(name));
+  return QDateTime(term.date(), term.time(), Qt::UTC).toString(Qt::ISODate);
+}
+
 bool parsesAsXml(const QByteArray& bytes) {
   QXmlStreamReader xml(bytes);
   int elements = 0;
@@ -149,6 +155,12 @@ class TestExport : public QObject {
   QString root;
   QMap<QString, QByteArray> before;
   QString out(const QString& name) const { return env.Path(QStringLiteral("out/") + name); }
+  // The settings folders back at this test's own, after a test that pointed them elsewhere.
+  void pointSettingsAtEnv() const {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(env.Path(QStringLiteral("config"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(env.Path(QStringLiteral("state"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(env.Path(QStringLiteral("etc-xdg"))));
+  }
   QStringList ascentNames() const {
     QStringList names;
     for (const QString& f : QDir(root + QStringLiteral("RESULT/2603")).entryList({QStringLiteral("*.EDT")}, QDir::Files, QDir::Name))
@@ -208,13 +220,17 @@ class TestExport : public QObject {
       const analysis::Summary summary = analysis::analyse(levels);
       const QList<QStringList> rows = csvRows(out(name + QStringLiteral(".levels.csv")));
       QCOMPARE(rows.size(), qsizetype(levels.size() + 1));
+      // The columns keep their places; those added later come after them.
       QCOMPARE(rows[0].join(QLatin1Char(',')),
                QStringLiteral("time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,"
-                              "wind_speed_ms,x_m,y_m,z_m,flags"));
+                              "wind_speed_ms,x_m,y_m,z_m,flags,ascent,time_utc"));
+      const QString term = utcTerm(name);
       for (size_t i = 0; i < levels.size(); ++i) {
         const QStringList& f = rows[qsizetype(i + 1)];
         const tEdtLevel& l = levels[i];
-        QCOMPARE(f.size(), 11);
+        QCOMPARE(f.size(), 13);
+        QCOMPARE(f[11], name);
+        QCOMPARE(f[12], term);
         const float values[] = {l.Time, l.H, l.T, l.U, summary.dewPointsC[i], l.WindDir, l.WindSpeed, l.X, l.Y, l.Z};
         for (int c = 0; c < 10; ++c)
           QVERIFY2(sameValue(f[c], values[c]), qPrintable(QStringLiteral("%1 level %2 column %3: %4").arg(name).arg(i).arg(c).arg(f[c])));
@@ -268,15 +284,17 @@ class TestExport : public QObject {
       const QJsonObject o = QJsonDocument::fromJson(ReadAll(out(name + QStringLiteral(".json")))).object();
       QStringList keys = o.keys();
       QCOMPARE(keys, (QStringList{"duration_s", "files", "levels", "lowest_temperature_c", "max_height_gpm", "max_wind", "name",
-                                  "quality", "station_index", "time", "tropopauses"}));
+                                  "quality", "station_index", "time", "tropopauses", "wmo_id"}));
       QCOMPARE(o[QStringLiteral("files")].toObject().keys(),
                (QStringList{"coordinates", "levels", "notes", "protocol", "telemetry"}));
       const QString edt = QFileInfo(root + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT")).absoluteFilePath();
       const std::vector<tEdtLevel> levels = edtLevels(edt);
       const analysis::Summary s = analysis::analyse(levels);
       QCOMPARE(o[QStringLiteral("name")].toString(), name);
-      QCOMPARE(o[QStringLiteral("time")].toString(), DaysToDateTime(AscentNameToTime(name)).toString(Qt::ISODate));
+      QCOMPARE(o[QStringLiteral("time")].toString(), utcTerm(name));
+      QVERIFY(o[QStringLiteral("time")].toString().endsWith(QLatin1Char('Z')));
       QCOMPARE(o[QStringLiteral("station_index")].toInt(), 26063);
+      QCOMPARE(o[QStringLiteral("wmo_id")].toString(), QStringLiteral("26063"));
       QCOMPARE(o[QStringLiteral("levels")].toInt(), int(levels.size()));
       QCOMPARE(float(o[QStringLiteral("duration_s")].toDouble()), levels.back().Time);
       float maxH = levels[0].H;
@@ -336,7 +354,10 @@ class TestExport : public QObject {
          {"level = 720", "air_temperature:units = \"K\"", "dew_point_temperature:units = \"K\"",
           "geopotential_height:standard_name = \"geopotential_height\"", "wind_speed:units = \"m s-1\"",
           "wind_from_direction:units = \"degree\"", "relative_humidity:units = \"%\"", "x:units = \"m\"",
-          ":Conventions = \"CF-1.8\"", ":featureType = \"profile\"", ":station_index = 26063U"})
+          ":Conventions = \"CF-1.8\"", ":featureType = \"profile\"", ":station_index = 26063U",
+          ":wmo_id = \"26063\"", "profile = 1", "double profile(profile)", "air_temperature(profile, level)",
+          "ushort level_flags(profile, level)", "level_flags:flag_masks = 4US, 8US",
+          "level_flags:flag_meanings = \"temperature_and_humidity_measured wind_measured\""})
       QVERIFY2(header.contains(QLatin1String(expected)), expected);
     QVERIFY(header.contains(QStringLiteral(":ascent_name = \"%1\"").arg(name)));
 
@@ -347,26 +368,105 @@ class TestExport : public QObject {
                         QStringLiteral("import sys, json, netCDF4\n"
                                        "d = netCDF4.Dataset(sys.argv[1])\n"
                                        "t = d.variables['air_temperature']\n"
-                                       "r = {'t': [float(v) for v in t[:]], 'units': t.units, 'term': d.term_time,\n"
-                                       "     'seconds': float(d.variables['time'][...])}\n"
+                                       "r = {'t': [float(v) for v in t[0, :]], 'units': t.units, 'term': d.term_time,\n"
+                                       "     'seconds': float(d.variables['time'][0]),\n"
+                                       "     'flags': [int(v) for v in d.variables['level_flags'][0, :]]}\n"
                                        "import xarray\n"
                                        "x = xarray.open_dataset(sys.argv[1])\n"
-                                       "r['xarray'] = float(x['geopotential_height'][-1])\n"
-                                       "r['xarray_time'] = str(x['time'].values)[:19]\n"
+                                       "r['xarray'] = float(x['geopotential_height'][0, -1])\n"
+                                       "r['xarray_time'] = str(x['time'].values[0])[:19]\n"
+                                       "r['xarray_profile'] = str(x['profile'].values[0])[:19]\n"
                                        "print(json.dumps(r))\n"),
                         nc});
     QVERIFY(py.waitForFinished(60000));
     const QJsonObject r = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     QVERIFY2(!r.isEmpty(), py.readAllStandardError().constData());
     QCOMPARE(r[QStringLiteral("units")].toString(), QStringLiteral("K"));
-    QCOMPARE(r[QStringLiteral("term")].toString(), DaysToDateTime(AscentNameToTime(name)).toString(Qt::ISODate));
+    QCOMPARE(r[QStringLiteral("term")].toString(), utcTerm(name));
     const QDateTime term = DaysToDateTime(AscentNameToTime(name));
     QCOMPARE(qint64(r[QStringLiteral("seconds")].toDouble()), QDateTime(term.date(), term.time(), Qt::UTC).toSecsSinceEpoch());
     const QJsonArray t = r[QStringLiteral("t")].toArray();
     QCOMPARE(t.size(), qsizetype(levels.size()));
     for (size_t i = 0; i < levels.size(); i += 37) QCOMPARE(float(t[qsizetype(i)].toDouble()), levels[i].T + 273.15f);
+    const QJsonArray flags = r[QStringLiteral("flags")].toArray();
+    QCOMPARE(flags.size(), qsizetype(levels.size()));
+    for (size_t i = 0; i < levels.size(); ++i) QCOMPARE(flags[qsizetype(i)].toInt(), int(levels[i].Flags));
     QCOMPARE(float(r[QStringLiteral("xarray")].toDouble()), levels.back().H);
     QCOMPARE(r[QStringLiteral("xarray_time")].toString(), term.toString(Qt::ISODate));
+    QCOMPARE(r[QStringLiteral("xarray_profile")].toString(), term.toString(Qt::ISODate));
+  }
+
+  void aMonthMergesInXarrayAndPandas() {
+    // Two ascents of a month, one cut short: the files of different lengths
+    // merge along the profile dimension, ordered by term, the short one padded.
+    QStringList names;
+    for (const QString& n : ascentNames())
+      if (n.startsWith(QLatin1String("2603"))) names << n;
+    QVERIFY(names.size() >= 2);
+    names = names.mid(names.size() - 2);
+    const QString month = env.Path(QStringLiteral("month/RESULT/2603/"));
+    QDir().mkpath(month);
+    const int shortLevels = 500;
+    for (const QString& n : names) {
+      QByteArray bytes = ReadAll(root + QStringLiteral("RESULT/2603/") + n + QStringLiteral(".EDT"));
+      if (n == names.first()) bytes.truncate(EdtHeaderSize + shortLevels * qsizetype(sizeof(tEdtLevel)));
+      QFile f(month + n + QStringLiteral(".EDT"));
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    const QString dir = env.Path(QStringLiteral("month-out"));
+    const Run run = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), env.Path(QStringLiteral("month")),
+                                QStringLiteral("--out"), dir, QStringLiteral("--format"), QStringLiteral("csv,nc"),
+                                QStringLiteral("--quiet")});
+    QCOMPARE(run.code, 0);
+    QProcess py;
+    py.start(python(), {QStringLiteral("-c"),
+                        QStringLiteral("import sys, glob, json, numpy, xarray, pandas\n"
+                                       "d = xarray.open_mfdataset(sys.argv[1] + '/*.nc')\n"
+                                       "t = pandas.concat([pandas.read_csv(f) for f in sorted(glob.glob(sys.argv[1] + '/*.levels.csv'))])\n"
+                                       "r = {'profiles': [str(v)[:19] for v in d['profile'].values],\n"
+                                       "     'names': [str(v) for v in d['ascent_name'].values],\n"
+                                       "     'levels': int(d.sizes['level']),\n"
+                                       "     'padded': [bool(numpy.isnan(v)) for v in d['air_temperature'].values[:, -1]],\n"
+                                       "     'rows': {str(k): int(v) for k, v in t.groupby('ascent').size().items()},\n"
+                                       "     'times': {str(k): v for k, v in t.groupby('ascent')['time_utc'].first().items()}}\n"
+                                       "print(json.dumps(r))\n"),
+                        dir});
+    QVERIFY(py.waitForFinished(120000));
+    const QJsonObject r = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    QVERIFY2(!r.isEmpty(), py.readAllStandardError().constData());
+    QCOMPARE(r[QStringLiteral("names")].toArray(), (QJsonArray{names[0], names[1]}));
+    const auto isoTerm = [](const QString& n) { return DaysToDateTime(AscentNameToTime(n)).toString(Qt::ISODate); };
+    QCOMPARE(r[QStringLiteral("profiles")].toArray(), (QJsonArray{isoTerm(names[0]), isoTerm(names[1])}));
+    const int fullLevels = int(edtLevels(root + QStringLiteral("RESULT/2603/") + names[1] + QStringLiteral(".EDT")).size());
+    QVERIFY(fullLevels > shortLevels);
+    QCOMPARE(r[QStringLiteral("levels")].toInt(), fullLevels);
+    QCOMPARE(r[QStringLiteral("padded")].toArray(), (QJsonArray{true, false}));
+    const QJsonObject rows = r[QStringLiteral("rows")].toObject();
+    QCOMPARE(rows[names[0]].toInt(), shortLevels);
+    QCOMPARE(rows[names[1]].toInt(), fullLevels);
+    const QJsonObject times = r[QStringLiteral("times")].toObject();
+    for (const QString& n : names) QCOMPARE(times[n].toString(), utcTerm(n));
+  }
+
+  void stationIsNamedOnlyWhenItsIndexIsSet() {
+    // With no index the JSON and the netCDF file both leave the station out.
+    TestEnv bare;  // its own settings folders, without AE_STN.INI, until the end of this test
+    const auto restore = qScopeGuard([this] { pointSettingsAtEnv(); });
+    const QString name = ascentNames().last();
+    const QString dir = bare.Path(QStringLiteral("out"));
+    const Run run = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--format"),
+                                QStringLiteral("json,nc"), QStringLiteral("--quiet"),
+                                root + QStringLiteral("RESULT/2603/") + name + QStringLiteral(".EDT")});
+    QCOMPARE(run.code, 0);
+    const QJsonObject o = QJsonDocument::fromJson(ReadAll(dir + QLatin1Char('/') + name + QStringLiteral(".json"))).object();
+    QVERIFY(!o.isEmpty());
+    QVERIFY(!o.contains(QStringLiteral("station_index")));
+    QVERIFY(!o.contains(QStringLiteral("wmo_id")));
+    const ToolRun header = tool(QStringLiteral("ncdump"), {QStringLiteral("-h"), dir + QLatin1Char('/') + name + QStringLiteral(".nc")});
+    QVERIFY(header.ok);
+    QVERIFY(header.out.contains(QLatin1String(":ascent_name")));
+    QVERIFY(!header.out.contains(QLatin1String("station_index")));
+    QVERIFY(!header.out.contains(QLatin1String("wmo_id")));
   }
 
 
@@ -435,8 +535,12 @@ class TestExport : public QObject {
     const ToolRun info = tool(QStringLiteral("pdfinfo"), {report});
     QVERIFY(info.out.contains(QLatin1String("595 x 842 pts (A4)")));
     const ToolRun first = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), report, QStringLiteral("-")});
-    for (const QString& expected : {withRaw, QStringLiteral("26063"), QStringLiteral("H/1000, гпм"), QStringLiteral("Период, мкс")})
-      QVERIFY2(first.out.contains(expected), qPrintable(expected));
+    // The term in UTC, and the station clock's time with its shift (2 h by default).
+    const QDateTime term = DaysToDateTime(AscentNameToTime(withRaw));
+    const QString termLine = QStringLiteral("Срок %1 UTC (%2 UTC+2)")
+                                 .arg(term.toString(QStringLiteral("dd.MM.yyyy HH:mm")), term.addSecs(7200).toString(QStringLiteral("HH:mm")));
+    for (const QString& expected : {withRaw, QStringLiteral("26063"), QStringLiteral("H/1000, гпм"), QStringLiteral("Период, мкс"), termLine})
+      QVERIFY2(first.out.contains(expected), qPrintable(expected + QStringLiteral(" in ") + first.out));
     QVERIFY(!first.out.contains(QStringLiteral("ТАБЛИЦА РЕЗУЛЬТАТОВ")));
     const ToolRun rest = tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), report, QStringLiteral("-")});
     QVERIFY(rest.out.contains(QStringLiteral("ТАБЛИЦА РЕЗУЛЬТАТОВ")));
@@ -491,11 +595,7 @@ class TestExport : public QObject {
 
   void yearFoldersWhenTheSettingSaysSo() {
     TestEnv years;  // points the settings folders at its own folder until the end of this test
-    const auto restore = qScopeGuard([this] {
-      qputenv("XDG_CONFIG_HOME", QFile::encodeName(env.Path(QStringLiteral("config"))));
-      qputenv("XDG_STATE_HOME", QFile::encodeName(env.Path(QStringLiteral("state"))));
-      qputenv("XDG_CONFIG_DIRS", QFile::encodeName(env.Path(QStringLiteral("etc-xdg"))));
-    });
+    const auto restore = qScopeGuard([this] { pointSettingsAtEnv(); });
     const QString yroot = years.Path(QStringLiteral("arc/"));
     demo::ArchiveOptions o;
     o.Now = QDateTime(QDate(2026, 3, 3), QTime(12, 0));
