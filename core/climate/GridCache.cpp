@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 
 #include <cerrno>
@@ -26,13 +27,16 @@ constexpr int MarkFloats = 5;  // tropopause 1 and 2 (height, temperature), fina
 struct Header {
   char magic[8];
   uint32_t version;
+  uint32_t pad;
+  uint64_t fingerprint;  // of the program that computed the values
   int32_t stepGpm;
   int32_t topGpm;
   int32_t heights;
   uint32_t entries;
   uint32_t folderBytes;
+  uint32_t reserved;
 };
-static_assert(sizeof(Header) == 32);
+static_assert(sizeof(Header) == 48);
 
 struct EntryHead {
   char name[8];
@@ -68,6 +72,37 @@ uint64_t hashOf(const char* data, qsizetype n) {
   uint64_t h = lane[0];
   for (int j = 1; j < 4; ++j) h = (h ^ lane[j]) * M;
   return h ^ (h >> 32);
+}
+
+// What this program makes of a fixed ascent (with a tropopause, a dry layer, a
+// gap and a calm layer), with the program's version: a program whose grid or
+// sounding analysis gives other values does not take an older program's cache.
+uint64_t computationFingerprint() {
+  static const uint64_t fingerprint = [] {
+    std::vector<tEdtLevel> levels;
+    for (int i = 0; i <= 700; ++i) {
+      const double h = 40.0 * i + 3.0 * std::sin(i * 0.7);
+      if (h > 6000 && h < 6400) continue;
+      tEdtLevel l{};
+      l.Time = float(i * 10);
+      l.H = float(h);
+      l.T = float(h < 11000 ? 15 - 0.0065 * h + 0.3 * std::sin(i * 1.3) : -56.5 + 0.001 * (h - 11000));
+      l.U = h > 2000 && h < 2600 ? 0.0f : float(80 - h / 500);
+      l.WindDir = h > 20000 ? 0.0f : float(200 + h / 200);
+      l.WindSpeed = float(5 + 30 * std::exp(-std::pow((h - 10500) / 3000, 2)));
+      l.Z = float(h);
+      levels.push_back(l);
+    }
+    const AscentOnGrid a = placeOnGrid(levels, Grid{});
+    QByteArray bytes = QByteArrayLiteral(QUORX_VERSION);
+    bytes.append(reinterpret_cast<const char*>(a.values.data()), qsizetype(a.values.size() * sizeof(float)));
+    const float marks[] = {a.tropopause1.heightGpm, a.tropopause1.temperatureC, a.tropopause2.heightGpm,
+                           a.tropopause2.temperatureC, a.finalHeightGpm};
+    bytes.append(reinterpret_cast<const char*>(marks), sizeof marks);
+    bytes.append(QByteArray(padded(bytes.size()) - bytes.size(), '\0'));
+    return hashOf(bytes.constData(), bytes.size());
+  }();
+  return fingerprint;
 }
 
 qsizetype entryBytes(int heights) { return qsizetype(sizeof(EntryHead)) + qsizetype(QuantityCount) * heights * 4; }
@@ -121,7 +156,8 @@ bool MonthCache::read(std::vector<char>& room) {
   std::memcpy(&h, bytes, sizeof h);
   const QByteArray folder = QFile::encodeName(folder_);
   const int heights = grid_.size();
-  if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version || h.stepGpm != grid_.stepGpm ||
+  if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version ||
+      h.fingerprint != computationFingerprint() || h.stepGpm != grid_.stepGpm ||
       h.topGpm != grid_.topGpm || h.heights != heights || h.folderBytes != uint32_t(folder.size()))
     return damaged();
   const qsizetype start = qsizetype(sizeof h) + padded(folder.size());
@@ -171,6 +207,9 @@ bool MonthCache::write(const std::vector<Entry>& entries) const {
   Header h;
   std::memcpy(h.magic, Magic, sizeof Magic);
   h.version = Version;
+  h.pad = 0;
+  h.reserved = 0;
+  h.fingerprint = computationFingerprint();
   h.stepGpm = grid_.stepGpm;
   h.topGpm = grid_.topGpm;
   h.heights = heights;
