@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   for (const QString& f : files) Paths.push_back(QFile::encodeName(f));
   QTemporaryDir cache;
   CacheRoot = &cache;
+  bareSeconds();  // every file's pages in memory before anything is timed
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
