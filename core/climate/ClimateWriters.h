@@ -10,8 +10,7 @@
 namespace climate {
 
 // climate.csv: one row per grid height with a count (ascents with a temperature
-// there) above 0; empty cells where a
-// value is none.
+// there) above 0; empty cells where a value is none.
 QByteArray climateCsv(const Climate& climate);
 // climate.json: the selection, "ascents", "skipped" (names) and the tropopause and
 // final height statistics.
