@@ -23,12 +23,26 @@ QStringList subfoldersNamed(const QString& folder, const QRegularExpression& nam
 
 }  // namespace
 
-std::optional<QDateTime> parseTermBound(const QString& text) {
+std::optional<QDateTime> parseTermBound(const QString& text, RangeEnd end) {
   static const QRegularExpression form(QStringLiteral("^[0-9]{8}$"));
-  if (!form.match(text).hasMatch() || text.right(2).toInt() > 23) return std::nullopt;
-  const double days = AscentNameToTime(text);
-  if (days < 0) return std::nullopt;
-  return DaysToDateTime(days);
+  if (form.match(text).hasMatch()) {
+    if (text.right(2).toInt() > 23) return std::nullopt;
+    const double days = AscentNameToTime(text);
+    if (days < 0) return std::nullopt;
+    return DaysToDateTime(days);
+  }
+  static const QRegularExpression iso(
+      QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:T([0-9]{2})(?::([0-9]{2})(?::([0-9]{2}))?)?Z?)?$"));
+  const QRegularExpressionMatch m = iso.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  // Terms are whole hours: a day alone reaches to its last term.
+  const bool wholeDay = !m.hasCaptured(4);
+  const QTime time = wholeDay ? (end == RangeEnd::To ? QTime(23, 59, 59) : QTime(0, 0))
+                              : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  // Held as the archive's terms are (a clock reading), so that they compare.
+  return QDateTime(date, time);
 }
 
 QStringList selectAscents(const QString& root, bool byYears, const std::optional<QDateTime>& from,

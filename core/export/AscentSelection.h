@@ -8,9 +8,14 @@
 
 namespace exporter {
 
-// A bound of the range in the "yymmddhh" form; nullopt when the text is not a
-// valid date and term (hour 00..23).
-std::optional<QDateTime> parseTermBound(const QString& text);
+// Which end of the range a bound is: a day given without its hour reaches
+// from its first hour (From) or to its last (To).
+enum class RangeEnd { From, To };
+
+// A bound of the range, in the archive's "yymmddhh" form or in ISO 8601 as UTC:
+// "2026-12-01", "2026-12-01T12", "2026-12-01T12:00" (a "Z" may follow). nullopt
+// when the text is none of these or not a valid date and time.
+std::optional<QDateTime> parseTermBound(const QString& text, RangeEnd end = RangeEnd::From);
 
 // Every .EDT in the month folders of the results branch below root (year
 // folders first when byYears), whose name's term lies in [from, to] (an open

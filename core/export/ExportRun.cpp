@@ -39,7 +39,7 @@ namespace exporter {
 namespace {
 
 const char* const usageLine =
-    "Usage: quorx-archive export [--archive DIR] [--from YYMMDDHH] [--to YYMMDDHH] [--format LIST] [--out DIR] "
+    "Usage: quorx-archive export [--archive DIR] [--from TERM] [--to TERM] [--format LIST] [--out DIR] "
     "[--jobs N] [--size WxH] [--quiet] [FILE.EDT ...]";
 
 struct Request {
@@ -73,8 +73,11 @@ void addOptions(QCommandLineParser& parser) {
       "lies in [--from, --to]."));
   parser.addOptions({
       {QStringLiteral("archive"), QStringLiteral("The archive root (holds RESULT/ and DATA/)."), QStringLiteral("DIR")},
-      {QStringLiteral("from"), QStringLiteral("First term taken, inclusive."), QStringLiteral("YYMMDDHH")},
-      {QStringLiteral("to"), QStringLiteral("Last term taken, inclusive."), QStringLiteral("YYMMDDHH")},
+      {QStringLiteral("from"),
+       QStringLiteral("First term taken, inclusive: YYMMDDHH, or UTC in ISO 8601 (2026-12-01, 2026-12-01T12)."),
+       QStringLiteral("TERM")},
+      {QStringLiteral("to"), QStringLiteral("Last term taken, inclusive (a day alone: up to its last term)."),
+       QStringLiteral("TERM")},
       {QStringLiteral("format"), QStringLiteral("Comma list of ") + allFormats.join(QLatin1Char(',')) +
                                      QStringLiteral(" (default csv,json). kml, gpx and bufr need the station "
                                                     "position (AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION), "
@@ -184,7 +187,8 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   for (const char* bound : {"from", "to"}) {
     const QString name = QString::fromLatin1(bound);
     if (!parser.isSet(name)) continue;
-    const std::optional<QDateTime> t = parseTermBound(parser.value(name));
+    const std::optional<QDateTime> t =
+        parseTermBound(parser.value(name), std::strcmp(bound, "to") == 0 ? RangeEnd::To : RangeEnd::From);
     if (!t) {
       p.error = QStringLiteral("bad date for --") + name + QStringLiteral(": ") + parser.value(name);
       return p;

@@ -593,6 +593,37 @@ class TestExport : public QObject {
     QCOMPARE(QDir(open).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 3);
   }
 
+  void isoBounds_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("firstName");  // the names in the range, by the archive's form
+    QTest::addColumn<QString>("lastName");
+    // The demo archive has an ascent between the terms, at 23 h on 28 February.
+    QTest::newRow("whole days") << "2026-02-28" << "2026-03-01" << "26022800" << "26030123";
+    QTest::newRow("terms") << "2026-02-26T06" << "2026-02-28T12" << "26022606" << "26022812";
+    QTest::newRow("minutes and zone") << "2026-02-28T12:00Z" << "2026-03-02T00:00:00Z" << "26022812" << "26030200";
+    QTest::newRow("mixed with the archive form") << "26022606" << "2026-02-28" << "26022606" << "26022823";
+  }
+
+  void isoBounds() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, firstName);
+    QFETCH(QString, lastName);
+    QStringList expected;
+    for (const QString& n : ascentNames())
+      if (n >= firstName && n <= lastName) expected << n;
+    QVERIFY(expected.size() > 1);
+    const QString dir = env.Path(QStringLiteral("iso-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"), dir,
+                              QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--quiet"),
+                              QStringLiteral("--from"), from, QStringLiteral("--to"), to});
+    QCOMPARE(r.code, 0);
+    QStringList got = QDir(dir).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (QString& g : got) g.chop(5);
+    QCOMPARE(got, expected);
+  }
+
   void yearFoldersWhenTheSettingSaysSo() {
     TestEnv years;  // points the settings folders at its own folder until the end of this test
     const auto restore = qScopeGuard([this] { pointSettingsAtEnv(); });
@@ -619,6 +650,10 @@ class TestExport : public QObject {
     QTest::newRow("unknown format") << QStringList{"--format", "csv,xls"} << 2 << "unknown format: xls";
     QTest::newRow("bad date") << QStringList{"--from", "26133100"} << 2 << "bad date";
     QTest::newRow("bad hour") << QStringList{"--to", "26030324"} << 2 << "bad date";
+    QTest::newRow("bad ISO day") << QStringList{"--from", "2026-02-30"} << 2 << "bad date";
+    QTest::newRow("bad ISO hour") << QStringList{"--to", "2026-03-01T24"} << 2 << "bad date";
+    QTest::newRow("ISO without its zeros") << QStringList{"--to", "2026-3-1"} << 2 << "bad date";
+    QTest::newRow("ISO with an offset") << QStringList{"--from", "2026-03-01T12+03:00"} << 2 << "bad date";
     QTest::newRow("bad jobs") << QStringList{"--jobs", "0"} << 2 << "bad number of jobs";
     QTest::newRow("bad size") << QStringList{"--size", "900"} << 2 << "bad size";
     QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << "colour";
