@@ -95,6 +95,29 @@ bool AppendReader::looksChanged() const {
   return !(statPath(Path_) == Seen_);
 }
 
+bool AppendReader::stillHolds(const unsigned char* data) const {
+  const int headerSize = Kind_ == Kind::Levels ? EdtHeaderSize : t_Dat_File::HeaderSize;
+  // Of the header only a record file's record size counts: the rest is the
+  // writer's own (it may keep a count or a time there that changes as it appends).
+  if (Kind_ != Kind::Levels && (data[15] | (data[16] << 8)) != RecSize_) return false;
+  const size_t item = static_cast<size_t>(Records_.ItemSize());
+  const qint64 count = (Taken_ - headerSize) / RecSize_;
+  const unsigned char* taken = data + headerSize;
+  const unsigned char* held = Records_.Count() > 0 ? Records_.Item(0) : nullptr;
+  const bool filtering = Kind_ == Kind::Coordinates && RecSize_ == static_cast<int>(sizeof(tCrdRecordEx));
+  if (!filtering && static_cast<size_t>(RecSize_) == item)
+    return count == Records_.Count() && (count == 0 || std::memcmp(taken, held, size_t(count) * item) == 0);
+  constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
+  int k = 0;
+  for (qint64 j = 0; j < count; ++j) {
+    const unsigned char* rec = taken + j * RecSize_;
+    if (filtering && rec[statusOffset] > 1) continue;
+    if (k >= Records_.Count() || std::memcmp(rec, held + size_t(k) * item, item) != 0) return false;
+    ++k;
+  }
+  return k == Records_.Count();
+}
+
 AppendReader::Result AppendReader::read() {
   Result result;
   if (Path_.isEmpty()) return result;
@@ -146,29 +169,34 @@ bool AppendReader::readOnce(Result& result) {
   // A new file under the name (another inode, or one that was gone: its inode
   // may be reused), or one shorter than what was taken: it is read from its
   // start, and what was taken of the old one goes.
-  const bool again = (HaveFile_ && (before.inode != Inode_ || wasMissing)) || before.size < Taken_;
+  const bool replaced = (HaveFile_ && (before.inode != Inode_ || wasMissing)) || before.size < Taken_;
+  const int headerSize = Kind_ == Kind::Levels ? EdtHeaderSize : t_Dat_File::HeaderSize;
+  if (before.size < headerSize) {
+    // A file just made, its header not yet written: it waits like a partial record.
+    if (replaced) startOver();
+    HaveFile_ = true;
+    Missing_ = false;
+    Inode_ = before.inode;
+    Seen_ = before;
+    if (replaced) result.outcome = Outcome::Reloaded;
+    Settled_ = true;
+    return true;
+  }
+  // The whole file is read every time: a writer may rewrite it in place (the
+  // same inode, perhaps the same size), so what was taken is checked against
+  // what the file holds now, and only what lies past it is new.
+  Buffer_.resize(static_cast<size_t>(before.size));
+  unsigned char* data = Buffer_.data();
+  if (f.read(reinterpret_cast<char*>(data), before.size) != before.size) return false;
+  const bool again = replaced || (Taken_ > 0 && !stillHolds(data));
   // What an attempt takes stays apart until the file proves unchanged.
   qint64 taken = again ? 0 : Taken_;
   int recSize = again ? 0 : RecSize_;
-  const int headerSize = Kind_ == Kind::Levels ? EdtHeaderSize : 17;
   if (taken == 0) {
-    if (before.size < headerSize) {
-      // A file just made, its header not yet written: it waits like a partial record.
-      if (again) startOver();
-      HaveFile_ = true;
-      Missing_ = false;
-      Inode_ = before.inode;
-      Seen_ = before;
-      if (again) result.outcome = Outcome::Reloaded;
-      Settled_ = true;
-      return true;
-    }
-    unsigned char header[EdtHeaderSize];
-    if (f.read(reinterpret_cast<char*>(header), headerSize) != headerSize) return false;
     if (Kind_ == Kind::Levels) {
       recSize = sizeof(tEdtLevel);
     } else {
-      recSize = header[15] | (header[16] << 8);
+      recSize = data[15] | (data[16] << 8);
       const ReadError bad = recSize == 0                     ? ReadError::HeaderShort
                             : recSize < Records_.ItemSize() ? ReadError::RecordTooShort
                                                              : ReadError::None;
@@ -186,11 +214,6 @@ bool AppendReader::readOnce(Result& result) {
   }
 
   const qint64 whole = (before.size - taken) / recSize;
-  std::vector<unsigned char> buf(static_cast<size_t>(whole * recSize));
-  if (whole > 0) {
-    if (!f.seek(taken) || f.read(reinterpret_cast<char*>(buf.data()), whole * recSize) != whole * recSize)
-      return false;
-  }
   if (AfterRead_) AfterRead_();
   // A writer that rewrote the file in place while we read may have left a torn
   // record in what we got: the size or the time tells, and the read starts again.
@@ -205,15 +228,16 @@ bool AppendReader::readOnce(Result& result) {
   const size_t item = static_cast<size_t>(Records_.ItemSize());
   const bool filtering = Kind_ == Kind::Coordinates && recSize == static_cast<int>(sizeof(tCrdRecordEx));
   constexpr size_t statusOffset = offsetof(tCrdRecordEx, Status);
+  unsigned char* const fresh = data + taken;
   int kept = 0;
   for (qint64 j = 0; j < whole; ++j) {
-    const unsigned char* rec = buf.data() + j * recSize;
+    const unsigned char* rec = fresh + j * recSize;
     if (filtering && rec[statusOffset] > 1) continue;
-    unsigned char* to = buf.data() + kept * item;
+    unsigned char* to = fresh + kept * item;
     if (to != rec) std::memmove(to, rec, item);
     ++kept;
   }
-  Records_.AppendItems(buf.data(), kept);
+  Records_.AppendItems(fresh, kept);
   if (Kind_ == Kind::Levels) LastWind_ = LastWindIndex(Records_, firstNew, LastWind_);
   Taken_ = taken + whole * recSize;
   RecSize_ = recSize;

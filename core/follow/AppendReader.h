@@ -1,8 +1,10 @@
 #pragma once
 // Reads a growing data file of an ascent in progress a piece at a time: each
-// read takes only the whole records appended since the last one. It remembers
-// the file's identity (inode), its size, its modification time and how far it
-// was taken, so that a file replaced or cut short is read again from its start.
+// read hands on only the whole records appended since the last one. It remembers
+// the file's identity (inode), its size, its modification time, how far it was
+// taken and what it took, so that a file replaced, cut short or rewritten in
+// place (the same inode, what was taken no longer there) is read again from its
+// start.
 
 #include "core/data/arcdata.h"
 
@@ -11,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The index of the last level of `levels` (tEdtLevel records) that has wind, -1 when none.
 int LastWindIndex(const tBaseArray& levels, int from = 0, int lastWind = -1);
@@ -78,6 +81,9 @@ class AppendReader {
   // One attempt at taking the appended records; false when the file changed
   // while it was read (nothing of this attempt is kept then).
   bool readOnce(Result& result);
+  // The file's bytes `data` (from its start, at least Taken_ of them) still hold
+  // the records taken, in the same record size.
+  bool stillHolds(const unsigned char* data) const;
 
   Kind Kind_;
   QString Path_;
@@ -90,5 +96,6 @@ class AppendReader {
   qint64 Taken_ = 0;       // bytes taken: the header and the whole records
   int RecSize_ = 0;        // 0 until the header was read
   Stat Seen_;              // the file as the last read left it
+  std::vector<unsigned char> Buffer_;  // the file as the last attempt read it
   std::function<void()> AfterRead_;
 };

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool Append(const QString& path, const QByteArray& bytes) {
@@ -310,10 +312,165 @@ class TestAppendReader : public QObject {
     QCOMPARE(reader.records().Count(), 10);
     QVERIFY(reader.looksChanged());
     reader.setAfterReadHook({});
+    // The levels taken were rewritten in place meanwhile: read from the start.
     r = reader.read();
-    QCOMPARE(r.outcome, AppendReader::Outcome::Appended);
-    QCOMPARE(r.firstNew, 10);
+    QCOMPARE(r.outcome, AppendReader::Outcome::Reloaded);
+    QCOMPARE(r.firstNew, 0);
     QCOMPARE(reader.records().Count(), 11);
+    QCOMPARE(TimeOf(reader.records(), 0, AppendReader::Kind::Levels), Level(1000 * rewrites, 0, 0).Time);
+    QCOMPARE(TimeOf(reader.records(), 10, AppendReader::Kind::Levels), Level(1010, 0, 0).Time);
+  }
+
+  // The station's software processes the ascent again and rewrites the levels file
+  // under the same inode between two reads, in each of the ways writers do it. The
+  // new processing keeps the first 100 levels and changes those above. Once the
+  // writer stops, the reader holds exactly the new file's 321 levels.
+  void rewrittenInPlace_data() {
+    QTest::addColumn<int>("pattern");
+    QTest::newRow("truncated and written whole") << 0;
+    QTest::newRow("truncated and written in pieces, read between") << 1;
+    QTest::newRow("written in place from the start") << 2;
+    QTest::newRow("written in place at the same size, then grown") << 3;
+    QTest::newRow("a new file renamed over it under the old inode number") << 4;
+  }
+  void rewrittenInPlace() {
+    QFETCH(int, pattern);
+    auto levels = [](int count, bool again) {
+      QByteArray b = EdtHeader();
+      for (int i = 0; i < count; ++i) {
+        tEdtLevel l = GrowLevel(i);
+        if (again && i >= 100) l.T += 0.4f;  // the new processing
+        b += Bytes(l);
+      }
+      return b;
+    };
+    const QByteArray before = levels(150, false), after = levels(321, true);
+    const QString path = PathOf(QStringLiteral("rewritten-%1.EDT").arg(pattern));
+    QVERIFY(WriteWhole(path, before));
+    AppendReader reader(AppendReader::Kind::Levels);
+    reader.reset(path);
+    QCOMPARE(reader.read().outcome, AppendReader::Outcome::Appended);
+    QCOMPARE(reader.records().Count(), 150);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const ino_t oldInode = st.st_ino;
+    // Later writes get later times, as a writer's would.
+    const QDateTime written = QFileInfo(path).lastModified();
+    int step = 0;
+    auto later = [&] { return SetModified(path, written.addSecs(++step)); };
+
+    QList<AppendReader::Outcome> outcomes;
+    switch (pattern) {
+      case 0:
+        QVERIFY(WriteWhole(path, after));
+        break;
+      case 1:
+        QVERIFY(WriteWhole(path, after.left(EdtHeaderSize + 200 * int(sizeof(tEdtLevel)))));
+        QVERIFY(later());
+        outcomes << reader.read().outcome;
+        QCOMPARE(reader.records().Count(), 200);
+        QVERIFY(Append(path, after.mid(EdtHeaderSize + 200 * int(sizeof(tEdtLevel)))));
+        break;
+      case 2: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(after), after.size());
+        break;
+      }
+      case 3: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(after.left(before.size())), before.size());
+        f.close();
+        QVERIFY(later());
+        QCOMPARE(QFileInfo(path).size(), before.size());
+        outcomes << reader.read().outcome;
+        QVERIFY(Append(path, after.mid(before.size())));
+        break;
+      }
+      case 4: {
+        // The old file goes first, so the new one made beside it takes its inode number.
+        const QString fresh = path + QStringLiteral(".new");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(WriteWhole(fresh, after));
+        QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+        if (st.st_ino != oldInode) QSKIP("this file system gave the new file another inode number");
+        QVERIFY(QFile::rename(fresh, path));
+        break;
+      }
+    }
+    QVERIFY(later());
+    QVERIFY(reader.looksChanged());
+    outcomes << reader.read().outcome;
+    // The first read after the rewrite starts again; one after that only appends.
+    QCOMPARE(outcomes.front(), AppendReader::Outcome::Reloaded);
+    for (qsizetype i = 1; i < outcomes.size(); ++i) QCOMPARE(outcomes[i], AppendReader::Outcome::Appended);
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_ino, oldInode);
+
+    tBaseArray whole(720, sizeof(tEdtLevel));
+    int lastWind = -7;
+    QVERIFY(LoadLevels(path, whole, lastWind));
+    QCOMPARE(whole.Count(), 321);
+    QCOMPARE(reader.records().Count(), 321);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(reader.records().Item(0)), 321 * int(sizeof(tEdtLevel))),
+             after.mid(EdtHeaderSize));
+    QCOMPARE(reader.lastWind(), lastWind);
+    QCOMPARE(reader.read().outcome, AppendReader::Outcome::Unchanged);
+  }
+
+  // A rewrite that leaves what was taken as it was (the header the writer's own, the
+  // records the same) is an append; telemetry and coordinates are checked alike.
+  void rewriteKeepingWhatWasTaken_data() {
+    QTest::addColumn<int>("kind");
+    using K = AppendReader::Kind;
+    QTest::addRow("levels, another header") << int(K::Levels);
+    QTest::addRow("telemetry") << int(K::Telemetry);
+    QTest::addRow("coordinates with status") << int(K::Coordinates);
+  }
+  void rewriteKeepingWhatWasTaken() {
+    QFETCH(int, kind);
+    const auto k = AppendReader::Kind(kind);
+    auto fileOf = [k](int n, char headerByte, bool changedAt7) {
+      QByteArray b;
+      switch (k) {
+        case AppendReader::Kind::Levels: {
+          b = QByteArray(EdtHeaderSize, headerByte) + LevelBytes(0, n);
+          if (changedAt7) b[EdtHeaderSize + 7 * int(sizeof(tEdtLevel)) + 1] ^= 0x40;
+          return b;
+        }
+        case AppendReader::Kind::Telemetry: {
+          b = RecordFileBytes(sizeof(tTlmRecord), TlmBytes(0, n));
+          if (changedAt7) b[17 + 7 * int(sizeof(tTlmRecord)) + 1] ^= 0x40;
+          return b;
+        }
+        case AppendReader::Kind::Coordinates: {
+          b = RecordFileBytes(sizeof(tCrdRecordEx), CrdBytes(0, n));
+          if (changedAt7) b[17 + 7 * int(sizeof(tCrdRecordEx)) + 1] ^= 0x40;  // record 7 is left out (status 2)
+          return b;
+        }
+      }
+      return b;
+    };
+    const QString path = PathOf(QStringLiteral("kept-%1.bin").arg(kind));
+    QVERIFY(WriteWhole(path, fileOf(20, '', false)));
+    AppendReader reader(k);
+    reader.reset(path);
+    QCOMPARE(reader.read().outcome, AppendReader::Outcome::Appended);
+    const int held = reader.records().Count();
+    // Levels: a header of the writer's own changed, the records the same.
+    QVERIFY(WriteWhole(path, fileOf(25, k == AppendReader::Kind::Levels ? '"' : '', false)));
+    AppendReader::Result r = reader.read();
+    QCOMPARE(r.outcome, AppendReader::Outcome::Appended);
+    QCOMPARE(r.firstNew, held);
+    // A record taken changed: read again. A coordinate record left out (status 2) is not one taken.
+    const int before = reader.records().Count();
+    QVERIFY(WriteWhole(path, fileOf(27, k == AppendReader::Kind::Levels ? '"' : '', true)));
+    r = reader.read();
+    QCOMPARE(r.outcome, k == AppendReader::Kind::Coordinates ? AppendReader::Outcome::Appended
+                                                             : AppendReader::Outcome::Reloaded);
+    QCOMPARE(r.firstNew, k == AppendReader::Kind::Coordinates ? before : 0);
+    QVERIFY(reader.records().Count() > before);
   }
 
   // Files the reader cannot take yet or at all.
