@@ -54,6 +54,15 @@ QByteArray TlmBytes(int from, int to) {
   return b;
 }
 
+// A "kind" column with one row for each kind of file, named as given.
+void AddKindRows(const char* levels, const char* telemetry, const char* coordinates) {
+  QTest::addColumn<int>("kind");
+  using K = AppendReader::Kind;
+  QTest::addRow("%s", levels) << int(K::Levels);
+  QTest::addRow("%s", telemetry) << int(K::Telemetry);
+  QTest::addRow("%s", coordinates) << int(K::Coordinates);
+}
+
 float TimeOf(const tBaseArray& a, int i, AppendReader::Kind kind) {
   float t = 0;
   const int offset = kind == AppendReader::Kind::Levels ? int(offsetof(tEdtLevel, Time))
@@ -149,13 +158,7 @@ class TestAppendReader : public QObject {
   // Following starts from what the open's whole-file read took: nothing is read
   // again, and what the file gains afterwards (also between the read and the
   // start) comes as appended records after those; a replaced file is read anew.
-  void startsWhereTheWholeReadEnded_data() {
-    QTest::addColumn<int>("kind");
-    using K = AppendReader::Kind;
-    QTest::addRow("levels") << int(K::Levels);
-    QTest::addRow("telemetry") << int(K::Telemetry);
-    QTest::addRow("coordinates with status") << int(K::Coordinates);
-  }
+  void startsWhereTheWholeReadEnded_data() { AddKindRows("levels", "telemetry", "coordinates with status"); }
   void startsWhereTheWholeReadEnded() {
     QFETCH(int, kind);
     const auto k = AppendReader::Kind(kind);
@@ -422,11 +425,7 @@ class TestAppendReader : public QObject {
   // A rewrite that leaves what was taken as it was (the header the writer's own, the
   // records the same) is an append; telemetry and coordinates are checked alike.
   void rewriteKeepingWhatWasTaken_data() {
-    QTest::addColumn<int>("kind");
-    using K = AppendReader::Kind;
-    QTest::addRow("levels, another header") << int(K::Levels);
-    QTest::addRow("telemetry") << int(K::Telemetry);
-    QTest::addRow("coordinates with status") << int(K::Coordinates);
+    AddKindRows("levels, another header", "telemetry", "coordinates with status");
   }
   void rewriteKeepingWhatWasTaken() {
     QFETCH(int, kind);
