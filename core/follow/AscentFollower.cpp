@@ -1,10 +1,12 @@
 #include "core/follow/AscentFollower.h"
 
+#include "core/calendar/AscentProgress.h"
 #include "resources/rs_data.h"
 #include "resources/rs_follow.h"
 
 #include <QFile>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -34,16 +36,24 @@ void AscentFollower::toggleByUser() {
     stop();
 }
 
-bool AscentFollower::recentlyChanged() const {
-  const QString& edt = State_.PrimaryEdtPath;
-  if (edt.isEmpty()) return false;
-  const FileStamp levels = FileStamp::of(ResolvePath(edt));
-  if (!levels.exists) return false;
-  const qint64 age = Clock_().toSecsSinceEpoch() - levels.mtimeNs / 1000000000;
-  return age >= -RecentSeconds && age <= RecentSeconds;
+QDateTime AscentFollower::newestChange() const {
+  const ArchiveState& s = State_;
+  if (s.PrimaryEdtPath.isEmpty()) return {};
+  int64_t newest = -1;
+  for (const QString& path : {s.PrimaryEdtPath, s.PrimaryResPath, s.TlmPath, s.CrdPath}) {
+    if (path == NoFile) continue;
+    const FileStamp stamp = FileStamp::of(ResolvePath(path));
+    if (stamp.exists) newest = std::max(newest, stamp.mtimeNs);
+  }
+  return newest < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(newest / 1000000);
 }
 
-bool AscentFollower::shouldFollow() const { return recentlyChanged(); }
+bool AscentFollower::shouldFollow() const {
+  // Files changed a moment ago alone are not enough: an archive copied from a
+  // backup has every file new. The ascent's term must be recent too.
+  const QDateTime term = State_.AscentTime > 0 ? DaysToDateTime(State_.AscentTime) : QDateTime();
+  return ascentInProgress(term, State_.HourShift, State_.SoundingInterval, newestChange(), Clock_());
+}
 
 void AscentFollower::primaryOpened(bool rawShown) {
   RawShown_ = rawShown;

@@ -33,9 +33,6 @@ class AscentFollower : public QObject {
   Q_OBJECT
  public:
   static constexpr int PollMs = 2000;
-  // A levels file changed this recently (and an ascent whose term is this near,
-  // see shouldFollow) is followed from its opening on.
-  static constexpr int RecentSeconds = 10 * 60;
 
   // Follows the files that `state` names (the primary's levels, raw files and
   // protocol) and keeps its PrimaryLastWind to what the levels reader took.
@@ -50,7 +47,9 @@ class AscentFollower : public QObject {
   // The user's choice; from then on it stays for the run.
   void toggleByUser();
   bool userChose() const { return UserChose_; }
-  // The rule for an ascent just opened: followed when it is still being written.
+  // The rule for an ascent just opened: followed when it is in progress, its
+  // term (by the clock shift) less than the term interval and three hours ago
+  // and its files changed in the last ten minutes (ascentInProgress).
   bool shouldFollow() const;
   // A primary was opened (with its raw data on the charts or not): on or off by
   // the rule unless the user chose, and the following starts on its files.
@@ -83,7 +82,8 @@ class AscentFollower : public QObject {
 
  private:
   void start();
-  bool recentlyChanged() const;
+  // The newest last write of the primary's files (levels, protocol, raw); invalid when none is there.
+  QDateTime newestChange() const;
   bool checkProtocol();  // false when the protocol was not read this time
   void watchFiles();
   QString protocolPath() const;

@@ -13,6 +13,7 @@
 #include "gui/charts/Chart.h"
 
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -151,11 +152,18 @@ class TestFollow : public QObject {
                        RecordFileBytes(sizeof(tCrdRecordEx), CrdRecs(0, crd))));
   }
   TfmMainFrm& Make() { return Fixture.make(At(QStringLiteral("PROG"))); }
-  // Opens the ascent as "Выбор файла" does once the file is chosen; the test
-  // clock `ageSeconds` after the levels file's last change.
-  TfmMainFrm& OpenFollowed(int ageSeconds = 5) {
-    const QDateTime changed = QFileInfo(Edt()).lastModified();
-    Seam.Clock = changed.addSecs(ageSeconds);
+  // Every file of the archive last written at `when`.
+  void WrittenAt(const QDateTime& when) {
+    QDirIterator it(At(QString()), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) QVERIFY(SetModified(it.next(), when));
+  }
+  // Opens the ascent 05031512 as "Выбор файла" does once the file is chosen,
+  // its files last written `ageSeconds` before the test clock. The clock reads
+  // `termHoursAgo` past the term's own hour on the computer's clock (the term
+  // plus the shift of 2 hours).
+  TfmMainFrm& OpenFollowed(int ageSeconds = 5, double termHoursAgo = 1) {
+    Seam.Clock = QDateTime(QDate(2005, 3, 15), QTime(14, 0)).addSecs(qint64(termHoursAgo * 3600));
+    WrittenAt(Seam.Clock.addSecs(-ageSeconds));
     TfmMainFrm& w = Make();
     w.openPrimaryFile(Edt(), smPrimaryFirst);
     return w;
@@ -191,6 +199,30 @@ class TestFollow : public QObject {
     QCOMPARE(Status(w), on ? Updated(10) : QString());
     QCOMPARE(w.Charts.srTemp->Count(), 10);  // drawn once, following or not
     QCOMPARE(w.Charts.srTlm1->Count(), 19);
+  }
+
+  // Only an ascent in progress is followed from its opening: its term less than
+  // the term interval (12 hours) and three hours ago, and its files changed in
+  // the last ten minutes. An archive copied a moment ago has every file new.
+  void onlyAnAscentInProgress_data() {
+    QTest::addColumn<double>("termHoursAgo");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("in flight") << 1.0 << 5 << true;
+    QTest::newRow("processed late, within 15 hours") << 14.5 << 30 << true;
+    QTest::newRow("15 hours past") << 15.5 << 30 << false;
+    QTest::newRow("old ascent, files copied just now") << 24.0 * 400 << 5 << false;
+    QTest::newRow("recent term, files not changing") << 2.0 << 11 * 60 << false;
+  }
+  void onlyAnAscentInProgress() {
+    QFETCH(double, termHoursAgo);
+    QFETCH(int, age);
+    QFETCH(bool, on);
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    TfmMainFrm& w = OpenFollowed(age, termHoursAgo);
+    QCOMPARE(w.ui().idFollow->isChecked(), on);
+    QCOMPARE(w.follower().isOn(), on);
+    QCOMPARE(Status(w), on ? Updated(10) : QString());
   }
 
   // Once the user chose, opening other ascents leaves the choice as it is.
