@@ -296,7 +296,7 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
     const auto table = [&](const QString& suffix, const StreamProducer& produce) {
       return writeAtomically(base + suffix, produce, &why);
     };
-    ok = ok && table(QStringLiteral(".levels.csv"), [&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w); });
+    ok = ok && table(QStringLiteral(".levels.csv"), [&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w, r.context.station); });
     if (ok && !ascent.telemetryPath.isEmpty())
       ok = table(QStringLiteral(".telemetry.csv"), [&](const ChunkWriter& w) { return writeTelemetryCsv(ascent, w); });
     if (ok && !ascent.coordinatesPath.isEmpty())

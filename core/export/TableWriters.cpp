@@ -112,7 +112,15 @@ struct LevelRow {
   float dewPointC;
   const QByteArray& ascent;   // the ascent's name, as a field
   const QByteArray& timeUtc;  // its term, empty when unknown
+  geo::GeoPoint point{};      // on the globe; unknown without the station position
 };
+
+// A degree to six decimals (a tenth of a metre); empty when unknown.
+char* putDegrees(char* at, char* end, double degrees) {
+  if (!std::isfinite(degrees)) return at;
+  const auto result = std::to_chars(at, end, roundedDegrees(degrees), std::chars_format::fixed, 6);
+  return result.ec == std::errc() ? result.ptr : at;
+}
 
 // The levels table's columns in file order. Scripts read them by name and by
 // place, so a new column goes at the end of this list.
@@ -135,6 +143,8 @@ const LevelColumn levelColumns[] = {
     // Which ascent a row came from, so that the tables of a month can be concatenated.
     {"ascent", [](char* at, char* end, const LevelRow& r) { return putText(at, end, r.ascent); }},
     {"time_utc", [](char* at, char* end, const LevelRow& r) { return putText(at, end, r.timeUtc); }},
+    {"latitude_deg", [](char* at, char* end, const LevelRow& r) { return putDegrees(at, end, r.point.latitudeDeg); }},
+    {"longitude_deg", [](char* at, char* end, const LevelRow& r) { return putDegrees(at, end, r.point.longitudeDeg); }},
 };
 
 QByteArray levelsHeader() {
@@ -160,14 +170,17 @@ QByteArray floatText(float value) {
   return QByteArray(buf, static_cast<qsizetype>(putFloat(buf, buf + sizeof buf, value) - buf));
 }
 
-bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write) {
+bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write,
+                    const geo::StationPosition& station) {
   RowSink out(write);
   static const QByteArray header = levelsHeader();
   out.text(header.constData());
   const QByteArray name = csvField(ascent.name);
   const QByteArray timeUtc = ascent.term ? utcText(*ascent.term).toLatin1() : QByteArray();
+  const std::vector<geo::GeoPoint> points = station.valid ? levelPoints(ascent, station) : std::vector<geo::GeoPoint>();
   for (size_t i = 0; i < ascent.levels.size(); ++i) {
-    const LevelRow row{ascent.levels[i], i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN, name, timeUtc};
+    LevelRow row{ascent.levels[i], i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN, name, timeUtc};
+    if (i < points.size()) row.point = points[i];
     out.line([&row](char* at, char* end) {
       bool first = true;
       for (const LevelColumn& column : levelColumns) {
@@ -195,8 +208,8 @@ bool writeCoordinatesCsv(const Ascent& ascent, const ChunkWriter& write) {
   return out.flush();
 }
 
-QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary) {
-  return collected([&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w); });
+QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary, const geo::StationPosition& station) {
+  return collected([&](const ChunkWriter& w) { return writeLevelsCsv(ascent, summary, w, station); });
 }
 
 QByteArray telemetryCsv(const Ascent& ascent) {

@@ -26,10 +26,12 @@ QString wmoId(uint32_t stationIndex);
 
 // The tables written piece by piece through `write` (false when a piece could
 // not be written), and the same gathered whole.
-bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write);
+// The levels' latitude and longitude come from station; empty when it is not valid.
+bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write,
+                    const geo::StationPosition& station = {});
 bool writeTelemetryCsv(const Ascent& ascent, const ChunkWriter& write);
 bool writeCoordinatesCsv(const Ascent& ascent, const ChunkWriter& write);
-QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary);
+QByteArray levelsCsv(const Ascent& ascent, const analysis::Summary& summary, const geo::StationPosition& station = {});
 QByteArray telemetryCsv(const Ascent& ascent);
 QByteArray coordinatesCsv(const Ascent& ascent);
 QByteArray summaryJson(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context);

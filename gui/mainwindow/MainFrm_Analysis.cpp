@@ -4,7 +4,9 @@
 #include "core/analysis/AnalysisText.h"
 #include "gui/mainwindow/AnalysisView.h"
 #include "gui/mainwindow/MainFrm.h"
+#include "core/geo/Trajectory.h"
 #include "resources/rs_analysis.h"
+#include "resources/rs_geo.h"
 #include "gui/charts/Chart.h"
 
 #include <QHeaderView>
@@ -102,6 +104,29 @@ QString levelReadout(const AnalysedAscent& a, int i) {
   return rsReadoutLevel.arg(valueText(l.Time, 0), valueText(l.H, 0), valueText(l.T, 1), valueText(l.U, 0),
                             valueText(td, 1), valueText(wind ? l.WindDir : nan, 0),
                             valueText(wind ? l.WindSpeed : nan, 1));
+}
+
+// The level's latitude and longitude on the trajectory, or which keys would give them.
+QString positionReadout(const geo::StationPosition& station, const tEdtLevel& l) {
+  if (!station.valid) return rsGeoReadoutNoPosition;
+  const geo::GeoPoint p = geo::displacedPoint(station, l.X, l.Y);
+  return rsGeoReadoutPosition.arg(valueText(p.latitudeDeg, 5), valueText(p.longitudeDeg, 5));
+}
+
+// Where the ascent ended on the globe: its last level with a position.
+QString burstText(const geo::StationPosition& station, const std::vector<tEdtLevel>& levels) {
+  if (!station.valid) return rsGeoBurstNoPosition;
+  std::vector<geo::SoundingLevel> track(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) {
+    track[i].eastM = levels[i].X;
+    track[i].northM = levels[i].Y;
+    track[i].heightGpm = levels[i].H;
+  }
+  const std::optional<geo::BurstPoint> burst = geo::burstPoint(station, track);
+  if (!burst) return rsGeoBurstNoTrack;
+  return rsGeoBurstValue.arg(valueText(burst->latitudeDeg, 5), valueText(burst->longitudeDeg, 5),
+                             valueText(burst->distanceKm, 1), valueText(burst->azimuthDeg, 0),
+                             valueText(burst->heightGpm, 0));
 }
 
 }  // namespace
@@ -216,6 +241,15 @@ void TfmMainFrm::showAnalysisPage() {
     setCell(table, r, 2, other[r].value);
     setCell(table, r, 3, analysis::differenceText(rows[r], other[r]));
   }
+  // The burst point after the summary's rows: it needs the station's position.
+  const int burstRow = table->rowCount();
+  table->setRowCount(burstRow + 1);
+  setCell(table, burstRow, 0, rsGeoBurstRow);
+  setCell(table, burstRow, 1, burstText(StationPosition, Analysis_->primary->levels));
+  if (secondary) {
+    setCell(table, burstRow, 2, burstText(StationPosition, Analysis_->secondary->levels));
+    clearCell(table, burstRow, 3);
+  }
 
   auto listMarks = [quality](const analysis::Summary& s, const QString& prefix) {
     for (const analysis::QualityMark& mark : s.quality) quality->addItem(prefix + analysis::qualityLine(mark));
@@ -252,6 +286,7 @@ void TfmMainFrm::showReadout(Chart* chart, const QPoint& pos) {
                                                   : ChartId::Z;
     const int i = nearestLevel(Analysis_->primary->levels, chart, id, pos);
     if (i >= 0) text = levelReadout(*Analysis_->primary, i);
+    if (i >= 0 && id == ChartId::XY) text += positionReadout(StationPosition, Analysis_->primary->levels[size_t(i)]);
   }
   if (Ui_.lbReadout->text() != text) Ui_.lbReadout->setText(text);
 }
