@@ -1,0 +1,165 @@
+#include "core/export/Messages.h"
+
+#include "core/export/ExportRun.h"
+#include "resources/rs_main.h"
+#include "resources/rs_selection.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cstdlib>
+#include <cstring>
+
+namespace exporter {
+
+namespace {
+
+// Every message of the command line, English first. A message added in
+// English is added here with its Russian.
+const char* const messageTable[][2] = {
+    {"Usage:", "Использование:"},
+    {"unknown format: %1", "неизвестный формат: %1"},
+    {"format not available in this build: %1", "формат недоступен в этой сборке: %1"},
+    {"no format given", "не задан ни один формат"},
+    {"bad number of jobs: %1", "неверное число заданий: %1"},
+    {"bad size: %1", "неверный размер: %1"},
+    {"bad date for --%1: %2", "неверная дата в --%1: %2"},
+    {"the range ends before it starts: --to %1 lies before --from %2",
+     "диапазон кончается раньше, чем начинается: --to %1 раньше --from %2"},
+    {"the output folder is empty: --out needs a folder", "пустое имя папки: --out требует папку"},
+    {"bad time limit: %1", "неверный предел времени: %1"},
+    {"no archive: %1 does not exist", "нет архива: папки %1 не существует"},
+    {"the output folder %1 lies inside the archive %2", "папка вывода %1 лежит внутри архива %2"},
+    {"--from and --to choose from the archive; they cannot be used with named files",
+     "--from и --to выбирают выпуски из архива; с указанными файлами их использовать нельзя"},
+    {"%1: the export process could not be started", "%1: процесс экспорта не запускается"},
+    {"%1: the export of ascent %2 took longer than %3 s and was stopped",
+     "%1: экспорт выпуска %2 длился дольше %3 с и был остановлен"},
+    {"%1: the export process ended unexpectedly", "%1: процесс экспорта неожиданно завершился"},
+    {"%1: another ascent of this name is exported already", "%1: выпуск с этим именем уже экспортируется"},
+    {"no ascent to export", "нет выпусков для экспорта"},
+    {"cannot create the output folder %1", "не удаётся создать папку вывода %1"},
+    {"%1: no raw data (telemetry and coordinates); not written: %2",
+     "%1: нет сырых данных (телеметрии и координат); не записаны: %2"},
+    {"%1: no telemetry data; not written: %2", "%1: нет данных телеметрии; не записаны: %2"},
+    {"%1: no coordinate data; not written: %2", "%1: нет данных координат; не записаны: %2"},
+    // The window's command line.
+    {"unknown option: %1", "неизвестный параметр: %1"},
+    {"the option %1 needs a value", "параметру %1 нужно значение"},
+    {"only one folder or one ascent file can be given", "можно указать только одну папку или один файл"},
+    {"unknown command: %1 (the commands are %2)", "неизвестная команда: %1 (команды: %2)"},
+    {"%1: no such folder or ascent file (.EDT)", "%1: нет такой папки или файла выпуска (.EDT)"},
+    {"the window needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+     "Without a display the program runs its command-line commands (quorx-archive COMMAND --help):",
+     "окну нужен дисплей, а его нет (DISPLAY и WAYLAND_DISPLAY не заданы).\n"
+     "Без дисплея программа выполняет команды командной строки (quorx-archive КОМАНДА --help):"},
+    {"Export ascents to csv, json, nc and chart formats.", "Экспорт выпусков в csv, json, nc и форматы графиков."},
+    // The reasons of the data readers.
+    {"cannot open", "не открывается"},
+    {"header short", "заголовок короче положенного"},
+    {"records shorter than expected", "записи короче положенного"},
+    {"partial record at the end", "неполная запись в конце"},
+    {"file shrank while read", "файл уменьшился во время чтения"},
+    {"file too large", "файл слишком велик"},
+    {"out of memory", "не хватает памяти"},
+};
+
+const QHash<QString, QString>& russianTexts() {
+  static const QHash<QString, QString> texts = [] {
+    QHash<QString, QString> t;
+    for (const auto& row : messageTable) t.insert(QString::fromUtf8(row[0]), QString::fromUtf8(row[1]));
+    return t;
+  }();
+  return texts;
+}
+
+bool russian() { return messageLanguage() == MessageLanguage::Russian; }
+
+}  // namespace
+
+MessageLanguage messageLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    const bool ru = std::strncmp(value, "ru", 2) == 0 && (value[2] == '\0' || value[2] == '_' || value[2] == '.' || value[2] == '@');
+    return ru ? MessageLanguage::Russian : MessageLanguage::English;
+  }
+  return MessageLanguage::English;
+}
+
+QString commandText(const char* english) {
+  const QString text = QString::fromUtf8(english);
+  if (!russian()) return text;
+  return russianTexts().value(text, text);
+}
+
+QString commandReason(const QString& reason) {
+  if (!russian()) return reason;
+  if (const auto found = russianTexts().constFind(reason); found != russianTexts().cend()) return *found;
+  // The option parser's own errors.
+  static const struct {
+    QRegularExpression english;
+    const char* russian;
+  } parserErrors[] = {
+      {QRegularExpression(QStringLiteral("^Unknown options?:? '?(.*?)'?\\.$")), "неизвестный параметр: %1"},
+      {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.$")), "нет значения после %1"},
+      {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.$")), "лишнее значение после %1"},
+  };
+  for (const auto& e : parserErrors)
+    if (const QRegularExpressionMatch m = e.english.match(reason); m.hasMatch())
+      return QString::fromUtf8(e.russian).arg(m.captured(1));
+  return reason;
+}
+
+QString fileNotFoundText() { return russian() ? rsSelFileNotFound : QStringLiteral(": file not found"); }
+
+QString fileReadErrorText() { return russian() ? rsMainReadError : QStringLiteral(": cannot read the file"); }
+
+QString missingRawDataText(const Ascent& ascent, const QStringList& formats) {
+  const bool noTelemetry = ascent.telemetryPath.isEmpty() || ascent.telemetry.empty();
+  const bool noCoordinates = ascent.coordinatesPath.isEmpty() || ascent.coordinates.empty();
+  QStringList missing;
+  if (formats.contains(QStringLiteral("csv"))) {
+    // A table is written whenever its file was found, even with no record.
+    if (ascent.telemetryPath.isEmpty()) missing << ascent.name + QStringLiteral(".telemetry.csv");
+    if (ascent.coordinatesPath.isEmpty()) missing << ascent.name + QStringLiteral(".coordinates.csv");
+  }
+  // A chart with nothing to show is not drawn.
+  for (const QString& format : formats) {
+    if (!chartFormats.contains(format) || format == QLatin1String("report")) continue;
+    if (noTelemetry) missing << ascent.name + QStringLiteral(".tlm.") + format;
+    if (noCoordinates) missing << ascent.name + QStringLiteral(".crd.") + format;
+  }
+  if (missing.isEmpty()) return {};
+  const char* what = noTelemetry && noCoordinates ? "%1: no raw data (telemetry and coordinates); not written: %2"
+                     : noTelemetry                ? "%1: no telemetry data; not written: %2"
+                                                  : "%1: no coordinate data; not written: %2";
+  return commandText(what).arg(ascent.name, missing.join(QStringLiteral(", ")));
+}
+
+QString topLevelUsage(const QString& commands) {
+  if (russian())
+    return QStringLiteral(
+               "Использование: quorx-archive [ПАПКА | ФАЙЛ.EDT]\n"
+               "       quorx-archive КОМАНДА [параметры] (quorx-archive КОМАНДА --help)\n\n"
+               "Просмотр архива радиозондирования станции.\n\n"
+               "Аргументы:\n"
+               "  ПАПКА | ФАЙЛ.EDT  Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), который открыть.\n\n"
+               "Команды:\n%1\n"
+               "Параметры:\n"
+               "  -h, --help        Показать эту справку.\n"
+               "  -v, --version     Показать версию программы.\n")
+        .arg(commands);
+  return QStringLiteral(
+             "Usage: quorx-archive [DIR | FILE.EDT]\n"
+             "       quorx-archive COMMAND [options] (quorx-archive COMMAND --help)\n\n"
+             "Viewer of a radiosonde station's ascent archive.\n\n"
+             "Arguments:\n"
+             "  DIR | FILE.EDT  The archive folder (holding RESULT and DATA) or an ascent file (.EDT) to open.\n\n"
+             "Commands:\n%1\n"
+             "Options:\n"
+             "  -h, --help      Displays this help.\n"
+             "  -v, --version   Displays version information.\n")
+      .arg(commands);
+}
+
+}  // namespace exporter

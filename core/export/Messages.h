@@ -1,0 +1,40 @@
+#pragma once
+// The command line's messages in one language: Russian where the user's
+// messages locale names Russian, English everywhere else (C, POSIX, en_*).
+// The window's texts are Russian whatever the locale.
+
+#include "core/export/AscentSource.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace exporter {
+
+enum class MessageLanguage { English, Russian };
+
+// From LC_ALL, else LC_MESSAGES, else LANG: the first that is set decides, as
+// it does for the C library.
+MessageLanguage messageLanguage();
+
+// A message written in English in the code, in the messages language: as it
+// is, or its Russian from the table (with the same %1, %2 ... places).
+QString commandText(const char* english);
+
+// A reason from below the command line (the data readers, the option parser)
+// in the messages language; one that is not known is passed on as it is.
+QString commandReason(const QString& reason);
+
+// After a file's path: the file is missing, or it could not be read.
+QString fileNotFoundText();
+QString fileReadErrorText();
+
+// The line that says which files an ascent without its raw data did not get
+// (the telemetry and coordinate tables and charts) for the formats asked for;
+// empty when none is missing.
+QString missingRawDataText(const Ascent& ascent, const QStringList& formats);
+
+// The program's own usage text, the same for --help and for a command line it
+// cannot take; commands: one line per subcommand.
+QString topLevelUsage(const QString& commands);
+
+}  // namespace exporter
