@@ -574,12 +574,12 @@ void TfmMainFrm::FormCreate() {
   //    station's software, which may still be writing them.
   // 8. The station; 9-11. the archive viewer's settings.
   ReadStationSettings(State.StationIndex, StationPosition);
-  ReadArchiveSettings(State, Settings);
+  ReadArchiveSettings(State, *this);
   SetIntervalCaption();
-  Commands_.mapi = Settings.UseMapi;
+  Commands_.mapi = UseMapi;
   applyCommandState();
   // 12. The packing switch.
-  Ui_.idZIPCopySend->setChecked(Settings.ZipForSending);
+  Ui_.idZIPCopySend->setChecked(ZipForSending);
   // 14. The archive's root and this month's folders.
   findArchiveRoot();
 }
@@ -598,8 +598,8 @@ void TfmMainFrm::findArchiveRoot() {
     ArchiveProblem_ = Start_.UnreadablePath + rsMainPathNotUtf8;
   else if (!Start_.ArchiveRoot.isEmpty())
     found = InitArchiveDirsAt(State, Start_.ArchiveRoot, today);
-  else if (!Settings.ArchiveFolder.isEmpty())
-    found = InitArchiveDirsAt(State, Settings.ArchiveFolder, today);
+  else if (!ArchiveFolder.isEmpty())
+    found = InitArchiveDirsAt(State, ArchiveFolder, today);
   else if (!IsUtf8Path(cwd))
     ArchiveProblem_ = QString::fromUtf8(cwd) + rsMainPathNotUtf8;
   else
@@ -706,7 +706,7 @@ void TfmMainFrm::SetSecondaryLoaded(bool loaded) {
 }
 
 void TfmMainFrm::SwitchOffZipForSending() {
-  Settings.ZipForSending = false;
+  ZipForSending = false;
   Commands_.zipSwitchable = false;
   applyCommandState();
 }
@@ -803,8 +803,8 @@ void TfmMainFrm::idAutoRawClick() {
 }
 
 void TfmMainFrm::idZIPCopySendClick() {
-  Settings.ZipForSending = !Settings.ZipForSending;
-  Ui_.idZIPCopySend->setChecked(Settings.ZipForSending);
+  ZipForSending = !ZipForSending;
+  Ui_.idZIPCopySend->setChecked(ZipForSending);
 }
 
 void TfmMainFrm::SetIntervalCaption() {
