@@ -1,6 +1,7 @@
 #include "core/thermo/Pressure.h"
 
 #include "core/thermo/Thermo.h"
+#include "resources/rs_thermo.h"
 
 #include <QRegularExpression>
 
@@ -72,12 +73,12 @@ ProtocolPressure protocolSurfacePressure(const QString& protocolText, const QStr
       }
     }
     if (numberGroup < 0)
-      return {std::nullopt, QStringLiteral("Давление у земли: в строке протокола «%1» нет числа").arg(line.trimmed())};
+      return {std::nullopt, rsThermoProtocolNoNumber.arg(line.trimmed())};
     const QString unit = numberGroup < groups ? match.captured(groups).trimmed() : QString();
     const bool mmHg = unit.compare(QStringLiteral("мм"), Qt::CaseInsensitive) == 0;
     const double hpa = mmHg ? value * HpaPerMmHg : value;
     if (!withinProtocolBounds(hpa))
-      return {std::nullopt, QStringLiteral("Давление у земли в протоколе (%1 гПа) вне %2–%3 гПа: не использовано")
+      return {std::nullopt, rsThermoProtocolOutOfRange
                                 .arg(hpaText(hpa))
                                 .arg(ProtocolMinimumHpa)
                                 .arg(ProtocolMaximumHpa)};
@@ -93,7 +94,7 @@ SurfacePressure chooseSurfacePressure(std::optional<double> userHpa,
   SurfacePressure result;
   QString pattern = protocolPattern;
   if (!QRegularExpression(pattern).isValid()) {
-    result.messages << QStringLiteral("Давление у земли: неверное регулярное выражение «%1», взято выражение по умолчанию")
+    result.messages << rsThermoBadPattern
                            .arg(pattern);
     pattern = DefaultProtocolPressurePattern;
   }
@@ -112,8 +113,7 @@ SurfacePressure chooseSurfacePressure(std::optional<double> userHpa,
       ++ignored;
     }
     if (ignored > 0)
-      result.messages << QStringLiteral("Давление в уровнях: %1 знач. вне %2–%3 гПа или не убывают с высотой "
-                                        "(первое на уровне %4, %5 гПа): не использованы")
+      result.messages << rsThermoLevelsIgnored
                              .arg(ignored)
                              .arg(LevelMinimumHpa)
                              .arg(LevelMaximumHpa)
@@ -123,7 +123,7 @@ SurfacePressure chooseSurfacePressure(std::optional<double> userHpa,
   }
 
   if (userHpa && !withinProtocolBounds(*userHpa)) {
-    result.messages << QStringLiteral("Давление у земли, заданное пользователем (%1 гПа), вне %2–%3 гПа: не использовано")
+    result.messages << rsThermoUserOutOfRange
                            .arg(hpaText(*userHpa))
                            .arg(ProtocolMinimumHpa)
                            .arg(ProtocolMaximumHpa);
