@@ -5,6 +5,7 @@
 #include "resources/rs_delivery.h"
 #include "resources/rs_geo.h"
 #include "resources/rs_main.h"
+#include "resources/rs_thermo.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,6 +294,12 @@ void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s) {
   };
   s.BufrCentre = centre(rsGeoKeyCentre, 255);
   s.BufrSubCentre = centre(rsGeoKeySubCentre, 0);
+
+  s.Thermo.levelPressures = ini.ReadBool(rsThermoSectionAnalysis, rsThermoKeyLevelPressures, false);
+  // An empty pattern is kept: it switches the protocol off as a source. An invalid one is
+  // reported with each ascent it fails on, and the default is used there.
+  s.Thermo.protocolPattern =
+      ini.ReadString(rsThermoSectionAnalysis, rsThermoKeyPressurePattern, thermo::DefaultProtocolPressurePattern);
 }
 
 // ---- the error log's place ----

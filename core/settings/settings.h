@@ -6,6 +6,7 @@
 // by the main window in a ArchiveSettings.
 
 #include "core/geo/StationPosition.h"
+#include "core/thermo/ThermoSettings.h"
 
 #include <QByteArray>
 struct ArchiveState;
@@ -37,6 +38,9 @@ struct ArchiveSettings {
   // ARCHIVE.INI [BUFR] Центр and Подцентр: the originating centre of BUFR messages.
   int BufrCentre = 255;  // 255: missing
   int BufrSubCentre = 0;
+  // ARCHIVE.INI [Анализ] Давление в уровнях and Давление: where the surface pressure and the
+  // levels' pressure come from.
+  thermo::ThermoSettings Thermo;
 };
 
 // One sectioned settings file as the profile service sees it: section and key
