@@ -1,5 +1,7 @@
 #include "core/analysis/SoundingAnalysis.h"
 
+#include "core/thermo/Thermo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,10 +9,6 @@
 namespace analysis {
 
 namespace {
-
-// Magnus form over water, Alduchov & Eskridge (1996).
-constexpr double MagnusA = 17.625;
-constexpr double MagnusB = 243.04;  // °C
 
 constexpr double TropopauseLapseRate = 2.0;     // K/km
 constexpr double TropopauseDepthGpm = TropopauseObservedAboveGpm;
@@ -237,14 +235,8 @@ void markQuality(const tEdtLevel* levels, int count, const Column& column, int f
 
 }  // namespace
 
-std::optional<double> dewPoint(double temperatureC, double humidityPct) {
-  if (!(humidityPct > 0) || !std::isfinite(temperatureC) || !std::isfinite(humidityPct)) return std::nullopt;
-  // ln(e / 6.1094) with e = U/100 · e_s(T), without the exponential.
-  const double g = std::log(humidityPct / 100) + MagnusA * temperatureC / (temperatureC + MagnusB);
-  const double td = MagnusB * g / (MagnusA - g);
-  if (!std::isfinite(td)) return std::nullopt;
-  return td;
-}
+// One formula for the whole program: the diagram's and the exports' dew points are these.
+std::optional<double> dewPoint(double temperatureC, double humidityPct) { return thermo::dewPointC(temperatureC, humidityPct); }
 
 QString qualityKindName(QualityKind kind) {
   switch (kind) {
