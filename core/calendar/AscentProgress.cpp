@@ -4,7 +4,9 @@
 
 bool ascentInProgress(const QDateTime& term, int hourShift, int soundingInterval, const QDateTime& newestChange,
                       const QDateTime& now) {
-  if (!term.isValid() || !newestChange.isValid() || !now.isValid()) return false;
+  // A term's reading may fall in an hour the local clock skipped (then the
+  // date-time is not valid but keeps its fields): only the fields count.
+  if (!term.date().isValid() || !term.time().isValid() || !newestChange.isValid() || !now.isValid()) return false;
   const qint64 nowSecs = now.toSecsSinceEpoch();
   const qint64 changeAge = nowSecs - newestChange.toSecsSinceEpoch();
   if (changeAge < -ascentChangeSeconds || changeAge > ascentChangeSeconds) return false;
@@ -15,7 +17,12 @@ bool ascentInProgress(const QDateTime& term, int hourShift, int soundingInterval
   const qint64 hours = term.date().toJulianDay() * 24 + term.time().hour() + hourShift;
   const QDate clockDate = QDate::fromJulianDay(hours / 24);
   const QTime clockTime(static_cast<int>(hours % 24), term.time().minute(), term.time().second());
-  const QDateTime clockReading(clockDate, clockTime, now.timeZone());
+  const auto onClock = [&](const QTime& time) {
+    return now.timeSpec() == Qt::LocalTime ? QDateTime(clockDate, time) : QDateTime(clockDate, time, now.timeZone());
+  };
+  QDateTime clockReading = onClock(clockTime);
+  // A reading in the hour the clock skipped in spring is the hour after it.
+  if (!clockReading.isValid()) clockReading = onClock(clockTime.addSecs(3600));
   if (!clockReading.isValid()) return false;
 
   const qint64 termAge = nowSecs - clockReading.toSecsSinceEpoch();

@@ -14,7 +14,8 @@ constexpr int ascentOverrunHours = 3;
 
 // `term` is the ascent's term as its files name it: its date and time are the
 // term's wall-clock reading (the day and hour of "yymmddhh"); its time zone is
-// ignored. The computer clock reads the term plus `hourShift` hours. The ascent
+// ignored (a local date-time in an hour the clock skipped still counts by its
+// fields). The computer clock reads the term plus `hourShift` hours. The ascent
 // is in progress when that clock time lies less than `soundingInterval` +
 // ascentOverrunHours hours before `now` (and not more than one interval after
 // it: a clock or shift set wrong), and `newestChange` (the newest last write of

@@ -193,7 +193,7 @@ class Scanner {
     }
 
     const bool anyFile = newest != std::numeric_limits<qint64>::min();
-    if (anyFile && ascentInProgress(QDateTime(date, QTime(hour, 0)), parameters.hourShift,
+    if (anyFile && ascentInProgress(QDateTime(date, QTime(hour, 0), Qt::UTC), parameters.hourShift,
                                     parameters.soundingInterval, QDateTime::fromSecsSinceEpoch(newest), now))
       c.state = TermState::InProgress;
     else if (edt && res)

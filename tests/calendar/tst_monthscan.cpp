@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -41,6 +42,7 @@ class TestMonthScan : public QObject {
   void states();
   void inProgressRule_data();
   void inProgressRule();
+  void inProgressAcrossTheSpringClockChange();
   void copiedArchive();
   void offTermAscents();
   void listsOnlyTheMonthsFolders_data();
@@ -227,6 +229,22 @@ void TestMonthScan::inProgressRule_data() {
   QTest::newRow("next term, 1 h ahead") << QDateTime(day, QTime(12, 0)) << 2 << 12 << 0 << true;
   QTest::newRow("a term a day ahead") << QDateTime(day.addDays(1), QTime(12, 0)) << 2 << 12 << 0 << false;
   QTest::newRow("no term (a name without a date)") << QDateTime() << 2 << 12 << 0 << false;
+}
+
+// The clock of a place with summer time: a term whose clock reading falls in the hour the clock
+// skipped, or a term that is itself such a local date-time, still counts.
+void TestMonthScan::inProgressAcrossTheSpringClockChange() {
+  const QTimeZone berlin("Europe/Berlin");
+  QVERIFY(berlin.isValid());
+  // 27.03.2005: 02:00 became 03:00. Term 00 + 2 hours reads 02:00, an hour that never was.
+  const QDateTime now(QDate(2005, 3, 27), QTime(16, 30), berlin);
+  const QDateTime term(QDate(2005, 3, 27), QTime(0, 0));
+  QVERIFY(ascentInProgress(term, 2, 12, now.addSecs(-60), now));
+  // 03:00 to 16:30 is 13 h 30 min of the clock: within 15 h; with 6 + 3 hours it is not.
+  QVERIFY(!ascentInProgress(term, 2, 6, now.addSecs(-60), now));
+  const QDateTime skipped(QDate(2005, 3, 27), QTime(2, 0), berlin);
+  QVERIFY(!skipped.isValid());
+  QVERIFY(ascentInProgress(skipped, 0, 12, now.addSecs(-60), now));
 }
 
 void TestMonthScan::inProgressRule() {
