@@ -215,6 +215,22 @@ class TestAppendReader : public QObject {
     QCOMPARE(bytesOf(reader.records()), bytesOf(whole));
     if (k == AppendReader::Kind::Levels) QCOMPARE(reader.lastWind(), wholeWind);
 
+    // Rewritten in place with its first record changed: what the open took is no longer
+    // there, and the file is read from its start.
+    {
+      QByteArray rewritten = later;
+      rewritten[(k == AppendReader::Kind::Levels ? EdtHeaderSize : 17) + 1] ^= 0x40;
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QCOMPARE(f.write(rewritten), rewritten.size());
+      f.close();
+      QVERIFY(SetModified(path, QFileInfo(path).lastModified().addSecs(5)));
+      r = reader.read();
+      QCOMPARE(r.outcome, AppendReader::Outcome::Reloaded);
+      QVERIFY(wholeRead(path, whole, wholeWind));
+      QCOMPARE(bytesOf(reader.records()), bytesOf(whole));
+    }
+
     // Replaced under the name by a longer file: read from its start.
     QVERIFY(Replace(path, last));
     r = reader.read();
