@@ -5,6 +5,8 @@
 
 #include "core/data/records.h"
 #include "core/geo/StationPosition.h"
+#include "core/thermo/AscentThermo.h"
+#include "core/thermo/ThermoSettings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +27,11 @@ struct ArchiveContext {
   geo::StationPosition station;  // AE_STN.INI LATITUDE, LONGITUDE, ELEVATION; not valid when not set
   int bufrCentre = 255;          // ARCHIVE.INI [BUFR] Центр (255: missing)
   int bufrSubCentre = 0;         // ARCHIVE.INI [BUFR] Подцентр
+  thermo::ThermoSettings thermo;  // ARCHIVE.INI [Анализ] Давление в уровнях and Давление
+  // The surface pressure given for this export (--surface-pressure, one ascent only); else the
+  // value kept for the ascent in surfacePressureStore (empty: none is looked up).
+  std::optional<double> surfacePressureHpa;
+  QString surfacePressureStore;
 };
 
 struct Ascent {
@@ -40,6 +47,9 @@ struct Ascent {
   int lastWind = -1;  // the last level with wind, -1 when none
   std::vector<tTlmRecord> telemetry;
   std::vector<tCrdRecord> coordinates;  // status-filtered when the file has 21-byte records
+  // The levels' pressure and the stability indices, computed by the export before it writes
+  // (addThermodynamics); nullopt where they were not.
+  std::optional<thermo::AscentThermodynamics> thermodynamics;
 };
 
 // The result of reading an ascent: the ascent, or the reason it could not be read.

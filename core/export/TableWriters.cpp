@@ -1,6 +1,7 @@
 #include "core/export/TableWriters.h"
 
 #include "core/export/GeoExport.h"
+#include "core/export/ThermoExport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,6 +113,7 @@ struct LevelRow {
   float dewPointC;
   const QByteArray& ascent;   // the ascent's name, as a field
   const QByteArray& timeUtc;  // its term, empty when unknown
+  double pressureHpa;         // NaN where the level has none
   geo::GeoPoint point{};      // on the globe; unknown without the station position
 };
 
@@ -143,6 +145,7 @@ const LevelColumn levelColumns[] = {
     // Which ascent a row came from, so that the tables of a month can be concatenated.
     {"ascent", [](char* at, char* end, const LevelRow& r) { return putText(at, end, r.ascent); }},
     {"time_utc", [](char* at, char* end, const LevelRow& r) { return putText(at, end, r.timeUtc); }},
+    {"pressure_hpa", [](char* at, char* end, const LevelRow& r) { return putFloat(at, end, float(r.pressureHpa)); }},
     {"latitude_deg", [](char* at, char* end, const LevelRow& r) { return putDegrees(at, end, r.point.latitudeDeg); }},
     {"longitude_deg", [](char* at, char* end, const LevelRow& r) { return putDegrees(at, end, r.point.longitudeDeg); }},
 };
@@ -179,7 +182,8 @@ bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, cons
   const QByteArray timeUtc = ascent.term ? utcText(*ascent.term).toLatin1() : QByteArray();
   const std::vector<geo::GeoPoint> points = station.valid ? levelPoints(ascent, station) : std::vector<geo::GeoPoint>();
   for (size_t i = 0; i < ascent.levels.size(); ++i) {
-    LevelRow row{ascent.levels[i], i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN, name, timeUtc};
+    LevelRow row{ascent.levels[i], i < summary.dewPointsC.size() ? summary.dewPointsC[i] : NAN, name, timeUtc,
+                 levelPressureHpa(ascent, i)};
     if (i < points.size()) row.point = points[i];
     out.line([&row](char* at, char* end) {
       bool first = true;
@@ -263,6 +267,7 @@ QByteArray summaryJson(const Ascent& ascent, const analysis::Summary& summary, c
                                {QStringLiteral("to_gpm"), jsonNumber(q.toHeightGpm)}});
   o.insert(QStringLiteral("quality"), quality);
 
+  o.insert(QStringLiteral("thermodynamics"), thermodynamicsJson(ascent));
   o.insert(QStringLiteral("station"), stationJson(context));
   o.insert(QStringLiteral("burst"), burstJson(ascent, context.station));
   o.insert(QStringLiteral("files"), QJsonObject{{QStringLiteral("levels"), pathOrNull(ascent.edtPath)},

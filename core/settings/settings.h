@@ -17,8 +17,8 @@ struct ArchiveState;
 #include <optional>
 #include <utility>
 
-// The settings that belong to the main window. The window derives from this
-// struct, so the commands read them as fields of the window (MailTo, FloppyPath ...).
+// The settings that belong to the main window: it keeps one, and its commands
+// read the fields they need (MailTo, FloppyPath ...).
 struct ArchiveSettings {
   QString MailTo;             // recipient of e-mail sending
   QString MailBody;           // first text of every e-mail body

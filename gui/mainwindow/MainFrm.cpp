@@ -573,13 +573,13 @@ void TfmMainFrm::FormCreate() {
   // 7. Archive files are opened read-only; nothing locks them against the
   //    station's software, which may still be writing them.
   // 8. The station; 9-11. the archive viewer's settings.
-  ReadStationSettings(State.StationIndex, StationPosition);
-  ReadArchiveSettings(State, *this);
+  ReadStationSettings(State.StationIndex, Settings.StationPosition);
+  ReadArchiveSettings(State, Settings);
   SetIntervalCaption();
-  Commands_.mapi = UseMapi;
+  Commands_.mapi = Settings.UseMapi;
   applyCommandState();
   // 12. The packing switch.
-  Ui_.idZIPCopySend->setChecked(ZipForSending);
+  Ui_.idZIPCopySend->setChecked(Settings.ZipForSending);
   // 14. The archive's root and this month's folders.
   findArchiveRoot();
 }
@@ -598,8 +598,8 @@ void TfmMainFrm::findArchiveRoot() {
     ArchiveProblem_ = Start_.UnreadablePath + rsMainPathNotUtf8;
   else if (!Start_.ArchiveRoot.isEmpty())
     found = InitArchiveDirsAt(State, Start_.ArchiveRoot, today);
-  else if (!ArchiveFolder.isEmpty())
-    found = InitArchiveDirsAt(State, ArchiveFolder, today);
+  else if (!Settings.ArchiveFolder.isEmpty())
+    found = InitArchiveDirsAt(State, Settings.ArchiveFolder, today);
   else if (!IsUtf8Path(cwd))
     ArchiveProblem_ = QString::fromUtf8(cwd) + rsMainPathNotUtf8;
   else
@@ -625,17 +625,12 @@ void TfmMainFrm::FormClose() {
   State.clear();
 }
 
-void TfmMainFrm::closeEvent(QCloseEvent* event) {
-  usersettings::keepWindowPlace(*this);
-  FormClose();
-  event->accept();
-  FollowView_->setLevelsShown(
-      [this](const tBaseArray& levels, int from, int lastWind) { continuePrimaryAnalysis(levels, from, lastWind); });
-}
 void TfmMainFrm::setUpFollowing() {
   Follower_ = std::make_unique<AscentFollower>(State, [this] { return Seam.Now(); });
   Follower_->setProtocolReader([this](const QString& path) { return readProtocolPage(path); });
   FollowView_ = new FollowView(*Follower_, Ui_.PageControlTU, Charts, statusBar(), Ui_.idFollow, this);
+  FollowView_->setLevelsShown(
+      [this](const tBaseArray& levels, int from, int lastWind) { continuePrimaryAnalysis(levels, from, lastWind); });
   Ui_.followStatus = FollowView_->statusLabel();
   // Off until an ascent is opened: the rule or the user turns it on.
   Ui_.idFollow->setChecked(false);
@@ -643,6 +638,11 @@ void TfmMainFrm::setUpFollowing() {
 
 void TfmMainFrm::idFollowClick() { Follower_->toggleByUser(); }
 
+void TfmMainFrm::closeEvent(QCloseEvent* event) {
+  usersettings::keepWindowPlace(*this);
+  FormClose();
+  event->accept();
+}
 
 void TfmMainFrm::BringToFront() {
   if (isMinimized()) showNormal();
@@ -706,7 +706,7 @@ void TfmMainFrm::SetSecondaryLoaded(bool loaded) {
 }
 
 void TfmMainFrm::SwitchOffZipForSending() {
-  ZipForSending = false;
+  Settings.ZipForSending = false;
   Commands_.zipSwitchable = false;
   applyCommandState();
 }
@@ -803,8 +803,8 @@ void TfmMainFrm::idAutoRawClick() {
 }
 
 void TfmMainFrm::idZIPCopySendClick() {
-  ZipForSending = !ZipForSending;
-  Ui_.idZIPCopySend->setChecked(ZipForSending);
+  Settings.ZipForSending = !Settings.ZipForSending;
+  Ui_.idZIPCopySend->setChecked(Settings.ZipForSending);
 }
 
 void TfmMainFrm::SetIntervalCaption() {

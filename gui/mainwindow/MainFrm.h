@@ -154,7 +154,7 @@ struct WindowStart {
 // it (the start's proxy application style has no name of its own).
 QString ProgramStyleName();
 
-class TfmMainFrm : public QMainWindow, public ArchiveSettings {
+class TfmMainFrm : public QMainWindow {
   Q_OBJECT
  public:
   // Page indexes of PageControlTU.
@@ -165,6 +165,7 @@ class TfmMainFrm : public QMainWindow, public ArchiveSettings {
   ~TfmMainFrm() override;
 
   ISeam& Seam;
+  ArchiveSettings Settings;  // what ARCHIVE.INI gives the commands (MailTo, FloppyPath ...)
   ArchiveState State;      // the open ascents
   ChartSet Charts;         // the six charts and their series
   QPrinter& Printer();     // chosen with "Настройки принтера..", used by printing; made on first use

@@ -245,9 +245,9 @@ void TfmMainFrm::showAnalysisPage() {
   const int burstRow = table->rowCount();
   table->setRowCount(burstRow + 1);
   setCell(table, burstRow, 0, rsGeoBurstRow);
-  setCell(table, burstRow, 1, burstText(StationPosition, Analysis_->primary->levels));
+  setCell(table, burstRow, 1, burstText(Settings.StationPosition, Analysis_->primary->levels));
   if (secondary) {
-    setCell(table, burstRow, 2, burstText(StationPosition, Analysis_->secondary->levels));
+    setCell(table, burstRow, 2, burstText(Settings.StationPosition, Analysis_->secondary->levels));
     clearCell(table, burstRow, 3);
   }
 
@@ -286,7 +286,7 @@ void TfmMainFrm::showReadout(Chart* chart, const QPoint& pos) {
                                                   : ChartId::Z;
     const int i = nearestLevel(Analysis_->primary->levels, chart, id, pos);
     if (i >= 0) text = levelReadout(*Analysis_->primary, i);
-    if (i >= 0 && id == ChartId::XY) text += positionReadout(StationPosition, Analysis_->primary->levels[size_t(i)]);
+    if (i >= 0 && id == ChartId::XY) text += positionReadout(Settings.StationPosition, Analysis_->primary->levels[size_t(i)]);
   }
   if (Ui_.lbReadout->text() != text) Ui_.lbReadout->setText(text);
 }

@@ -21,17 +21,18 @@ QString CaptionOf(const QAction* a) { return a ? a->text() : QString(); }
 
 void TfmMainFrm::idCopyClick(QAction* Sender) {
   // "Копировать на дискету": copy the file set of the sender's tag (1-4).
-  CopyAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), FloppyPath, ZipForSending);
+  CopyAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), Settings.FloppyPath, Settings.ZipForSending);
 }
 
 void TfmMainFrm::idSendClick(QAction* Sender) {
   // "Отправить по e-mail": hand the file set of the sender's tag (5-8) to the mail program.
   const SendResult r =
-      SendAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), MailTo, MailBody, ZipForSending);
+      SendAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), Settings.MailTo, Settings.MailBody,
+                      Settings.ZipForSending);
   if (r.ZipForSendingOff && r.DisableZipCopySend) {
     SwitchOffZipForSending();
   } else {
-    if (r.ZipForSendingOff) ZipForSending = false;
+    if (r.ZipForSendingOff) Settings.ZipForSending = false;
     if (r.DisableZipCopySend) {
       Commands_.zipSwitchable = false;
       applyCommandState();
@@ -43,8 +44,8 @@ void TfmMainFrm::idCommentClick(QAction* Sender) {
   // "Заметки/Редактировать", "Заметки/Удалить": the ascent's notes file.
   const bool deleting = Sender == Ui_.idDelComment;
   // the built-in editor when none is set or the one found reads Windows-1251 as UTF-8
-  const bool builtIn = !deleting && NeedsBuiltInNotesEditor(EditorName, DefaultTextEditorDesktop);
-  const NotesResult r = NotesCommand(ContextOf(*this), deleting, EditorName, builtIn);
+  const bool builtIn = !deleting && NeedsBuiltInNotesEditor(Settings.EditorName, DefaultTextEditorDesktop);
+  const NotesResult r = NotesCommand(ContextOf(*this), deleting, Settings.EditorName, builtIn);
   if (!r.BuiltInEditorPath.isEmpty())
     NotesEditor::open(Seam, r.BuiltInEditorPath, rsDlvNotesTitle + State.PrimaryName, this);
   if (r.Changed) {

@@ -66,7 +66,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
                                              State.StationIndex)
                                 : OutputTitle(windowTitle(), State.StationIndex);
     QString problem;
-    if (!OutputChart(chart, print, CopyAsMetafile, title, Seam, Printer(), this, &problem))
+    if (!OutputChart(chart, print, Settings.CopyAsMetafile, title, Seam, Printer(), this, &problem))
       OfferPrintToFile(*this, problem, [chart, title](QPrinter& file, QString* why) {
         return PrintChart(chart, title, file, why);
       });
@@ -83,16 +83,16 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
     lines << item->text();
     selected << item->isSelected();
   }
-  const QString text = ProtocolText(lines, selected, selection, print, PrintMargin);
+  const QString text = ProtocolText(lines, selected, selection, print, Settings.PrintMargin);
   if (print) {
     // Every page after the first is headed with the ascent whose protocol it is.
-    const QString heading = QString(int(PrintMargin), QLatin1Char(' ')) +
+    const QString heading = QString(int(Settings.PrintMargin), QLatin1Char(' ')) +
                             PrintTitle(list == Ui_.lbSec ? State.SecondaryName : State.PrimaryName, QString(),
                                        State.StationIndex);
     QString problem;
-    if (!PreviewText(Printer(), PrinterFontName, PrinterFontSize, text, heading, Seam, this, &problem))
+    if (!PreviewText(Printer(), Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, Seam, this, &problem))
       OfferPrintToFile(*this, problem, [this, &text, &heading](QPrinter& file, QString* why) {
-        return PrintText(file, PrinterFontName, PrinterFontSize, text, heading, why);
+        return PrintText(file, Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, why);
       });
   } else {
     QApplication::clipboard()->setText(text);

@@ -411,7 +411,7 @@ class TestWindow : public QObject {
     if (!archive.isNull()) Env->WriteConfig("ARCHIVE.INI", Cp1251(archive));
     TfmMainFrm& w = Make();
     QCOMPARE(w.ui().idMAPI->menuAction()->isEnabled(), enabled);
-    QCOMPARE(w.UseMapi, enabled);
+    QCOMPARE(w.Settings.UseMapi, enabled);
     // The items inside stay disabled until an ascent opens.
     QVERIFY(!w.ui().idSendRes->isEnabled());
   }
@@ -466,7 +466,7 @@ class TestWindow : public QObject {
     auto flag = [&]() -> bool {
       if (name == "idAutoRes") return W->State.AutoSearchAscents;
       if (name == "idAutoRaw") return W->State.AutoSearchRaw;
-      if (name == "idZIPCopySend") return w.ZipForSending;
+      if (name == "idZIPCopySend") return w.Settings.ZipForSending;
       return w.XYMarksVisible;
     };
     QAction* a = ActionOf(w, name);
@@ -482,7 +482,7 @@ class TestWindow : public QObject {
   void zipSwitchedOffForTheRun() {
     TfmMainFrm& w = Make();
     w.SwitchOffZipForSending();
-    QVERIFY(!w.ZipForSending);
+    QVERIFY(!w.Settings.ZipForSending);
     QVERIFY(!w.ui().idZIPCopySend->isEnabled());
     QVERIFY(w.ui().idZIPCopySend->isChecked());  // the check mark is left as it was
   }

@@ -236,8 +236,8 @@ class TestCommands : public QObject {
   void protocolPrint() {
     if (!Have("pdftotext")) QSKIP("poppler-utils are not installed");
     const QByteArray before = Arc->Sum();
-    W->PrinterFontName = QStringLiteral("DejaVu Sans Mono");
-    W->PrinterFontSize = 10;
+    W->Settings.PrinterFontName = QStringLiteral("DejaVu Sans Mono");
+    W->Settings.PrinterFontSize = 10;
     W->Printer().setOutputFormat(QPrinter::PdfFormat);
     FocusText();
     SelectRows({1, 3});
@@ -253,13 +253,13 @@ class TestCommands : public QObject {
     };
     const QString pdf0 = Env->Path(QStringLiteral("print-all.pdf"));
     W->Printer().setOutputFileName(pdf0);
-    W->PrintMargin = 0;
+    W->Settings.PrintMargin = 0;
     printFromPreview();
     W->ui().idPrint->trigger();
     // ... "Печатать выделение" with margin 8 the selected lines, eight cells further right.
     const QString pdf8 = Env->Path(QStringLiteral("print-selected.pdf"));
     W->Printer().setOutputFileName(pdf8);
-    W->PrintMargin = 8;
+    W->Settings.PrintMargin = 8;
     printFromPreview();
     W->ui().idPrintSelected->trigger();
     QCOMPARE(Seam.Messages(), QStringList());
@@ -324,7 +324,7 @@ class TestCommands : public QObject {
     QFETCH(QString, title);
     const QByteArray before = Arc->Sum();
     W->State.StationIndex = station;
-    W->CopyAsMetafile = metafile;
+    W->Settings.CopyAsMetafile = metafile;
     ChoosePage(W->ui().tsTemp);
     QAction* a = Item(item);
     // The selection items stay enabled on a chart page after the secondary text page had the focus.
@@ -520,11 +520,11 @@ class TestCommands : public QObject {
     if (IsRemovableFolder(floppy)) QSKIP("the temporary folder lies on removable media");
     TestArchive::WriteFile(Arc->Cmt, "notes\r\n");
     const QByteArray before = Arc->Sum();
-    W->FloppyPath = floppy;
+    W->Settings.FloppyPath = floppy;
     W->State.StationIndex = station;
     if (!zip) {
       W->ui().idZIPCopySend->trigger();  // "Архивировать для отправки" off
-      QVERIFY(!W->ZipForSending);
+      QVERIFY(!W->Settings.ZipForSending);
     }
     QVERIFY(Item(item)->isEnabled());
     Item(item)->trigger();
@@ -573,8 +573,8 @@ class TestCommands : public QObject {
     if (zip && !Have("unzip")) QSKIP("unzip is not installed");
     TestArchive::WriteFile(Arc->Cmt, "notes\r\n");
     const QByteArray before = Arc->Sum();
-    W->MailTo = QStringLiteral("upper-air@example.org");
-    W->MailBody = QStringLiteral("Выпуск");
+    W->Settings.MailTo = QStringLiteral("upper-air@example.org");
+    W->Settings.MailBody = QStringLiteral("Выпуск");
     if (!zip) W->ui().idZIPCopySend->trigger();
     QVERIFY(W->ui().idMAPI->menuAction()->isEnabled());
     Seam.RunAnswers.push_back(exitCode);
@@ -586,7 +586,7 @@ class TestCommands : public QObject {
     QCOMPARE(runs[0].Text, QStringLiteral("xdg-email"));
     const QStringList& args = runs[0].Args;
     QCOMPARE(OptionValues(args, QStringLiteral("--subject")), QStringList{subject});
-    QCOMPARE(OptionValues(args, QStringLiteral("--to")), QStringList{W->MailTo});
+    QCOMPARE(OptionValues(args, QStringLiteral("--to")), QStringList{W->Settings.MailTo});
     QStringList paths;
     for (const QString& n : files)
       paths << ResolvePath(Arc->Root + (n.endsWith(QLatin1String("EDT")) || n.endsWith(QLatin1String("RES")) ||
@@ -597,7 +597,7 @@ class TestCommands : public QObject {
     // The body names every file of the set, also when they travel packed.
     const QStringList body = OptionValues(args, QStringLiteral("--body"));
     QCOMPARE(body.size(), 1);
-    QCOMPARE(body[0].split(QLatin1Char('\n')), QStringList{W->MailBody} + paths);
+    QCOMPARE(body[0].split(QLatin1Char('\n')), QStringList{W->Settings.MailBody} + paths);
     const QStringList attached = OptionValues(args, QStringLiteral("--attach"));
     if (zip) {
       QCOMPARE(attached.size(), 1);
@@ -618,7 +618,7 @@ class TestCommands : public QObject {
     W->ui().idSendRes->trigger();
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("98041512.ZIP:Не могу создать файл")});
     QCOMPARE(Seam.CallsOf(QStringLiteral("run")).size(), size_t(0));
-    QVERIFY(!W->ZipForSending);
+    QVERIFY(!W->Settings.ZipForSending);
     QVERIFY(!W->ui().idZIPCopySend->isEnabled());
     QVERIFY(W->ui().idZIPCopySend->isChecked());  // the check mark is left as it was
     QVERIFY(ReadAll(Env->Path(QStringLiteral("commands.LOG"))).contains(QFile::encodeName(blocker)));
@@ -663,7 +663,7 @@ class TestCommands : public QObject {
   void notes() {
     QFETCH(bool, editorStarts);
     const QByteArray before = Arc->Sum();
-    W->EditorName = QStringLiteral("notes-editor");
+    W->Settings.EditorName = QStringLiteral("notes-editor");
     QVERIFY(W->ui().idAddComment->isEnabled());
     QVERIFY(!W->ui().idDelComment->isEnabled());
     Seam.StartAnswers.push_back(editorStarts);
@@ -706,7 +706,7 @@ class TestCommands : public QObject {
   void notesBuiltInEditor() {
     QFETCH(QString, editor);
     const QByteArray before = Arc->Sum();
-    W->EditorName = editor;
+    W->Settings.EditorName = editor;
     W->ui().idAddComment->trigger();
     QCOMPARE(Seam.Messages(), QStringList());
     QVERIFY(Seam.CallsOf(QStringLiteral("start")).empty());

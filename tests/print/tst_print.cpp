@@ -127,7 +127,7 @@ class TestPrint : public QObject {
   }
   // Prints the protocol with the item from its preview and waits for its job.
   PrintedJob PrintProtocol(QAction* item, int margin, const QString& queue = kStation) {
-    W->PrintMargin = margin;
+    W->Settings.PrintMargin = margin;
     const int before = JobCount(queue);
     PrintFromPreview();
     item->trigger();
@@ -215,8 +215,8 @@ class TestPrint : public QObject {
     QVERIFY(W);
     QCOMPARE(W->ui().lbPrim->count(), Protocol.size());
     QCOMPARE(W->Printer().printerName(), kStation);
-    W->PrinterFontName = kMono;
-    W->PrinterFontSize = 10;
+    W->Settings.PrinterFontName = kMono;
+    W->Settings.PrinterFontSize = 10;
   }
   void cleanup() {
     W.reset();
@@ -232,7 +232,7 @@ class TestPrint : public QObject {
   }
   void protocolPagesMarginAndFont() {
     QFETCH(int, size);
-    W->PrinterFontSize = size;
+    W->Settings.PrinterFontSize = size;
     FocusText();
     const PrintedJob plain = PrintProtocol(W->ui().idPrint, 0);
     const PrintedJob padded = PrintProtocol(W->ui().idPrint, 8);
@@ -278,7 +278,7 @@ class TestPrint : public QObject {
     // A selection that fills the first page exactly prints one page: the extra
     // line end after the text starts no page of its own; one line more needs a second page.
     FocusText();
-    W->PrintMargin = 0;
+    W->Settings.PrintMargin = 0;
     const PrintedJob whole = PrintProtocol(W->ui().idPrint, 0);
     const int perPage = int(LineStarts(PdfPages(whole.Pdf).at(0)).size());
     QVERIFY(perPage > 10 && perPage < kRows);

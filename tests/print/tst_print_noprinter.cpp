@@ -46,9 +46,9 @@ class TestNoPrinter : public QObject {
     Seam.Reset();
     W = OpenWindow(Seam, WriteAscent(Env->Path(QStringLiteral("archive/")), Protocol));
     QVERIFY(W);
-    W->PrinterFontName = QStringLiteral("DejaVu Sans Mono");
-    W->PrinterFontSize = 10;
-    W->PrintMargin = 8;
+    W->Settings.PrinterFontName = QStringLiteral("DejaVu Sans Mono");
+    W->Settings.PrinterFontSize = 10;
+    W->Settings.PrintMargin = 8;
   }
   void cleanup() {
     W.reset();
