@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 
@@ -423,6 +424,9 @@ void Chart::updateLayout() {
   if (BeforeLayout_) BeforeLayout_();
   // The background as whoever set it; with a picture behind, the general way.
   if (ChartBuffer* own = OwnBuffer()) own->SetBackground(mBackgroundPixmap.isNull() ? mBackgroundBrush : QBrush());
+  const auto after = qScopeGuard([this] {
+    if (AfterLayout_) AfterLayout_();
+  });
   if (Zoomed_) {
     QCustomPlot::updateLayout();
     return;

@@ -127,6 +127,8 @@ class Chart : public QCustomPlot {
   bool ReplotPending() const { return ReplotOnShow_; }
   // Runs before every layout (a redraw, a picture): what is made only when drawn.
   void SetBeforeLayout(std::function<void()> hook) { BeforeLayout_ = std::move(hook); }
+  // Runs after every layout, when the axes map coordinates to the final pixels.
+  void SetAfterLayout(std::function<void()> hook) { AfterLayout_ = std::move(hook); }
 
  signals:
   // A click on the click series: the nearest point's index, the button, the modifier keys
@@ -174,4 +176,5 @@ class Chart : public QCustomPlot {
   QBrush Background_;
   bool Clipping_ = false;
   std::function<void()> BeforeLayout_;
+  std::function<void()> AfterLayout_;
 };

@@ -95,6 +95,26 @@ void Render(QCustomPlot* chart, QCPPainter& painter, QSize size, bool vector) {
 
 }  // namespace
 
+PaperGrids::PaperGrids(QCustomPlot* chart) {
+  if (!chart) return;
+  for (QCPAxisRect* rect : chart->axisRects())
+    for (QCPAxis* axis : rect->axes()) {
+      QCPGrid* grid = axis->grid();
+      if (!grid || !grid->visible()) continue;
+      const QPen pen = grid->pen();
+      Kept_.append({grid, pen});
+      const QColor c = pen.color();
+      constexpr double tint = 0.75;  // of the way to white
+      const QColor light(qRound(c.red() + (255 - c.red()) * tint), qRound(c.green() + (255 - c.green()) * tint),
+                         qRound(c.blue() + (255 - c.blue()) * tint));
+      grid->setPen(QPen(light, 0, Qt::SolidLine));
+    }
+}
+
+PaperGrids::~PaperGrids() {
+  for (const auto& [grid, pen] : Kept_) grid->setPen(pen);
+}
+
 QString OutputTitle(const QString& caption, uint32_t stationIndex) {
   if (stationIndex == 0) return caption;
   return caption + rsOutputTitleSeparator + QString::number(stationIndex);
@@ -243,6 +263,7 @@ bool DrawChartPage(QCustomPlot* chart, QPrinter& printer, QString* problem = nul
   printer.setResolution(ChartDpi(chart));
   QCPPainter painter;
   if (!BeginPrinting(painter, printer, problem)) return false;
+  const PaperGrids grids(chart);
   const QPaintDevice* device = painter.device();
   const double pageW = device->width(), pageH = device->height();
   // As wide as on the screen (the fonts keep their size against the axes) and as

@@ -11,11 +11,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPair>
+#include <QPen>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 class ISeam;
+class QCPGrid;
 class QCustomPlot;
 class QPrinter;
 class QWidget;
@@ -79,6 +82,20 @@ bool PrintChart(QCustomPlot* chart, QPrinter& printer);
 // The same with the output look of OutputChart (title shown, gradient hidden,
 // clipping on) and without a preview: a print that goes straight to a file.
 bool PrintChart(Chart* chart, const QString& title, QPrinter& printer, QString* problem = nullptr);
+
+// The look of a chart on paper while it lives: the grid lines of every axis in a
+// light tint of their colour (solid and thin, as dotted hairlines print as solid
+// dark lines), so that they stay behind the data. Put back when it goes.
+class PaperGrids {
+ public:
+  explicit PaperGrids(QCustomPlot* chart);
+  ~PaperGrids();
+  PaperGrids(const PaperGrids&) = delete;
+  PaperGrids& operator=(const PaperGrids&) = delete;
+
+ private:
+  QList<QPair<QCPGrid*, QPen>> Kept_;
+};
 
 // ---- protocol text ----
 

@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -340,7 +342,10 @@ void ChartSet::CreateSeries(Chart* temp, Chart* wind, Chart* xy, Chart* z, Chart
   ChrtCRD = crd;
   for (Chart* c : {temp, wind, xy, z, tlm, crd}) PrepareLayers(c);
   LabelChart_ = xy;
-  if (xy) xy->SetBeforeLayout([this] { MakePendingLabels(); });
+  if (xy) {
+    xy->SetBeforeLayout([this] { MakePendingLabels(); });
+    xy->SetAfterLayout([this] { ThinLabels(); });
+  }
 
   TropHelper = new TTropHelper(*this);
   std::vector<QPointer<ChartSeries>>& all = All_;
@@ -427,7 +432,10 @@ void ChartSet::FreeSeries() {
                       &srDewPointSec})
     *p = nullptr;
   for (ChartSeries*& s : srTlm) s = nullptr;
-  if (LabelChart_) LabelChart_->SetBeforeLayout({});  // the chart may outlive this set
+  if (LabelChart_) {  // the chart may outlive this set
+    LabelChart_->SetBeforeLayout({});
+    LabelChart_->SetAfterLayout({});
+  }
   LabelChart_ = nullptr;
   for (Chart** c : {&ChrtTemp, &ChrtWind, &ChrtXY, &ChrtZ, &ChrtTLM, &ChrtCRD}) *c = nullptr;
 }
@@ -850,6 +858,27 @@ QList<QCPAbstractItem*> ChartSet::AnalysisItems(AnalysisMarks marks) const {
 }
 
 // ======================================================================== marks, zoom, text
+
+void ChartSet::ThinLabels() {
+  // Where the balloon hovers its time marks pile up: a mark that would cover one
+  // shown before it (earlier in the flight) is left out at this scale.
+  std::vector<QRectF> shown;
+  for (const QPointer<QCPItemText>& label : Labels_) {
+    if (!label) continue;
+    if (!MarksVisible_) {
+      label->setVisible(false);
+      continue;
+    }
+    const QMargins pad = label->padding();
+    const QSizeF text = QFontMetricsF(label->font()).size(0, label->text()) +
+                        QSizeF(pad.left() + pad.right(), pad.top() + pad.bottom());
+    const QPointF at = label->position->pixelPosition();  // the middle of its foot
+    const QRectF box(at.x() - text.width() / 2, at.y() - text.height(), text.width(), text.height());
+    const bool free = std::none_of(shown.begin(), shown.end(), [&box](const QRectF& r) { return r.intersects(box); });
+    label->setVisible(free);
+    if (free) shown.push_back(box);
+  }
+}
 
 void ChartSet::SetXYMarksVisible(bool visible) {
   MarksVisible_ = visible;

@@ -151,6 +151,7 @@ class ChartSet {
   struct LevelTargets;
   void PlotLevelArray(tBaseArray& levels, int lastWind, const LevelTargets& to);
   void MakePendingLabels();
+  void ThinLabels();  // hides the time marks that would cover an earlier one
   void RefreshLevelCharts();
   void UndoLevelZoom();
 

@@ -191,7 +191,9 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   QPdfWriter pdf(&device);
   pdf.setTitle(ascent.name);
   pdf.setCreator(QStringLiteral("quorx-archive"));
-  pdf.setResolution(300);
+  // The charts' fonts are in points and their layout in screen pixels: at the
+  // screen's resolution the two agree, so no tick label or axis title is cut.
+  pdf.setResolution(kPdfDpi);
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
   QCPPainter painter;
@@ -248,14 +250,19 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   if (!extra.isEmpty()) line(extra.join(QStringLiteral("    ")));
   y += 20;
 
-  // The six charts, two across and three down, each drawn as vectors at a
-  // screen-like size and scaled into its cell.
+  // The six charts, two across and three down, each drawn as vectors at the
+  // size of a chart in the window and scaled into its cell, with light grids and
+  // the curves clipped to the plot area.
   const double cellW = page.width() / 2, cellH = (page.height() - y) / 3;
-  const QSize chartSize(900, static_cast<int>(900 * cellH / cellW));
+  constexpr int chartWidth = 520;
+  const QSize chartSize(chartWidth, static_cast<int>(chartWidth * cellH / cellW));
   for (size_t i = 0; i < charts_->charts.size(); ++i) {
     Chart* chart = charts_->charts[i];
     if (!hasData(charts_->set, charts_->ids[i])) continue;
     chart->resize(chartSize);
+    chart->SetClipping(true);
+    const auto unclip = qScopeGuard([chart] { chart->SetClipping(false); });
+    const PaperGrids grids(chart);
     painter.save();
     painter.translate(static_cast<double>(i % 2) * cellW, y + static_cast<double>(i / 2) * cellH);
     painter.scale(cellW / chartSize.width(), cellH / chartSize.height());

@@ -169,6 +169,8 @@ class TestChartOutput : public QObject {
   void printedTextPages();
   void printTextFails();
   void printedPagesHeaded();
+  void paperGridsLighter_data();
+  void paperGridsLighter();
   void printTitle_data();
   void printTitle();
   void exportFormats_data();
@@ -357,6 +359,39 @@ void TestChartOutput::printedPagesHeaded() {
       if (l.startsWith(QStringLiteral("строка"))) found << l;
   }
   QCOMPARE(found, lines);
+}
+
+// On paper the grid lines are lighter than any curve of the chart, and the chart's
+// own look comes back afterwards.
+void TestChartOutput::paperGridsLighter_data() {
+  QTest::addColumn<ChartId>("id");
+  for (const ChartCase& c : kCharts) QTest::newRow(c.Name) << c.Id;
+}
+
+void TestChartOutput::paperGridsLighter() {
+  QFETCH(ChartId, id);
+  auto chart = MakeChart(id);
+  QList<QPen> before;
+  QList<QCPGrid*> grids;
+  for (QCPAxis* axis : chart->axisRect()->axes())
+    if (axis->grid()->visible()) {
+      grids << axis->grid();
+      before << axis->grid()->pen();
+    }
+  QVERIFY(!grids.isEmpty());
+  int darkestCurve = 255;
+  for (int i = 0; i < chart->plottableCount(); ++i)
+    if (chart->plottable(i)->visible() && chart->plottable(i)->pen().style() != Qt::NoPen)
+      darkestCurve = std::min(darkestCurve, chart->plottable(i)->pen().color().lightness());
+  {
+    const PaperGrids paper(chart.get());
+    for (qsizetype i = 0; i < grids.size(); ++i) {
+      const QColor c = grids[i]->pen().color();
+      QVERIFY2(c.lightness() >= 200 && c.lightness() > before[i].color().lightness(), qPrintable(c.name()));
+      QVERIFY2(c.lightness() > darkestCurve, qPrintable(c.name()));
+    }
+  }
+  for (qsizetype i = 0; i < grids.size(); ++i) QCOMPARE(grids[i]->pen(), before[i]);
 }
 
 void TestChartOutput::printTitle_data() {

@@ -1,0 +1,162 @@
+// The report's page of charts as a reader sees it, read back from the PDF with
+// pdftotext: every axis titled as in the window, tick labels whole, the
+// trajectory's time marks apart.
+
+#include "gui/export/ChartExport.h"
+#include "gui/charts/Chart.h"
+#include "gui/charts/arcchart.h"
+#include "core/analysis/SoundingAnalysis.h"
+#include "tests/common/TestEnv.h"
+#include "tools/demo/DemoModel.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcustomplot.h>
+
+namespace {
+
+struct Word {
+  QString text;
+  QRectF box;
+};
+
+bool Have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
+
+// The words of the report's first page (the header and the six charts), with their boxes in points.
+QList<Word> FirstPageWords(const QString& pdf) {
+  QTemporaryDir dir;
+  const QString html = dir.filePath(QStringLiteral("words.html"));
+  QProcess::execute(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                     QStringLiteral("1"), pdf, html});
+  QFile f(html);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression re(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  QList<Word> words;
+  auto it = re.globalMatch(QString::fromUtf8(f.readAll()));
+  while (it.hasNext()) {
+    const auto m = it.next();
+    const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+    words.append({m.captured(5), QRectF(from, to)});
+  }
+  return words;
+}
+
+QString NoSpace(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); }
+
+// The report's printable area on A4 in points: 12 mm margins on every side. What
+// is drawn beyond it is cut off on the page (pdftotext still reads it).
+const QRectF kPrintable = QRectF(34.0, 34.0, 595.3 - 2 * 34.0, 841.9 - 2 * 34.0).adjusted(-1, -1, 1, 1);
+
+// The words of `text` in order, as one run on the page: the boxes of the words
+// that spell it, or none when it is not there.
+QList<QRectF> Spelt(const QList<Word>& words, const QString& text) {
+  const QString want = NoSpace(text);
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    QString run;
+    QList<QRectF> boxes;
+    for (qsizetype k = i; k < words.size() && run.size() < want.size(); ++k) {
+      run += words[k].text;
+      boxes << words[k].box;
+    }
+    if (run == want) return boxes;
+  }
+  return {};
+}
+
+}  // namespace
+
+class TestReport : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Out;
+  QString Pdf;
+  QList<Word> Words;
+
+ private slots:
+  void initTestCase() {
+    if (!Have("pdftotext")) QSKIP("poppler-utils are not installed");
+    const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 15), QTime(12, 0)), 11);
+    exporter::Ascent ascent;
+    ascent.name = QStringLiteral("98041512");
+    ascent.term = QDateTime(QDate(1998, 4, 15), QTime(12, 0));
+    ascent.levels = a.Levels;
+    ascent.lastWind = static_cast<int>(a.Levels.size()) - 1;
+    ascent.telemetry = a.Tlm;
+    ascent.coordinates = a.Crd;
+    exporter::ChartExport charts(exporter::PrintSettings{QStringLiteral("DejaVu Sans Mono"), 8, 8});
+    QString reason;
+    QVERIFY2(charts.write(ascent, analysis::analyse(ascent.levels), exporter::ArchiveContext{},
+                          {QStringLiteral("report")}, QSize(900, 700), Out.path(), &reason),
+             qPrintable(reason));
+    Pdf = Out.filePath(QStringLiteral("98041512.report.pdf"));
+    QVERIFY(QFile::exists(Pdf));
+    QFile::copy(Pdf, TestOutputDir() + QStringLiteral("/report-charts.pdf"));
+    Words = FirstPageWords(Pdf);
+    QVERIFY(Words.size() > 50);
+  }
+
+  // Each chart's axes carry the titles, with their units, that the window shows.
+  void axesTitledAsInTheWindow_data() {
+    QTest::addColumn<int>("chart");
+    QTest::newRow("temperature and humidity") << int(ChartId::Temp);
+    QTest::newRow("wind") << int(ChartId::Wind);
+    QTest::newRow("trajectory") << int(ChartId::XY);
+    QTest::newRow("ascent curve") << int(ChartId::Z);
+    QTest::newRow("telemetry") << int(ChartId::TLM);
+    QTest::newRow("coordinates") << int(ChartId::CRD);
+  }
+  void axesTitledAsInTheWindow() {
+    QFETCH(int, chart);
+    std::unique_ptr<Chart> window(CreateChart(static_cast<ChartId>(chart), nullptr));
+    int titled = 0;
+    for (QCPAxis* axis : window->axisRect()->axes()) {
+      if (!axis->visible() || axis->label().isEmpty()) continue;
+      ++titled;
+      const QList<QRectF> boxes = Spelt(Words, axis->label());
+      QVERIFY2(!boxes.isEmpty(), qPrintable(axis->label()));
+      for (const QRectF& box : boxes) QVERIFY2(kPrintable.contains(box), qPrintable(axis->label()));
+    }
+    QVERIFY(titled >= 2);
+  }
+
+  // A tick label is never cut at the chart's edge: no "000" for 1000, and the
+  // telemetry periods above 1000 µs are there in full.
+  void tickLabelsWhole() {
+    QStringList numbers;
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    for (const Word& w : Words)
+      if (number.match(w.text).hasMatch()) numbers << w.text;
+    for (const QString& n : numbers)
+      QVERIFY2(n == QLatin1String("0") || !n.startsWith(QLatin1Char('0')) || n.startsWith(QLatin1String("0.")),
+               qPrintable(n));
+    QVERIFY2(numbers.contains(QStringLiteral("1000")), qPrintable(numbers.join(' ')));
+    // Nothing of the page runs beyond its printable area, where it would be cut.
+    for (const Word& w : Words)
+      QVERIFY2(kPrintable.contains(w.box), qPrintable(QStringLiteral("%1 at %2,%3").arg(w.text).arg(w.box.left()).arg(w.box.top())));
+  }
+
+  // The trajectory's time marks (every ten minutes of flight) do not cover one another.
+  void trajectoryMarksApart() {
+    QList<Word> marks;
+    for (const Word& w : Words) {
+      bool ok = false;
+      const int seconds = w.text.toInt(&ok);
+      if (ok && seconds >= 600 && seconds % 600 == 0) marks << w;
+    }
+    QVERIFY2(marks.size() >= 3, qPrintable(QString::number(marks.size())));
+    for (qsizetype i = 0; i < marks.size(); ++i)
+      for (qsizetype k = i + 1; k < marks.size(); ++k)
+        QVERIFY2(!marks[i].box.intersects(marks[k].box),
+                 qPrintable(marks[i].text + QStringLiteral(" over ") + marks[k].text));
+  }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
