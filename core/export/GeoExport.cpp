@@ -69,6 +69,40 @@ QDateTime launchTime(const Ascent& ascent) {
 
 }  // namespace
 
+double roundedDegrees(double degrees) { return std::round(degrees * 1e6) / 1e6; }
+
+namespace {
+
+QJsonValue numberOrNull(double value, double scale) {
+  return std::isfinite(value) ? QJsonValue(std::round(value * scale) / scale) : QJsonValue(QJsonValue::Null);
+}
+
+}  // namespace
+
+QJsonObject stationJson(const ArchiveContext& context) {
+  const geo::StationPosition& s = context.station;
+  const QJsonValue null(QJsonValue::Null);
+  return QJsonObject{
+      {QStringLiteral("index"), context.stationIndex == 0 ? null : QJsonValue(qint64(context.stationIndex))},
+      {QStringLiteral("latitude_deg"), s.valid ? numberOrNull(s.latitudeDeg, 1e6) : null},
+      {QStringLiteral("longitude_deg"), s.valid ? numberOrNull(s.longitudeDeg, 1e6) : null},
+      {QStringLiteral("elevation_m"), s.valid ? numberOrNull(s.elevationM, 1e3) : null},
+  };
+}
+
+QJsonValue burstJson(const Ascent& ascent, const geo::StationPosition& station) {
+  if (!station.valid) return QJsonValue(QJsonValue::Null);
+  const std::optional<geo::BurstPoint> burst = geo::burstPoint(station, soundingLevels(ascent, analysis::Summary()));
+  if (!burst) return QJsonValue(QJsonValue::Null);
+  return QJsonObject{
+      {QStringLiteral("latitude_deg"), numberOrNull(burst->latitudeDeg, 1e6)},
+      {QStringLiteral("longitude_deg"), numberOrNull(burst->longitudeDeg, 1e6)},
+      {QStringLiteral("distance_km"), numberOrNull(burst->distanceKm, 1e3)},
+      {QStringLiteral("azimuth_deg"), numberOrNull(burst->azimuthDeg, 1e2)},
+      {QStringLiteral("height_gpm"), numberOrNull(burst->heightGpm, 1e1)},
+  };
+}
+
 QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& context) {
   QStringList asked;
   for (const QString& f : formats)

@@ -7,6 +7,8 @@
 #include "core/export/AscentSource.h"
 #include "core/geo/Trajectory.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -27,6 +29,15 @@ std::vector<geo::SoundingLevel> soundingLevels(const Ascent& ascent, const analy
 // Every level's point on the globe (unknown everywhere when the station
 // position is not valid).
 std::vector<geo::GeoPoint> levelPoints(const Ascent& ascent, const geo::StationPosition& station);
+
+// The summary's "station" {index, latitude_deg, longitude_deg, elevation_m} and
+// "burst" {latitude_deg, longitude_deg, distance_km, azimuth_deg, height_gpm}:
+// null where the settings do not give it, burst null without a position.
+QJsonObject stationJson(const ArchiveContext& context);
+QJsonValue burstJson(const Ascent& ascent, const geo::StationPosition& station);
+
+// A degree of latitude or longitude to a tenth of a metre, as files write it.
+double roundedDegrees(double degrees);
 
 // Why these formats cannot be written with these settings, naming the keys
 // (the station position for kml, gpx and bufr, the station index for bufr);
