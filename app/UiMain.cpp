@@ -122,7 +122,7 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
   QApplication::restoreOverrideCursor();
   icon.join();
   QGuiApplication::setWindowIcon(ProgramIcon(iconImages));
-  QObject::connect(&instance, &SingleInstance::ActivateRequested, &window, &TfmMainFrm::BringToFront);
+  QObject::connect(&instance, &SingleInstance::ActivateRequested, &window, &TfmMainFrm::bringToFront);
   QObject::connect(&instance, &SingleInstance::OpenRequested, &window,
                    [&window](const QString& file) { window.openPrimaryFile(file); });
   window.show();

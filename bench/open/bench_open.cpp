@@ -80,7 +80,7 @@ void BM_OpenAscent(benchmark::State& state) {
   state.counters["vs_bare"] = yardstick > 0 ? opens / yardstick : 0;
   const ChartSet& charts = Window->Charts;
   if (charts.srTemp->Count() != 720 || charts.srTlm1->Count() == 0 || charts.srCrdDist->Count() == 0 ||
-      Window->PageShown(Window->ui().tsTLM) == false)
+      Window->pageShown(Window->ui().tsTLM) == false)
     state.SkipWithError("the ascent did not open completely");
   state.counters["levels"] = charts.srTemp->Count();
   state.counters["tlm"] = charts.srTlm1->Count();
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   window->show();
   // The chart page is the one on view.
   window->idPrimaryClick(window->ui().idPrimary);
-  window->SetActivePage(window->ui().tsTemp);
+  window->setActivePage(window->ui().tsTemp);
   QApplication::processEvents();
 
   benchmark::Initialize(&argc, argv);

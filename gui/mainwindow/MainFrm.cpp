@@ -289,7 +289,7 @@ const std::vector<MenuRow>& MenuTable() {
               &W::idSecondaryClick),
       Command(&U::idSecondaryNext, "idSecondaryNext", rsMainMenuSecondaryNext, Qt::SHIFT | Qt::ALT | Qt::Key_N,
               &W::idSecondaryClick),
-      Switch(&U::idCalendar, "idCalendar", rsCalendarMenu, none, &W::idCalendarClick, false),
+      Switch(&U::idCalendar, "idCalendar", rsCalendarMenu, none, &W::showCalendar, false),
       Separator(),
       Open(&U::idCopyDisk, "idCopyDisk", rsMainMenuCopyDisk),
       Command(&U::idCopyRaw, "idCopyRaw", rsMainMenuSetRaw, none, &W::idCopyClick, 1),
@@ -313,7 +313,7 @@ const std::vector<MenuRow>& MenuTable() {
       Command(&U::idUndoZoom, "idUndoZoom", rsMainMenuUndoZoom, Qt::ALT | Qt::Key_Z, &W::idUndoZoomClick),
       Command(&U::idClearSecondary, "idClearSecondary", rsMainMenuClearSecondary, Qt::CTRL | Qt::Key_S,
               &W::idClearSecondaryClick),
-      Switch(&U::idFollow, "idFollow", rsFollowMenu, none, &W::idFollowClick, true),
+      Switch(&U::idFollow, "idFollow", rsFollowMenu, none, &W::switchFollowing, true),
       Separator(),
       Command(&U::idCopy, "idCopy", rsMainMenuCopy, Qt::CTRL | Qt::Key_Insert, &W::idCopyPrintClick),
       Command(&U::idCopyAsIs, "idCopyAsIs", rsMainMenuCopyAsIs, Qt::SHIFT | Qt::CTRL | Qt::Key_Insert,
@@ -352,11 +352,11 @@ const std::vector<MenuRow>& MenuTable() {
       Close(),
 
       Open(&U::idAnalysis, "idAnalysis", rsAnalysisMenu),
-      Switch(&U::idDewPoint, "idDewPoint", rsAnalysisMenuDewPoint, none, &W::idDewPointClick, true),
-      Switch(&U::idTropopause, "idTropopause", rsAnalysisMenuTropopause, none, &W::idTropopauseClick, true),
-      Switch(&U::idMaxWind, "idMaxWind", rsAnalysisMenuMaxWind, none, &W::idMaxWindClick, true),
-      Switch(&U::idQualityMarks, "idQualityMarks", rsAnalysisMenuQuality, none, &W::idQualityMarksClick, true),
-      Switch(&U::idReadout, "idReadout", rsAnalysisMenuReadout, none, &W::idReadoutClick, true),
+      Switch(&U::idDewPoint, "idDewPoint", rsAnalysisMenuDewPoint, none, &W::switchDewPoint, true),
+      Switch(&U::idTropopause, "idTropopause", rsAnalysisMenuTropopause, none, &W::switchTropopause, true),
+      Switch(&U::idMaxWind, "idMaxWind", rsAnalysisMenuMaxWind, none, &W::switchMaxWind, true),
+      Switch(&U::idQualityMarks, "idQualityMarks", rsAnalysisMenuQuality, none, &W::switchQualityMarks, true),
+      Switch(&U::idReadout, "idReadout", rsAnalysisMenuReadout, none, &W::switchReadout, true),
       Close(),
 
       // The last entry of the bar, at its right end (items after a separator of the bar are).
@@ -381,7 +381,7 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent, const WindowStart& start)
   createMenus();
   createAnalysis();
   applyCommandState();
-  connect(qApp, &QApplication::focusChanged, this, &TfmMainFrm::OnFocusChanged);
+  connect(qApp, &QApplication::focusChanged, this, &TfmMainFrm::onFocusChanged);
   FormCreate();
   setUpFollowing();
 }
@@ -453,11 +453,11 @@ void TfmMainFrm::createPages() {
   u.PageControlTU->addTab(u.tsTLM, rsMainTabTLM);
   u.PageControlTU->addTab(u.tsCRD, rsMainTabCRD);
   u.PageControlTU->addTab(u.tsSec, rsMainTabSecondary);
-  for (int i = pgTemp; i <= pgSec; ++i) ShowPage(u.PageControlTU->widget(i), false);
+  for (int i = pgTemp; i <= pgSec; ++i) showPage(u.PageControlTU->widget(i), false);
   u.PageControlTU->setCurrentIndex(pgPrimary);
 
   connect(u.PageControlTU, &QTabWidget::currentChanged, this, [this](int) {
-    if (!ProgramPageChange_) RunCommand([this] { PageControlTUChange(); });
+    if (!ProgramPageChange_) runCommand([this] { PageControlTUChange(); });
   });
 }
 
@@ -473,9 +473,9 @@ void TfmMainFrm::createActions() {
       a->setChecked(true);
     }
     if (row.command)
-      connect(a, &QAction::triggered, this, [this, a, f = row.command] { RunCommand([this, a, f] { (this->*f)(a); }); });
+      connect(a, &QAction::triggered, this, [this, a, f = row.command] { runCommand([this, a, f] { (this->*f)(a); }); });
     else if (row.toggle)
-      connect(a, &QAction::triggered, this, [this, f = row.toggle] { RunCommand([this, f] { (this->*f)(); }); });
+      connect(a, &QAction::triggered, this, [this, f = row.toggle] { runCommand([this, f] { (this->*f)(); }); });
     Ui_.*row.action = a;
   }
   QFont bold = Ui_.idPrimary->font();
@@ -575,7 +575,7 @@ void TfmMainFrm::FormCreate() {
   // 8. The station; 9-11. the archive viewer's settings.
   ReadStationSettings(State.StationIndex, Settings.StationPosition);
   ReadArchiveSettings(State, Settings);
-  SetIntervalCaption();
+  setIntervalCaption();
   Commands_.mapi = Settings.UseMapi;
   applyCommandState();
   // 12. The packing switch.
@@ -636,7 +636,7 @@ void TfmMainFrm::setUpFollowing() {
   Ui_.idFollow->setChecked(false);
 }
 
-void TfmMainFrm::idFollowClick() { Follower_->toggleByUser(); }
+void TfmMainFrm::switchFollowing() { Follower_->toggleByUser(); }
 
 void TfmMainFrm::closeEvent(QCloseEvent* event) {
   usersettings::keepWindowPlace(*this);
@@ -644,14 +644,14 @@ void TfmMainFrm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TfmMainFrm::BringToFront() {
+void TfmMainFrm::bringToFront() {
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
 }
 
-void TfmMainFrm::RunCommand(const std::function<void()>& command) {
+void TfmMainFrm::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {
@@ -661,57 +661,57 @@ void TfmMainFrm::RunCommand(const std::function<void()>& command) {
 
 // ---- states of menu items and pages ----
 
-QPrinter& TfmMainFrm::Printer() {
+QPrinter& TfmMainFrm::printer() {
   // Made on first use: setting up a printer costs more than the rest of the start.
   if (!Printer_) Printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return *Printer_;
 }
 
-void TfmMainFrm::SetPrimaryLoaded() {
+void TfmMainFrm::setPrimaryLoaded() {
   Ui_.PageControlTU->setTabText(pgPrimary, rsMainTabPrimary);
   Commands_.primaryOpened = true;
   applyCommandState();
-  for (QWidget* p : {Ui_.tsTemp, Ui_.tsWind, Ui_.tsZ, Ui_.tsXY}) ShowPage(p, true);
+  for (QWidget* p : {Ui_.tsTemp, Ui_.tsWind, Ui_.tsZ, Ui_.tsXY}) showPage(p, true);
 }
 
-void TfmMainFrm::SetProtocolLoaded(bool loaded) {
+void TfmMainFrm::setProtocolLoaded(bool loaded) {
   Commands_.protocolLoaded = loaded;
   applyCommandState();
-  if (loaded && !PageShown(Ui_.tsPrimary)) ShowPage(Ui_.tsPrimary, true);
+  if (loaded && !pageShown(Ui_.tsPrimary)) showPage(Ui_.tsPrimary, true);
 }
 
-void TfmMainFrm::SetInArchive(bool inArchive) {
+void TfmMainFrm::setInArchive(bool inArchive) {
   Commands_.inArchive = inArchive;
   applyCommandState();
 }
 
-void TfmMainFrm::SetRawLoaded(bool loaded) {
+void TfmMainFrm::setRawLoaded(bool loaded) {
   Commands_.rawLoaded = loaded;
   if (loaded) Commands_.rawEverLoaded = true;
   applyCommandState();
   if (loaded) {
-    ShowPage(Ui_.tsTLM, true);
-    ShowPage(Ui_.tsCRD, true);
+    showPage(Ui_.tsTLM, true);
+    showPage(Ui_.tsCRD, true);
   }
 }
 
-void TfmMainFrm::SetNotesExist(bool exist) {
+void TfmMainFrm::setNotesExist(bool exist) {
   Commands_.notesExist = exist;
   applyCommandState();
 }
 
-void TfmMainFrm::SetSecondaryLoaded(bool loaded) {
+void TfmMainFrm::setSecondaryLoaded(bool loaded) {
   Commands_.secondaryLoaded = loaded;
   applyCommandState();
 }
 
-void TfmMainFrm::SwitchOffZipForSending() {
+void TfmMainFrm::switchOffZipForSending() {
   Settings.ZipForSending = false;
   Commands_.zipSwitchable = false;
   applyCommandState();
 }
 
-void TfmMainFrm::ShowPage(QWidget* page, bool show) {
+void TfmMainFrm::showPage(QWidget* page, bool show) {
   const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
   QTabWidget* tabs = Ui_.PageControlTU;
   const int i = tabs->indexOf(page);
@@ -725,17 +725,17 @@ void TfmMainFrm::ShowPage(QWidget* page, bool show) {
   if (!show) tabs->setTabEnabled(i, false);
 }
 
-bool TfmMainFrm::PageShown(QWidget* page) const {
+bool TfmMainFrm::pageShown(QWidget* page) const {
   const int i = Ui_.PageControlTU->indexOf(page);
   return i >= 0 && Ui_.PageControlTU->isTabVisible(i);
 }
 
-void TfmMainFrm::SetActivePage(QWidget* page) {
+void TfmMainFrm::setActivePage(QWidget* page) {
   const QScopedValueRollback<bool> ownChange(ProgramPageChange_, true);  // not the user's page change
   Ui_.PageControlTU->setCurrentWidget(page);
 }
 
-QWidget* TfmMainFrm::ActivePage() const { return Ui_.PageControlTU->currentWidget(); }
+QWidget* TfmMainFrm::activePage() const { return Ui_.PageControlTU->currentWidget(); }
 
 void TfmMainFrm::SetCommentMark(bool Mark) {
   QString caption = windowTitle();
@@ -754,7 +754,7 @@ void TfmMainFrm::SetCommentMark(bool Mark) {
 
 // ---- focus and page changes ----
 
-void TfmMainFrm::OnFocusChanged(QWidget*, QWidget* now) {
+void TfmMainFrm::onFocusChanged(QWidget*, QWidget* now) {
   // Focus that goes to another window (a dialog, another program) does not leave
   // the page; focus lost inside the active window does.
   if (now ? now->window() != this : QApplication::activeWindow() != this) return;
@@ -807,7 +807,7 @@ void TfmMainFrm::idZIPCopySendClick() {
   Ui_.idZIPCopySend->setChecked(Settings.ZipForSending);
 }
 
-void TfmMainFrm::SetIntervalCaption() {
+void TfmMainFrm::setIntervalCaption() {
   Ui_.idSoundingInterval->setText(rsMainMenuInterval + QLatin1Char('\t') + QString::number(State.SoundingInterval));
 }
 
@@ -819,11 +819,11 @@ void TfmMainFrm::idSoundingIntervalClick() {
   const int value = text->trimmed().toInt(&ok, 10);
   if (!ok) return;
   State.SoundingInterval = static_cast<uint8_t>(std::clamp(value, 6, 24));
-  SetIntervalCaption();
+  setIntervalCaption();
 }
 
 void TfmMainFrm::idPrinterSetupClick() {
-  QPrintDialog dialog(&Printer(), this);
+  QPrintDialog dialog(&printer(), this);
   Seam.RunDialog(dialog);
 }
 

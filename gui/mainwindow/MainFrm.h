@@ -39,7 +39,7 @@ class Hourglass {
   Hourglass& operator=(const Hourglass&) = delete;
 };
 
-// A command that cannot go on: RunCommand shows its text in a message box.
+// A command that cannot go on: runCommand shows its text in a message box.
 class CommandError : public std::runtime_error {
  public:
   explicit CommandError(const QString& text) : std::runtime_error(text.toStdString()) {}
@@ -168,8 +168,8 @@ class TfmMainFrm : public QMainWindow {
   ArchiveSettings Settings;  // what ARCHIVE.INI gives the commands (MailTo, FloppyPath ...)
   ArchiveState State;      // the open ascents
   ChartSet Charts;         // the six charts and their series
-  QPrinter& Printer();     // chosen with "Настройки принтера..", used by printing; made on first use
-  bool RawLoaded() const { return Commands_.rawLoaded; }
+  QPrinter& printer();     // chosen with "Настройки принтера..", used by printing; made on first use
+  bool rawLoaded() const { return Commands_.rawLoaded; }
   QString ExportFolder;    // the folder of the last chart export; the next export starts there
   bool XYMarksVisible = true;  // the trajectory's time labels
 
@@ -178,24 +178,24 @@ class TfmMainFrm : public QMainWindow {
 
   // ---- the states that enable menu items and show pages ----
   // The first primary ascent opened: "Первичный" tab, the ascent's commands, the four level pages.
-  void SetPrimaryLoaded();
+  void setPrimaryLoaded();
   // The primary protocol is in lbPrim (true: copy/send of the protocol enabled and
   // tsPrimary shown) or not (false: those two items disabled; the page is left as it is).
-  void SetProtocolLoaded(bool loaded);
+  void setProtocolLoaded(bool loaded);
   // The primary lies at its place in the archive: the four neighbour commands
   // enabled and shown, or disabled and hidden.
-  void SetInArchive(bool inArchive);
+  void setInArchive(bool inArchive);
   // Raw data of the primary on the charts (true: raw commands enabled, tsTLM and
   // tsCRD shown) or not yet (false: reload raw, copy/send all disabled; pages untouched).
-  void SetRawLoaded(bool loaded);
-  void SetNotesExist(bool exist);        // idDelComment
-  void SetSecondaryLoaded(bool loaded);  // idClearSecondary
-  void SwitchOffZipForSending();         // ZipForSending off for the run, idZIPCopySend disabled
+  void setRawLoaded(bool loaded);
+  void setNotesExist(bool exist);        // idDelComment
+  void setSecondaryLoaded(bool loaded);  // idClearSecondary
+  void switchOffZipForSending();         // ZipForSending off for the run, idZIPCopySend disabled
   // Shows or hides a page. The program's own page changes never run PageControlTUChange.
-  void ShowPage(QWidget* page, bool show);
-  bool PageShown(QWidget* page) const;
-  void SetActivePage(QWidget* page);
-  QWidget* ActivePage() const;
+  void showPage(QWidget* page, bool show);
+  bool pageShown(QWidget* page) const;
+  void setActivePage(QWidget* page);
+  QWidget* activePage() const;
 
   // Puts (true) or removes (false) the single notes mark "*" in the caption:
   // before the first "(", else before the first "/", else at the end.
@@ -209,10 +209,10 @@ class TfmMainFrm : public QMainWindow {
   QString archiveProblem() const { return ArchiveProblem_; }
 
   // Runs a command; what it throws is shown in a message box and the command ends.
-  void RunCommand(const std::function<void()>& command);
+  void runCommand(const std::function<void()>& command);
 
   // Brings the window to the front (a second start asked for it).
-  void BringToFront();
+  void bringToFront();
 
   // ---- opening a chosen file (MainFrm_Open.cpp) ----
   // The steps of "Открыть" after the file was chosen: the levels, the protocol,
@@ -259,13 +259,13 @@ class TfmMainFrm : public QMainWindow {
   void idAboutClick();
   void idXYMarksClick();
   // ---- the sounding analysis (MainFrm_Analysis.cpp) ----
-  void idDewPointClick();
-  void idTropopauseClick();
-  void idMaxWindClick();
-  void idQualityMarksClick();
-  void idReadoutClick();
-  void idFollowClick();
-  void idCalendarClick();  // MainFrm_Calendar.cpp
+  void switchDewPoint();
+  void switchTropopause();
+  void switchMaxWind();
+  void switchQualityMarks();
+  void switchReadout();
+  void switchFollowing();
+  void showCalendar();  // MainFrm_Calendar.cpp
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -278,8 +278,8 @@ class TfmMainFrm : public QMainWindow {
   void FormCreate();
   void findArchiveRoot();
   void FormClose();
-  void SetIntervalCaption();
-  void OnFocusChanged(QWidget* old, QWidget* now);
+  void setIntervalCaption();
+  void onFocusChanged(QWidget* old, QWidget* now);
   // Every enabled flag and neighbour visibility of the menu, from Commands_.
   void applyCommandState();
 

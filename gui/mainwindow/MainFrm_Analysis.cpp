@@ -154,7 +154,7 @@ void TfmMainFrm::createAnalysis() {
   layout->addWidget(u.lbQuality, 2);
   // After the eight pages of the viewer: their indexes and order stay.
   u.PageControlTU->addTab(u.tsAnalysis, rsAnalysisTab);
-  ShowPage(u.tsAnalysis, false);
+  showPage(u.tsAnalysis, false);
   showAnalysisPage();
 
   u.lbReadout = new QLabel(this);
@@ -178,7 +178,7 @@ void TfmMainFrm::analysePrimary() {
   Charts.PlotAnalysis(a.summary, a.levels.data(), int(a.levels.size()));
   Ui_.lbReadout->clear();
   showAnalysisPage();
-  ShowPage(Ui_.tsAnalysis, true);
+  showPage(Ui_.tsAnalysis, true);
 }
 
 void TfmMainFrm::continuePrimaryAnalysis(const tBaseArray& levels, int from, int lastWind) {
@@ -293,19 +293,19 @@ void TfmMainFrm::showReadout(Chart* chart, const QPoint& pos) {
 
 // ---- the switches of the menu "Анализ" ----
 
-void TfmMainFrm::idDewPointClick() { Charts.SetAnalysisVisible(AnalysisMarks::DewPoint, Ui_.idDewPoint->isChecked()); }
+void TfmMainFrm::switchDewPoint() { Charts.SetAnalysisVisible(AnalysisMarks::DewPoint, Ui_.idDewPoint->isChecked()); }
 
-void TfmMainFrm::idTropopauseClick() {
+void TfmMainFrm::switchTropopause() {
   Charts.SetAnalysisVisible(AnalysisMarks::Tropopause, Ui_.idTropopause->isChecked());
 }
 
-void TfmMainFrm::idMaxWindClick() { Charts.SetAnalysisVisible(AnalysisMarks::MaxWind, Ui_.idMaxWind->isChecked()); }
+void TfmMainFrm::switchMaxWind() { Charts.SetAnalysisVisible(AnalysisMarks::MaxWind, Ui_.idMaxWind->isChecked()); }
 
-void TfmMainFrm::idQualityMarksClick() {
+void TfmMainFrm::switchQualityMarks() {
   Charts.SetAnalysisVisible(AnalysisMarks::Quality, Ui_.idQualityMarks->isChecked());
 }
 
-void TfmMainFrm::idReadoutClick() {
+void TfmMainFrm::switchReadout() {
   Ui_.lbReadout->clear();
   Ui_.lbReadout->setVisible(Ui_.idReadout->isChecked());
 }

@@ -3,17 +3,17 @@
 
 #include "gui/calendar/ArchiveCalendar.h"
 
-void TfmMainFrm::idCalendarClick() {
+void TfmMainFrm::showCalendar() {
   ArchiveCalendar* cal = Calendar_;
   if (!cal) {
     const CalendarParameters parameters{State.ArcRoot, State.ByYears, State.SoundingInterval, State.HourShift};
     cal = new ArchiveCalendar(parameters, [this] { return Seam.Now(); }, this);
     Calendar_ = cal;
     connect(cal, &ArchiveCalendar::openPrimary, this, [this](const QString& path) {
-      RunCommand([this, path] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
+      runCommand([this, path] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
     });
     connect(cal, &ArchiveCalendar::openSecondary, this, [this](const QString& path) {
-      RunCommand([this, path] {
+      runCommand([this, path] {
         // Without a primary there is nothing to lay a secondary over.
         if (State.PrimaryEdtPath.isEmpty()) return;
         idClearSecondaryClick(nullptr);

@@ -30,7 +30,7 @@ void TfmMainFrm::idSendClick(QAction* Sender) {
       SendAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), Settings.MailTo, Settings.MailBody,
                       Settings.ZipForSending);
   if (r.ZipForSendingOff && r.DisableZipCopySend) {
-    SwitchOffZipForSending();
+    switchOffZipForSending();
   } else {
     if (r.ZipForSendingOff) Settings.ZipForSending = false;
     if (r.DisableZipCopySend) {
@@ -49,7 +49,7 @@ void TfmMainFrm::idCommentClick(QAction* Sender) {
   if (!r.BuiltInEditorPath.isEmpty())
     NotesEditor::open(Seam, r.BuiltInEditorPath, rsDlvNotesTitle + State.PrimaryName, this);
   if (r.Changed) {
-    SetNotesExist(r.HasNotes);
+    setNotesExist(r.HasNotes);
     SetCommentMark(r.HasNotes);
   }
 }

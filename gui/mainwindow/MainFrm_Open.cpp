@@ -178,7 +178,7 @@ bool TfmMainFrm::loadPrimaryLevels(const QString& path) {
                  Commands_.secondaryLoaded};
   State.ResultDir = FolderOf(path);
   State.TlmPath = State.CrdPath = State.SecondaryEdtPath = State.SecondaryResPath = NoFile;
-  SetSecondaryLoaded(false);
+  setSecondaryLoaded(false);
 
   State.PrimaryName = NameOf(path);
   const ReadResult read = LoadLevels(path, State.PrimaryLevels, State.PrimaryLastWind);
@@ -192,17 +192,17 @@ bool TfmMainFrm::loadPrimaryLevels(const QString& path) {
   State.CrdPath = before.Crd;
   State.SecondaryEdtPath = before.SecEdt;
   State.SecondaryResPath = before.SecRes;
-  SetSecondaryLoaded(before.SecLoaded);
+  setSecondaryLoaded(before.SecLoaded);
   return false;
 }
 
 void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   setWindowTitle(rsMainCaption + QLatin1Char('-') + State.PrimaryName);
   State.PrimaryEdtPath = path;
-  SetRawLoaded(false);
-  SetProtocolLoaded(false);
-  SetNotesExist(false);
-  ShowPage(Ui_.tsSec, false);
+  setRawLoaded(false);
+  setProtocolLoaded(false);
+  setNotesExist(false);
+  showPage(Ui_.tsSec, false);
   Ui_.lbPrim->clear();
   Ui_.lbSec->clear();
   Charts.ClearLevelCharts();
@@ -211,18 +211,18 @@ void TfmMainFrm::showNewPrimary(const QString& path, SelectMode mode) {
   Follower_->drawnLevels(State.PrimaryLevels, State.PrimaryLastWind, State.PrimaryTaken);
   Charts.PlotLevels(State.PrimaryLevels, State.PrimaryLastWind);
   // The first ascent makes the ascent pages and commands available.
-  if (mode == smPrimaryFirst) SetPrimaryLoaded();
+  if (mode == smPrimaryFirst) setPrimaryLoaded();
 }
 
 void TfmMainFrm::locatePrimaryInArchive() {
   State.InArchive = LocateAscent(State);
   if (!State.InArchive) Seam.Beep();
-  SetInArchive(State.InArchive);
+  setInArchive(State.InArchive);
 }
 
 void TfmMainFrm::markPrimaryNotes() {
   if (!FileExists(NotesPath(State.PrimaryEdtPath))) return;
-  SetNotesExist(true);
+  setNotesExist(true);
   SetCommentMark(true);
 }
 
@@ -237,14 +237,14 @@ void TfmMainFrm::loadPrimaryProtocol(const QString& path) {
     resPath.clear();
     if (chosen && UpperExt(*chosen) == rsExtRes) resPath = OnDisk(*chosen);
   }
-  const bool primaryActive = ActivePage() == Ui_.tsPrimary;
+  const bool primaryActive = activePage() == Ui_.tsPrimary;
   if (!resPath.isEmpty() && LoadTextLines(Ui_.lbPrim, resPath)) {
     State.PrimaryResPath = resPath;
-    SetProtocolLoaded(true);
+    setProtocolLoaded(true);
   } else {
     State.PrimaryResPath = NoFile;
-    ShowPage(Ui_.tsPrimary, false);
-    if (primaryActive) SetActivePage(Ui_.tsTemp);
+    showPage(Ui_.tsPrimary, false);
+    if (primaryActive) setActivePage(Ui_.tsTemp);
   }
 }
 
@@ -285,7 +285,7 @@ bool TfmMainFrm::plotPrimaryRaw() {
   if (!RawArraysHoldData(State)) return false;
   Follower_->drawnRaw(State.TlmRecords, State.TlmTaken, State.CrdRecords, State.CrdTaken);
   Charts.PlotRawData(State.TlmRecords, State.CrdRecords);
-  SetRawLoaded(true);
+  setRawLoaded(true);
   const bool apart = ChangeExt(State.TlmPath, QString()) != ChangeExt(State.CrdPath, QString());
   setWindowTitle(windowTitle() + QLatin1Char('(') + NameOf(State.TlmPath) + (apart ? QStringLiteral("?") : QString()) +
                  QLatin1Char(')'));
@@ -300,7 +300,7 @@ void TfmMainFrm::idPrimaryClick(QAction* Sender) {
 }
 
 void TfmMainFrm::openPrimaryFile(const QString& path) {
-  RunCommand([&] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
+  runCommand([&] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
 }
 
 bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
@@ -314,8 +314,8 @@ bool TfmMainFrm::openPrimaryFile(const QString& chosen, SelectMode mode) {
   FolderListings listings;  // the searches for the raw files list the month's folder once
   const auto atEnd = qScopeGuard([this, &rawLoaded] {
     if (!rawLoaded) {
-      ShowPage(Ui_.tsTLM, false);
-      ShowPage(Ui_.tsCRD, false);
+      showPage(Ui_.tsTLM, false);
+      showPage(Ui_.tsCRD, false);
     }
     ClearRawArrays(State);  // what was read but not plotted is not kept
   });
@@ -398,7 +398,7 @@ void TfmMainFrm::openSecondaryFile(const QString& chosen) {
   State.SecondaryEdtPath = path;
   analyseSecondary();  // before the plot clears the levels
   Charts.PlotSecondaryLevels(State.SecondaryLevels, State.SecondaryLastWind);
-  SetSecondaryLoaded(true);
+  setSecondaryLoaded(true);
 
   // 10-11. Its protocol; a backup's protocol is always asked for.
   QString resPath = ChangeExt(path, rsExtRes);
@@ -415,16 +415,16 @@ void TfmMainFrm::openSecondaryFile(const QString& chosen) {
   }
   if (!resPath.isEmpty() && LoadTextLines(Ui_.lbSec, resPath)) {
     State.SecondaryResPath = resPath;
-    ShowPage(Ui_.tsSec, true);
+    showPage(Ui_.tsSec, true);
   } else {
-    ShowPage(Ui_.tsSec, false);
+    showPage(Ui_.tsSec, false);
   }
 }
 
 void TfmMainFrm::idClearSecondaryClick(QAction* Sender) {
   // "Очистить вторичный": drop the secondary ascent.
   (void)Sender;
-  ShowPage(Ui_.tsSec, false);
+  showPage(Ui_.tsSec, false);
   Ui_.lbSec->clear();
   Charts.ClearSecondaryCharts();
   clearSecondaryAnalysis();
@@ -436,7 +436,7 @@ void TfmMainFrm::idClearSecondaryClick(QAction* Sender) {
   }
   State.SecondaryEdtPath = NoFile;
   State.SecondaryResPath = NoFile;
-  SetSecondaryLoaded(false);
+  setSecondaryLoaded(false);
 }
 
 void TfmMainFrm::idReloadClick(QAction* Sender) {
@@ -492,6 +492,6 @@ bool TfmMainFrm::readProtocolPage(const QString& resPath) {
   if (!LoadTextLines(Ui_.lbPrim, resPath)) return false;
   const bool first = State.PrimaryResPath == NoFile;
   State.PrimaryResPath = resPath;
-  if (first) SetProtocolLoaded(true);
+  if (first) setProtocolLoaded(true);
   return true;
 }

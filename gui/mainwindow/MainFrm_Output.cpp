@@ -41,10 +41,10 @@ void OfferPrintToFile(TfmMainFrm& window, const QString& problem,
   window.ExportFolder = *folder;
   const QTabWidget* pages = window.ui().PageControlTU;
   const QString path = ExportFileName(*folder, window.State.PrimaryName,
-                                      pages->tabText(pages->indexOf(window.ActivePage())), DiagramFormat::Pdf);
+                                      pages->tabText(pages->indexOf(window.activePage())), DiagramFormat::Pdf);
   QPrinter file(QPrinter::HighResolution);
   file.setOutputFormat(QPrinter::PdfFormat);
-  file.setPageLayout(window.Printer().pageLayout());
+  file.setPageLayout(window.printer().pageLayout());
   file.setOutputFileName(path);
   file.setDocName(window.State.PrimaryName);
   Hourglass hourglass;
@@ -58,7 +58,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   // "Копировать", "Копировать выделение", "Печать", "Печатать выделение".
   const bool print = Sender == Ui_.idPrint || Sender == Ui_.idPrintSelected;
   const bool selection = Sender == Ui_.idPrintSelected || Sender == Ui_.idCopySelected;
-  QWidget* target = FirstTarget(ActivePage(), true);
+  QWidget* target = FirstTarget(activePage(), true);
   if (auto* chart = qobject_cast<Chart*>(target)) {
     // A chart goes out whole; the selection plays no part.
     // A print is titled with what is printed; a copy with the window's caption.
@@ -66,7 +66,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
                                              State.StationIndex)
                                 : OutputTitle(windowTitle(), State.StationIndex);
     QString problem;
-    if (!OutputChart(chart, print, Settings.CopyAsMetafile, title, Seam, Printer(), this, &problem))
+    if (!OutputChart(chart, print, Settings.CopyAsMetafile, title, Seam, printer(), this, &problem))
       OfferPrintToFile(*this, problem, [chart, title](QPrinter& file, QString* why) {
         return PrintChart(chart, title, file, why);
       });
@@ -90,7 +90,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
                             PrintTitle(list == Ui_.lbSec ? State.SecondaryName : State.PrimaryName, QString(),
                                        State.StationIndex);
     QString problem;
-    if (!PreviewText(Printer(), Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, Seam, this, &problem))
+    if (!PreviewText(printer(), Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, Seam, this, &problem))
       OfferPrintToFile(*this, problem, [this, &text, &heading](QPrinter& file, QString* why) {
         return PrintText(file, Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, why);
       });
@@ -115,7 +115,7 @@ void TfmMainFrm::idSaveDiagram(QAction* Sender) {
   const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, ExportFolder);
   if (!folder || folder->isEmpty()) return;
   ExportFolder = *folder;
-  QWidget* page = ActivePage();
+  QWidget* page = activePage();
   Chart* chart = FirstChart(page);
   if (!chart) return;
   const QString path =
@@ -129,5 +129,5 @@ void TfmMainFrm::idSaveDiagram(QAction* Sender) {
 void TfmMainFrm::idUndoZoomClick(QAction* Sender) {
   // "Отменить увеличение": undo the zoom of the active chart.
   (void)Sender;
-  UndoZoom(FirstChart(ActivePage()));
+  UndoZoom(FirstChart(activePage()));
 }

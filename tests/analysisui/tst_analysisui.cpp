@@ -205,7 +205,7 @@ class TestAnalysisUi : public QObject {
     QVERIFY(names.contains(QStringLiteral("Вторичный")) && names.contains(QStringLiteral("Разность")));
     // the page as a person sees it, kept for a look
     w.resize(900, 700);
-    w.SetActivePage(w.ui().tsAnalysis);
+    w.setActivePage(w.ui().tsAnalysis);
     QVERIFY(w.ui().PageControlTU->grab().save(QDir(TestOutputDir()).filePath(QStringLiteral("analysis-page.png"))));
     const analysis::Summary s2 = analysis::analyse(Secondary);
     int dewPoints = 0;
@@ -248,7 +248,7 @@ class TestAnalysisUi : public QObject {
     auto* a = w.findChild<QAction*>(action);
     Chart* chart = kind == AnalysisMarks::MaxWind ? w.Charts.ChrtWind : w.Charts.ChrtTemp;
     // The chart on view: it is drawn again at once.
-    w.SetActivePage(chart->parentWidget());
+    w.setActivePage(chart->parentWidget());
     QTest::qWait(30);
     QSignalSpy replots(chart, &QCustomPlot::afterReplot);
     a->trigger();
@@ -285,7 +285,7 @@ class TestAnalysisUi : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     OpenPrimary(w);
     Chart* c = w.Charts.all().at(chart);
-    w.SetActivePage(c->parentWidget());
+    w.setActivePage(c->parentWidget());
     c->replot();
     QTest::qWait(30);
 

@@ -221,8 +221,8 @@ class TestWindow : public QObject {
     QFETCH(bool, primaryOpened);
     TfmMainFrm& w = MakeShown();
     w.resize(size);
-    if (primaryOpened) w.SetPrimaryLoaded();
-    for (int i = 0; i < w.ui().PageControlTU->count(); ++i) w.ShowPage(w.ui().PageControlTU->widget(i), true);
+    if (primaryOpened) w.setPrimaryLoaded();
+    for (int i = 0; i < w.ui().PageControlTU->count(); ++i) w.showPage(w.ui().PageControlTU->widget(i), true);
     QTabBar* bar = w.ui().PageControlTU->tabBar();
     QTRY_COMPARE(w.size(), size);
     QTest::qWait(20);
@@ -481,7 +481,7 @@ class TestWindow : public QObject {
 
   void zipSwitchedOffForTheRun() {
     TfmMainFrm& w = Make();
-    w.SwitchOffZipForSending();
+    w.switchOffZipForSending();
     QVERIFY(!w.Settings.ZipForSending);
     QVERIFY(!w.ui().idZIPCopySend->isEnabled());
     QVERIFY(w.ui().idZIPCopySend->isChecked());  // the check mark is left as it was
@@ -502,33 +502,33 @@ class TestWindow : public QObject {
     };
     QCOMPARE(Enabled(w, items), QStringList());
 
-    w.SetPrimaryLoaded();
+    w.setPrimaryLoaded();
     QCOMPARE(Enabled(w, items), QStringList({"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes", "idFiles"}));
     QCOMPARE(shown(), QStringList({"tsPrimary", "tsTemp", "tsWind", "tsXY", "tsZ"}));
     QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Первичный"));
 
-    w.ShowPage(w.ui().tsPrimary, false);
-    w.SetProtocolLoaded(true);
-    w.SetInArchive(true);
-    w.SetRawLoaded(true);
-    w.SetNotesExist(true);
-    w.SetSecondaryLoaded(true);
+    w.showPage(w.ui().tsPrimary, false);
+    w.setProtocolLoaded(true);
+    w.setInArchive(true);
+    w.setRawLoaded(true);
+    w.setNotesExist(true);
+    w.setSecondaryLoaded(true);
     QCOMPARE(Enabled(w, items), items);
     QVERIFY(w.ui().idPrimaryPrev->isVisible() && w.ui().idSecondaryNext->isVisible());
-    QVERIFY(w.RawLoaded());
+    QVERIFY(w.rawLoaded());
     QCOMPARE(shown(), QStringList({"tsPrimary", "tsTemp", "tsWind", "tsXY", "tsZ", "tsTLM", "tsCRD"}));
 
     // The next open: what depends on the particular ascent goes; raw copy/send stay.
-    w.SetProtocolLoaded(false);
-    w.SetInArchive(false);
-    w.SetRawLoaded(false);
-    w.SetNotesExist(false);
-    w.SetSecondaryLoaded(false);
+    w.setProtocolLoaded(false);
+    w.setInArchive(false);
+    w.setRawLoaded(false);
+    w.setNotesExist(false);
+    w.setSecondaryLoaded(false);
     QCOMPARE(Enabled(w, items), QStringList({"idSecondary", "idReload", "idAddComment", "idCopyRes", "idSendRes",
                                              "idFiles", "idCopyRaw", "idSendRaw"}));
     QVERIFY(!w.ui().idPrimaryPrev->isVisible() && !w.ui().idSecondaryNext->isVisible());
-    QVERIFY(!w.RawLoaded());
-    QVERIFY(w.PageShown(w.ui().tsTLM));  // the pages are hidden by the command's own end
+    QVERIFY(!w.rawLoaded());
+    QVERIFY(w.pageShown(w.ui().tsTLM));  // the pages are hidden by the command's own end
   }
 
   // Only a tab chosen by the user decides the chart-output items.
@@ -543,9 +543,9 @@ class TestWindow : public QObject {
     QFETCH(int, page);
     QFETCH(bool, chartItems);
     TfmMainFrm& w = MakeShown();
-    w.SetPrimaryLoaded();
-    w.SetRawLoaded(true);
-    w.ShowPage(w.ui().tsSec, true);
+    w.setPrimaryLoaded();
+    w.setRawLoaded(true);
+    w.showPage(w.ui().tsSec, true);
     QTabBar* bar = w.ui().PageControlTU->tabBar();
     // Start from the opposite state by a user's click elsewhere.
     const int other = chartItems ? (page == 0 ? 7 : 0) : 1;
@@ -559,12 +559,12 @@ class TestWindow : public QObject {
       QCOMPARE(a->isEnabled(), chartItems);
 
     // The program's own switch back leaves them as they are.
-    w.SetActivePage(w.ui().PageControlTU->widget(other));
+    w.setActivePage(w.ui().PageControlTU->widget(other));
     QCOMPARE(w.ui().PageControlTU->currentIndex(), other);
     for (QAction* a : {w.ui().idSaveBMP, w.ui().idSaveWMF, w.ui().idSavePNG, w.ui().idSaveSVG, w.ui().idSavePDF, w.ui().idUndoZoom})
       QCOMPARE(a->isEnabled(), chartItems);
-    w.ShowPage(w.ui().tsTemp, false);
-    w.ShowPage(w.ui().tsTemp, true);
+    w.showPage(w.ui().tsTemp, false);
+    w.showPage(w.ui().tsTemp, true);
     QCOMPARE(w.ui().idSaveBMP->isEnabled(), chartItems);
   }
 
@@ -577,7 +577,7 @@ class TestWindow : public QObject {
   void ctrlTabChangesPage() {
     QFETCH(QString, focus);
     TfmMainFrm& w = MakeShown();
-    w.SetPrimaryLoaded();
+    w.setPrimaryLoaded();
     QWidget* target = focus == "lbPrim" ? static_cast<QWidget*>(w.ui().lbPrim) : w.ui().PageControlTU->tabBar();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
@@ -594,8 +594,8 @@ class TestWindow : public QObject {
 
   void focusRule() {
     TfmMainFrm& w = MakeShown();
-    w.SetPrimaryLoaded();
-    w.ShowPage(w.ui().tsSec, true);
+    w.setPrimaryLoaded();
+    w.showPage(w.ui().tsSec, true);
     QTabBar* bar = w.ui().PageControlTU->tabBar();
     auto selectionItems = [&] {
       return QList<bool>{w.ui().idCopySelected->isEnabled(), w.ui().idPrintSelected->isEnabled()};
@@ -609,7 +609,7 @@ class TestWindow : public QObject {
     QTRY_COMPARE(selectionItems(), off);
 
     // The secondary text page turns them on but has no exit of its own.
-    w.SetActivePage(w.ui().tsSec);
+    w.setActivePage(w.ui().tsSec);
     w.ui().lbSec->setFocus();
     QTRY_COMPARE(selectionItems(), on);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TfmMainFrm::pgTemp).center());
@@ -831,12 +831,12 @@ class TestWindow : public QObject {
     });
     w.ui().idPrinterSetup->trigger();
     QCOMPARE(Seam.CallsOf("dialog").size(), size_t(1));
-    QCOMPARE(seen, &w.Printer());
+    QCOMPARE(seen, &w.printer());
   }
 
   void commandErrorShownAsMessage() {
     TfmMainFrm& w = Make();
-    w.RunCommand([] { throw CommandError(QStringLiteral("05031512:Ошибка чтения файла(ов)")); });
+    w.runCommand([] { throw CommandError(QStringLiteral("05031512:Ошибка чтения файла(ов)")); });
     QCOMPARE(Seam.Messages(), QStringList{QStringLiteral("05031512:Ошибка чтения файла(ов)")});
   }
 

@@ -196,7 +196,7 @@ class TestCommands : public QObject {
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(W->windowTitle(), kCaption);
     QCOMPARE(W->ui().lbPrim->count(), kProtocol.size());
-    QCOMPARE(W->ActivePage(), W->ui().tsPrimary);
+    QCOMPARE(W->activePage(), W->ui().tsPrimary);
     Seam.Calls.clear();
     QApplication::clipboard()->clear();
   }
@@ -238,7 +238,7 @@ class TestCommands : public QObject {
     const QByteArray before = Arc->Sum();
     W->Settings.PrinterFontName = QStringLiteral("DejaVu Sans Mono");
     W->Settings.PrinterFontSize = 10;
-    W->Printer().setOutputFormat(QPrinter::PdfFormat);
+    W->printer().setOutputFormat(QPrinter::PdfFormat);
     FocusText();
     SelectRows({1, 3});
     // "Печать" without a margin prints every line ...
@@ -252,13 +252,13 @@ class TestCommands : public QObject {
       });
     };
     const QString pdf0 = Env->Path(QStringLiteral("print-all.pdf"));
-    W->Printer().setOutputFileName(pdf0);
+    W->printer().setOutputFileName(pdf0);
     W->Settings.PrintMargin = 0;
     printFromPreview();
     W->ui().idPrint->trigger();
     // ... "Печатать выделение" with margin 8 the selected lines, eight cells further right.
     const QString pdf8 = Env->Path(QStringLiteral("print-selected.pdf"));
-    W->Printer().setOutputFileName(pdf8);
+    W->printer().setOutputFileName(pdf8);
     W->Settings.PrintMargin = 8;
     printFromPreview();
     W->ui().idPrintSelected->trigger();
@@ -285,8 +285,8 @@ class TestCommands : public QObject {
   }
 
   void printFailureShown() {
-    W->Printer().setOutputFormat(QPrinter::PdfFormat);
-    W->Printer().setOutputFileName(Env->Path(QStringLiteral("no such folder/print.pdf")));
+    W->printer().setOutputFormat(QPrinter::PdfFormat);
+    W->printer().setOutputFileName(Env->Path(QStringLiteral("no such folder/print.pdf")));
     Seam.DialogScripts.push_back([](QDialog& dialog) {
       if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
       return int(QDialog::Accepted);
@@ -412,7 +412,7 @@ class TestCommands : public QObject {
     if (!file.isEmpty()) TestArchive::WriteFile(out + QLatin1Char('/') + file, "old picture");
     ChoosePage(W->ui().tsWind);
     // The program's own page switch leaves the export items as they were.
-    W->SetActivePage(Page(page));
+    W->setActivePage(Page(page));
     QVERIFY(Item(item)->isEnabled());
     const QString missing = Env->Path(QStringLiteral("gone"));
     Seam.FolderAnswers.push_back(folder == 1 ? std::nullopt : std::optional<QString>(folder == 2 ? missing : out));
@@ -478,7 +478,7 @@ class TestCommands : public QObject {
     chart->ZoomToRect(QRect(chart->width() / 3, chart->height() / 3, chart->width() / 4, chart->height() / 4));
     QVERIFY(chart->IsZoomed());
     QVERIFY(chart->xAxis->range() != x);
-    W->SetActivePage(Page(page));
+    W->setActivePage(Page(page));
     QVERIFY(W->ui().idUndoZoom->isEnabled());
     W->ui().idUndoZoom->trigger();
     QCOMPARE(chart->IsZoomed(), !undone);

@@ -256,7 +256,7 @@ class TestFollow : public QObject {
     QVERIFY(w.follower().isOn());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.SetActivePage(w.ui().tsTemp);
+    w.setActivePage(w.ui().tsTemp);
     Chart* temp = w.Charts.ChrtTemp;
     temp->ZoomToRect(QRect(temp->width() / 4, temp->height() / 4, temp->width() / 3, temp->height() / 3));
     QVERIFY(temp->IsZoomed());
@@ -423,7 +423,7 @@ class TestFollow : public QObject {
     TfmMainFrm& w = OpenFollowed();
     // What the start of following drew is drawn on the way.
     for (QWidget* page : {w.ui().tsWind, w.ui().tsXY, w.ui().tsZ, w.ui().tsTLM, w.ui().tsCRD, w.ui().tsTemp})
-      w.SetActivePage(page);
+      w.setActivePage(page);
     for (Chart* c : w.Charts.all()) QVERIFY(!w.followView().chartPending(c));
     QVERIFY(Append(Edt(), Levels(10, 40)));
     w.follower().checkNow();
@@ -431,7 +431,7 @@ class TestFollow : public QObject {
     for (Chart* c : {w.Charts.ChrtWind, w.Charts.ChrtZ, w.Charts.ChrtXY}) QVERIFY(w.followView().chartPending(c));
     QVERIFY(!w.followView().chartPending(w.Charts.ChrtTLM));  // nothing new there
     const double top = double(GrowLevel(39).Z) / 1000;
-    w.SetActivePage(w.ui().tsZ);
+    w.setActivePage(w.ui().tsZ);
     QVERIFY(!w.followView().chartPending(w.Charts.ChrtZ));
     QVERIFY(w.Charts.ChrtZ->yAxis->range().upper >= top);
     QVERIFY(w.followView().chartPending(w.Charts.ChrtWind));

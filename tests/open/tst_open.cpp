@@ -198,7 +198,7 @@ class TestOpen : public QObject {
     QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("-05031512(05031514)"));
     QCOMPARE(w.ui().PageControlTU->tabText(0), QStringLiteral("Первичный"));
     QCOMPARE(Pages(w), QStringLiteral("0123456"));
-    QCOMPARE(w.ActivePage(), w.ui().tsPrimary);
+    QCOMPARE(w.activePage(), w.ui().tsPrimary);
     QCOMPARE(Items(w.ui().lbPrim), ProtocolLines(QStringLiteral("05031512.RES")));
     QCOMPARE(Enabled(w), QStringList({"idPrimaryPrev", "idPrimaryNext", "idSecondary", "idSecondaryPrev",
                                       "idSecondaryNext", "idCopyRaw", "idCopyRes", "idCopyAll", "idCopyTable",

@@ -214,7 +214,7 @@ class TestPrint : public QObject {
     W = OpenWindow(Seam, WriteAscent(Env->Path(QStringLiteral("archive/")), Protocol));
     QVERIFY(W);
     QCOMPARE(W->ui().lbPrim->count(), Protocol.size());
-    QCOMPARE(W->Printer().printerName(), kStation);
+    QCOMPARE(W->printer().printerName(), kStation);
     W->Settings.PrinterFontName = kMono;
     W->Settings.PrinterFontSize = 10;
   }

@@ -63,8 +63,8 @@ class TestNoPrinter : public QObject {
   void failedPrintThenPrintToFile() {
     QFETCH(bool, chartFirst);
     QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
-    QCOMPARE(W->Printer().outputFormat(), QPrinter::PdfFormat);
-    QVERIFY(W->Printer().outputFileName().isEmpty());
+    QCOMPARE(W->printer().outputFormat(), QPrinter::PdfFormat);
+    QVERIFY(W->printer().outputFileName().isEmpty());
 
     // The protocol and the charts are printed from their preview.
     const auto printFromPreview = [this] {
@@ -102,8 +102,8 @@ class TestNoPrinter : public QObject {
       QVERIFY(Words(PdfPages(file)).join(QLatin1Char(' ')).contains(QStringLiteral("Выпуск 98041512, срок 15.04.1998 12 ч")));
     else
       QCOMPARE(Words(PdfPages(file)), Protocol.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts));
-    QVERIFY(W->Printer().printerState() != QPrinter::Active);
-    QVERIFY(W->Printer().outputFileName().isEmpty());  // the printer itself is left as it was
+    QVERIFY(W->printer().printerState() != QPrinter::Active);
+    QVERIFY(W->printer().outputFileName().isEmpty());  // the printer itself is left as it was
 
     // Declined, the offer asks nothing more.
     Seam.Calls.clear();
@@ -129,7 +129,7 @@ class TestNoPrinter : public QObject {
     });
     W->ui().idPrinterSetup->trigger();
     QVERIFY(offered);
-    QCOMPARE(W->Printer().outputFileName(), pdf);
+    QCOMPARE(W->printer().outputFileName(), pdf);
 
     Seam.Calls.clear();
     W->ui().PageControlTU->setCurrentWidget(W->ui().tsPrimary);
