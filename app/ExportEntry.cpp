@@ -2,6 +2,7 @@
 
 #include "core/data/arcdata.h"
 #include "core/settings/settings.h"
+#include "core/thermo/SurfacePressureStore.h"
 
 #include <QDir>
 #include <cstdio>
@@ -57,6 +58,8 @@ int RunExportCommand(int& argc, char** argv, const ChartSupport* charts) {
   settings.bufrCentre = windowSettings.BufrCentre;
   settings.bufrSubCentre = windowSettings.BufrSubCentre;
   settings.archiveRoot = windowSettings.ArchiveFolder;
+  settings.thermo = windowSettings.Thermo;
+  settings.surfacePressureStore = thermo::SurfacePressureStore::defaultPath();
   settings.currentDir = QDir::currentPath();
   const std::unique_ptr<exporter::ChartWriter> writer = drawing ? charts->makeWriter(windowSettings) : nullptr;
   return exporter::runExport(arguments, settings, writer.get());

@@ -32,3 +32,8 @@ inline const QString rsThermoStoreUnreadable = QStringLiteral("%1: Ошибка 
 inline const QString rsThermoStoreDamaged = QStringLiteral("%1: файл повреждён, давление не сохранено");
 // the store's path, the system's reason
 inline const QString rsThermoStoreWriteFailed = QStringLiteral("%1: %2");
+
+// ---- ARCHIVE.INI ----
+inline const QString rsThermoSectionAnalysis = QStringLiteral("Анализ");
+inline const QString rsThermoKeyLevelPressures = QStringLiteral("Давление в уровнях");
+inline const QString rsThermoKeyPressurePattern = QStringLiteral("Давление");

@@ -7,6 +7,7 @@
 #include "core/export/NetcdfWriter.h"
 #include "core/export/Progress.h"
 #include "core/export/TableWriters.h"
+#include "core/export/ThermoExport.h"
 #include "core/data/arcdata.h"
 #include "resources/rs_data.h"
 
@@ -40,7 +41,7 @@ namespace {
 
 const char* const usageLine =
     "Usage: quorx-archive export [--archive DIR] [--from TERM] [--to TERM] [--format LIST] [--out DIR] "
-    "[--jobs N] [--size WxH] [--quiet] [FILE.EDT ...]";
+    "[--jobs N] [--size WxH] [--quiet] [--surface-pressure HPA] [FILE.EDT ...]";
 
 struct Request {
   QStringList files;  // the ascents, in the order they are exported
@@ -91,6 +92,10 @@ void addOptions(QCommandLineParser& parser) {
       {QStringLiteral("size"), QStringLiteral("Size of the chart pictures (default 900x700)."), QStringLiteral("WxH"),
        QStringLiteral("900x700")},
       {QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")},
+      {QStringLiteral("surface-pressure"),
+       QStringLiteral("The surface pressure (hPa) of the one ascent file exported, before the value kept for it, "
+                      "the levels', the protocol's and the standard atmosphere's."),
+       QStringLiteral("HPA")},
   });
   QCommandLineOption worker(QStringLiteral("worker"), QStringLiteral("Internal: one job of a parallel run."));
   worker.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -222,6 +227,19 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   r.context.station = settings.station;
   r.context.bufrCentre = settings.bufrCentre;
   r.context.bufrSubCentre = settings.bufrSubCentre;
+  r.context.thermo = settings.thermo;
+  r.context.surfacePressureStore = settings.surfacePressureStore;
+  if (parser.isSet(QStringLiteral("surface-pressure"))) {
+    const bool worker = parser.isSet(QStringLiteral("worker"));  // given one ascent at a time
+    const SurfacePressureOption option =
+        surfacePressureOption(parser.value(QStringLiteral("surface-pressure")),
+                              worker ? 1 : parser.positionalArguments().size(), !worker && (from || to));
+    if (!option.error.isEmpty()) {
+      p.error = option.error;
+      return p;
+    }
+    r.context.surfacePressureHpa = option.hpa;
+  }
   if (const QString refusal = geoFormatsRefusal(r.formats, r.context); !refusal.isEmpty()) {
     p.error = refusal;
     return p;
@@ -283,6 +301,7 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
     outcome.reason = read.reason;
     return outcome;
   }
+  addThermodynamics(*read.ascent, r.context);
   const Ascent& ascent = *read.ascent;
   outcome.name = ascent.name;
   const analysis::Summary summary = analysis::analyse(ascent.levels);
@@ -321,10 +340,11 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
 }
 
 QStringList workerArguments(const Request& r) {
-  return {QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--parent"),
+  return QStringList{QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--parent"),
           QString::number(QCoreApplication::applicationPid()), QStringLiteral("--quiet"), QStringLiteral("--archive"),
           r.context.root, QStringLiteral("--format"), r.formats.join(QLatin1Char(',')), QStringLiteral("--out"), r.outDir,
-          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(r.size.width()).arg(r.size.height())};
+          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(r.size.width()).arg(r.size.height())} +
+         surfacePressureArguments(r.context);
 }
 
 // The parent's end of one job: the ascents go in one at a time, so the child

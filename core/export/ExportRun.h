@@ -34,6 +34,8 @@ struct ExportSettings {
   int bufrSubCentre = 0;
   QString archiveRoot;  // from the settings file; empty when not set
   QString currentDir;   // where the program was started (the program-folder rule)
+  thermo::ThermoSettings thermo;  // ARCHIVE.INI [Анализ]
+  QString surfacePressureStore;   // the user's kept surface pressures; empty: none
 };
 
 inline const QStringList allFormats = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("png"),

@@ -61,6 +61,9 @@ const char* const messageTable[][2] = {
     {"file shrank while read", "файл уменьшился во время чтения"},
     {"file too large", "файл слишком велик"},
     {"out of memory", "не хватает памяти"},
+    {"bad surface pressure: %1 (hPa from 500 to 1100)", "неверное давление у земли: %1 (гПа от 500 до 1100)"},
+    {"--surface-pressure is for the export of one ascent file, not a range or several files",
+     "--surface-pressure задаётся для выгрузки одного файла выпуска, не для диапазона и не для нескольких файлов"},
 };
 
 const QHash<QString, QString>& russianTexts() {

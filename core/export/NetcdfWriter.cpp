@@ -4,6 +4,7 @@
 #include "core/export/GeoExport.h"
 #include "core/export/NetcdfLibrary.h"
 #include "core/export/TableWriters.h"
+#include "core/export/ThermoExport.h"
 
 #include <QFile>
 #include <QMutex>
@@ -63,6 +64,7 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   const std::vector<Variable> variables = {
       {"time_since_release", "s", nullptr, "time since release", [&](size_t i) { return levels[i].Time; }},
       {"geopotential_height", "m", "geopotential_height", "geopotential height", [&](size_t i) { return levels[i].H; }},
+      {"air_pressure", "hPa", "air_pressure", "air pressure", [&](size_t i) { return float(levelPressureHpa(ascent, i)); }},
       {"air_temperature", "K", "air_temperature", "air temperature",
        [&](size_t i) { return levels[i].T + kelvinOffset; }},
       {"relative_humidity", "%", "relative_humidity", "relative humidity", [&](size_t i) { return levels[i].U; }},
@@ -74,6 +76,16 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
       {"y", "m", nullptr, "Y displacement of the balloon from the release point", [&](size_t i) { return levels[i].Y; }},
       {"altitude", "m", "altitude", "altitude of the balloon", [&](size_t i) { return levels[i].Z; }},
   };
+
+  // How the levels' pressure was found: it is not measured.
+  std::string pressureComment = "not computed";
+  if (ascent.thermodynamics) {
+    const thermo::PressureSource source = ascent.thermodynamics->surface.source;
+    pressureComment = source == thermo::PressureSource::Levels
+                          ? "the levels' own values where usable, between them"
+                          : "from the surface pressure (" + thermo::pressureSourceName(source).toStdString() + ")";
+    pressureComment += " by the hypsometric equation with the layers' mean virtual temperature";
+  }
 
   QMutexLocker locker(&netcdfLock());
   if (const QString& missing = netcdf().error; !missing.isEmpty()) {
@@ -138,6 +150,7 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
     } else if (!nc.text(var, "coordinates", coordinates)) {
       return false;
     }
+    if (name == "air_pressure" && !nc.text(var, "comment", pressureComment)) return false;
     ids.push_back(var);
   }
   // Each level's place on the globe, from the station's position (double: a
@@ -157,6 +170,31 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
           !nc.text(var, "long_name", longNames[k]))
         return false;
     }
+  }
+  // The stability indices, one value per profile (missing where undefined), and the surface
+  // pressure they start from with its source.
+  const std::vector<ThermoIndex> indices = thermodynamicIndices(ascent);
+  std::vector<int> indexVars;
+  for (const ThermoIndex& index : indices) {
+    int var = -1;
+    const float fill = NAN;
+    if (!nc.ok(netcdf().nc_def_var(id, index.name, NC_FLOAT, 1, &profileDim, &var), index.name) ||
+        !nc.ok(netcdf().nc_put_att_float(id, var, "_FillValue", NC_FLOAT, 1, &fill), index.name) ||
+        !nc.text(var, "units", index.units) || !nc.text(var, "long_name", index.longName))
+      return false;
+    indexVars.push_back(var);
+  }
+  int surfaceVar = -1, sourceVar = -1;
+  if (ascent.thermodynamics) {
+    if (!nc.ok(netcdf().nc_def_var(id, "surface_air_pressure", NC_FLOAT, 1, &profileDim, &surfaceVar),
+               "surface_air_pressure") ||
+        !nc.text(surfaceVar, "units", "hPa") || !nc.text(surfaceVar, "standard_name", "surface_air_pressure") ||
+        !nc.text(surfaceVar, "long_name", "surface pressure the levels' pressure is computed from") ||
+        !nc.ok(netcdf().nc_def_var(id, "surface_pressure_source", NC_STRING, 1, &profileDim, &sourceVar),
+               "surface_pressure_source") ||
+        !nc.text(sourceVar, "long_name", "where the surface pressure comes from: user, protocol, levels or "
+                                         "standard_atmosphere (an estimate)"))
+      return false;
   }
   // The level's flags, as the levels file keeps them.
   int flagsVar = -1;
@@ -206,6 +244,18 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   for (size_t v = 0; v < variables.size(); ++v) {
     for (size_t i = 0; i < levels.size(); ++i) column[i] = variables[v].value(i);
     if (!levels.empty() && !nc.ok(netcdf().nc_put_var_float(id, ids[v], column.data()), variables[v].name)) return false;
+  }
+  for (size_t k = 0; k < indices.size(); ++k) {
+    const float value = indices[k].value ? float(*indices[k].value) : NAN;
+    if (!nc.ok(netcdf().nc_put_var_float(id, indexVars[k], &value), indices[k].name)) return false;
+  }
+  if (ascent.thermodynamics) {
+    const float surface = float(ascent.thermodynamics->surface.hpa);
+    const std::string source = thermo::pressureSourceName(ascent.thermodynamics->surface.source).toStdString();
+    const char* sourceText = source.c_str();
+    if (!nc.ok(netcdf().nc_put_var_float(id, surfaceVar, &surface), "surface_air_pressure") ||
+        !nc.ok(netcdf().nc_put_var_string(id, sourceVar, &sourceText), "surface_pressure_source"))
+      return false;
   }
   if (context.station.valid && !levels.empty()) {
     const std::vector<geo::GeoPoint> points = levelPoints(ascent, context.station);

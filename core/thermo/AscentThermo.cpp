@@ -10,8 +10,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool hasWind(const tEdtLevel& record) {
-  return record.WindDir != 0 && record.WindSpeed != 0 && !std::isnan(record.WindDir) &&
-         !std::isnan(record.WindSpeed);
+  return record.WindDir != 0 && record.WindSpeed != 0 && !std::isnan(record.WindDir) && !std::isnan(record.WindSpeed);
 }
 
 // The height the standard atmosphere is taken at: the first level that has one.

@@ -35,8 +35,7 @@ struct AscentThermodynamics : Thermodynamics {
 AscentThermodynamics ascentThermodynamics(const tEdtLevel* records, int count, const QString& protocolText,
                                           const ThermoSettings& settings, std::optional<double> userSurfaceHpa);
 inline AscentThermodynamics ascentThermodynamics(const std::vector<tEdtLevel>& records, const QString& protocolText,
-                                                 const ThermoSettings& settings,
-                                                 std::optional<double> userSurfaceHpa) {
+                                                 const ThermoSettings& settings, std::optional<double> userSurfaceHpa) {
   return ascentThermodynamics(records.data(), int(records.size()), protocolText, settings, userSurfaceHpa);
 }
 

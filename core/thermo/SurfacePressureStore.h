@@ -36,7 +36,9 @@ class SurfacePressureStore {
   // when the value is out of range, the name is empty, or the file cannot be read or written
   // (the file is then as it was).
   bool setValue(const QString& ascentName, std::optional<double> hpa, QString* reason = nullptr);
-  bool remove(const QString& ascentName, QString* reason = nullptr) { return setValue(ascentName, std::nullopt, reason); }
+  bool remove(const QString& ascentName, QString* reason = nullptr) {
+    return setValue(ascentName, std::nullopt, reason);
+  }
   // The field's text: parsed as above, then kept or removed.
   bool setText(const QString& ascentName, const QString& text, QString* reason = nullptr);
 
