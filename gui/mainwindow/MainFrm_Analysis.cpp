@@ -146,7 +146,11 @@ void TfmMainFrm::createAnalysis() {
   u.tbAnalysis->verticalHeader()->setVisible(false);
   u.tbAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   u.tbAnalysis->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  u.tbAnalysis->setWordWrap(false);
+  // A long value (the note on the tropopause search, the burst point) wraps in
+  // its cell, and each row is as high as its text needs: nothing is cut.
+  u.tbAnalysis->setWordWrap(true);
+  u.tbAnalysis->setTextElideMode(Qt::ElideNone);
+  u.tbAnalysis->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(u.tbAnalysis, 3);
   u.lbQuality = new QListWidget(u.tsAnalysis);
   u.lbQuality->setObjectName(QStringLiteral("lbQuality"));
@@ -235,7 +239,8 @@ void TfmMainFrm::showAnalysisPage() {
     if (rows[r].common || !secondary || r >= other.size()) {
       for (int c = 2; c < table->columnCount(); ++c) clearCell(table, r, c);
       // the note on the tropopause search holds for both ascents: one cell across
-      if (rows[r].common) table->setSpan(r, 1, 1, table->columnCount() - 1);
+      // (with the primary alone it is one cell already, and a span of one cell is refused)
+      if (rows[r].common && table->columnCount() > 2) table->setSpan(r, 1, 1, table->columnCount() - 1);
       continue;
     }
     setCell(table, r, 2, other[r].value);

@@ -7,10 +7,13 @@
 #include "gui/mainwindow/about.h"
 #include "core/data/arcdata.h"
 #include "core/data/errlog.h"
+#include "tools/demo/DemoModel.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QScopeGuard>
 #include <QApplication>
 #include <QListWidget>
@@ -804,6 +807,72 @@ class TestWindow : public QObject {
     W.reset();
     W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{empty});
     QVERIFY(!W->archiveProblem().isEmpty());
+  }
+
+  // An ascent opened at the design size: the protocol's heading lines and every cell
+  // of the analysis page are read whole, and the terminal stays quiet meanwhile.
+  void startSizeShowsWholeTexts() {
+    const QString root = Env->Path(QStringLiteral("archive/"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("RESULT/9804")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("DATA/9804")));
+    const QDateTime term(QDate(1998, 4, 15), QTime(12, 0));
+    const demo::DemoAscent a = demo::MakeAscent(term, 11);
+    const QString edt = root + QStringLiteral("RESULT/9804/98041512.EDT");
+    QVERIFY(demo::WriteEdt(edt, a.Levels));
+    QFile res(root + QStringLiteral("RESULT/9804/98041512.RES"));
+    QVERIFY(res.open(QIODevice::WriteOnly));
+    res.write(demo::ProtocolText(QStringLiteral("98041512"), term, a.Levels));
+    res.close();
+
+    static QStringList noise;
+    noise.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+      if (m.contains(QLatin1String("QTableView::setSpan")) || m.contains(QLatin1String("QPainter::begin"))) noise << m;
+    });
+    const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{root});
+    TfmMainFrm& w = *W;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(644, 600));
+    for (int i = 0; i < 3; ++i) Seam.OpenAnswers.push_back(std::nullopt);  // no raw data
+    w.openPrimaryFile(edt);
+    QVERIFY(w.ui().lbPrim->count() > 10);
+    w.setActivePage(w.ui().tsPrimary);
+    QCoreApplication::processEvents();
+
+    // The heading: the lines above the table's first rule.
+    QListWidget* list = w.ui().lbPrim;
+    const QFontMetrics fm(list->font());
+    for (int i = 0; i < list->count() && !list->item(i)->text().startsWith(QLatin1String("---")); ++i) {
+      const QString line = list->item(i)->text();
+      QVERIFY2(fm.horizontalAdvance(line) + 4 <= list->viewport()->width(),
+               qPrintable(QStringLiteral("%1 (%2 of %3 px)").arg(line).arg(fm.horizontalAdvance(line)).arg(list->viewport()->width())));
+    }
+
+    // The analysis: each cell's text fits the cell, wrapped where it is long; the
+    // column titles fit their columns.
+    w.setActivePage(w.ui().tsAnalysis);
+    QCoreApplication::processEvents();
+    QTableWidget* table = w.ui().tbAnalysis;
+    QVERIFY(table->rowCount() > 5);
+    const QFontMetrics cellFont(table->font());
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem* item = table->item(r, c);
+        if (!item || item->text().isEmpty()) continue;
+        const QRect cell = table->visualRect(table->model()->index(r, c));
+        // the item's text area: the cell less the style's text margins
+        const int room = cell.width() - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        const QRect need = cellFont.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, item->text());
+        QVERIFY2(need.width() <= room && need.height() <= cell.height(),
+                 qPrintable(QStringLiteral("%1: %2x%3 in %4x%5").arg(item->text()).arg(need.width()).arg(need.height())
+                                .arg(cell.width()).arg(cell.height())));
+      }
+    QHeaderView* header = table->horizontalHeader();
+    for (int c = 0; c < table->columnCount(); ++c)
+      QVERIFY(header->fontMetrics().horizontalAdvance(table->horizontalHeaderItem(c)->text()) < header->sectionSize(c));
+    QVERIFY2(noise.isEmpty(), qPrintable(noise.join(QLatin1Char('\n'))));
   }
 
   // The box names the version the program was built as, in full and in view.

@@ -342,10 +342,11 @@ QByteArray ProtocolText(const QString& ascentName, const QDateTime& term, const 
   if (!levels.empty()) {
     const tEdtLevel& first = levels.front();
     const tEdtLevel& last = levels.back();
-    lines << QStringLiteral(" Давление у земли: %1 гПа     Продолжительность: %2 мин     Высота подъёма: %3 м")
+    // Two lines, each as wide as the table below at most, so that the window shows them whole.
+    lines << QStringLiteral(" Давление у земли: %1 гПа     Продолжительность: %2 мин")
                  .arg(double(first.Spare4), 0, 'f', 1)
-                 .arg(int(last.Time / 60))
-                 .arg(int(std::lround(last.Z)));
+                 .arg(int(last.Time / 60));
+    lines << QStringLiteral(" Высота подъёма: %1 м").arg(int(std::lround(last.Z)));
     // The tropopauses and the maximum wind as the viewer's analysis finds them in these levels.
     const analysis::Summary found = analysis::analyse(levels);
     for (qsizetype k = 0; k < found.tropopauses.size(); ++k) {
