@@ -28,6 +28,7 @@ class QMenu;
 class QTabWidget;
 class Chart;
 struct AnalysisView;  // the analysis of the open ascents (AnalysisView.h)
+struct PrintToFileParts;  // what printing into a file needs of the window (MainFrm_Output.cpp)
 
 // The hourglass for the life of a command; the normal cursor comes back however
 // the command ends.
@@ -279,6 +280,7 @@ class TfmMainFrm : public QMainWindow {
   void findArchiveRoot();
   void FormClose();
   void setIntervalCaption();
+  PrintToFileParts printToFileParts();  // MainFrm_Output.cpp
   void onFocusChanged(QWidget* old, QWidget* now);
   // Every enabled flag and neighbour visibility of the menu, from Commands_.
   void applyCommandState();

@@ -7,10 +7,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QTabWidget>
 #include <algorithm>
 #include <functional>
+
+// What printing into a file instead needs of the window.
+struct PrintToFileParts {
+  ISeam& seam;
+  QWidget* owner;         // of the question and the folder dialog
+  QString& exportFolder;  // where the folder dialog starts; the folder chosen is kept there
+  QString ascentName;     // the file is named as a chart export is: the ascent and the page
+  QString pageCaption;
+  QPageLayout paper;      // the printer's, kept for the file
+};
 
 namespace {
 
@@ -27,32 +38,38 @@ QWidget* FirstTarget(QWidget* page, bool lists) {
 
 Chart* FirstChart(QWidget* page) { return qobject_cast<Chart*>(FirstTarget(page, false)); }
 
+
 // After a failed print: says why and offers printing into a PDF file instead (a
 // folder chosen, the file named as a chart export is, the printer's paper kept).
 // `print` prints once more onto the printer it is given.
-void OfferPrintToFile(TfmMainFrm& window, const QString& problem,
+void OfferPrintToFile(const PrintToFileParts& parts, const QString& problem,
                       const std::function<bool(QPrinter&, QString*)>& print) {
-  ISeam& seam = window.Seam;
+  ISeam& seam = parts.seam;
   const QString question = PrintFailureText(problem) + QStringLiteral("\n\n") + rsOutputOfferToFile.arg(rsOutputPrintToFile);
-  if (seam.Ask(&window, QString(), question, SeamAnswer::Warning, SeamAnswer::Yes | SeamAnswer::No) != SeamAnswer::Yes)
+  if (seam.Ask(parts.owner, QString(), question, SeamAnswer::Warning, SeamAnswer::Yes | SeamAnswer::No) !=
+      SeamAnswer::Yes)
     return;
-  const std::optional<QString> folder = seam.SelectFolder(&window, rsOutputPrintToFile, window.ExportFolder);
+  const std::optional<QString> folder = seam.SelectFolder(parts.owner, rsOutputPrintToFile, parts.exportFolder);
   if (!folder || folder->isEmpty()) return;
-  window.ExportFolder = *folder;
-  const QTabWidget* pages = window.ui().PageControlTU;
-  const QString path = ExportFileName(*folder, window.State.PrimaryName,
-                                      pages->tabText(pages->indexOf(window.activePage())), DiagramFormat::Pdf);
+  parts.exportFolder = *folder;
+  const QString path = ExportFileName(*folder, parts.ascentName, parts.pageCaption, DiagramFormat::Pdf);
   QPrinter file(QPrinter::HighResolution);
   file.setOutputFormat(QPrinter::PdfFormat);
-  file.setPageLayout(window.printer().pageLayout());
+  file.setPageLayout(parts.paper);
   file.setOutputFileName(path);
-  file.setDocName(window.State.PrimaryName);
+  file.setDocName(parts.ascentName);
   Hourglass hourglass;
   QString why;
   if (!print(file, &why)) throw CommandError(rsOutputCannotCreate.arg(path, why));
 }
 
 }  // namespace
+
+PrintToFileParts TfmMainFrm::printToFileParts() {
+  const QTabWidget* pages = Ui_.PageControlTU;
+  return PrintToFileParts{Seam, this, ExportFolder, State.PrimaryName, pages->tabText(pages->indexOf(activePage())),
+                          printer().pageLayout()};
+}
 
 void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
   // "Копировать", "Копировать выделение", "Печать", "Печатать выделение".
@@ -67,7 +84,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
                                 : OutputTitle(windowTitle(), State.StationIndex);
     QString problem;
     if (!OutputChart(chart, print, Settings.CopyAsMetafile, title, Seam, printer(), this, &problem))
-      OfferPrintToFile(*this, problem, [chart, title](QPrinter& file, QString* why) {
+      OfferPrintToFile(printToFileParts(), problem, [chart, title](QPrinter& file, QString* why) {
         return PrintChart(chart, title, file, why);
       });
     return;
@@ -91,7 +108,7 @@ void TfmMainFrm::idCopyPrintClick(QAction* Sender) {
                                        State.StationIndex);
     QString problem;
     if (!PreviewText(printer(), Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, Seam, this, &problem))
-      OfferPrintToFile(*this, problem, [this, &text, &heading](QPrinter& file, QString* why) {
+      OfferPrintToFile(printToFileParts(), problem, [this, &text, &heading](QPrinter& file, QString* why) {
         return PrintText(file, Settings.PrinterFontName, Settings.PrinterFontSize, text, heading, why);
       });
   } else {
