@@ -1,6 +1,6 @@
 #include "gui/mainwindow/MainFrm.h"
 
-#include "gui/mainwindow/AnalysisView.h"
+#include "gui/mainwindow/AnalysisPart.h"
 #include "core/follow/AscentFollower.h"
 #include "gui/follow/FollowView.h"
 #include "core/delivery/MailSend.h"
@@ -630,7 +630,7 @@ void TfmMainFrm::setUpFollowing() {
   Follower_->setProtocolReader([this](const QString& path) { return readProtocolPage(path); });
   FollowView_ = new FollowView(*Follower_, Ui_.PageControlTU, Charts, statusBar(), Ui_.idFollow, this);
   FollowView_->setLevelsShown(
-      [this](const tBaseArray& levels, int from, int lastWind) { continuePrimaryAnalysis(levels, from, lastWind); });
+      [this](const tBaseArray& levels, int from, int lastWind) { Analysis_->continuePrimary(levels, from, lastWind); });
   Ui_.followStatus = FollowView_->statusLabel();
   // Off until an ascent is opened: the rule or the user turns it on.
   Ui_.idFollow->setChecked(false);

@@ -27,7 +27,7 @@ class QTableWidget;
 class QMenu;
 class QTabWidget;
 class Chart;
-struct AnalysisView;  // the analysis of the open ascents (AnalysisView.h)
+class AnalysisPart;  // the analysis of the open ascents (AnalysisPart.h)
 struct PrintToFileParts;  // what printing into a file needs of the window (MainFrm_Output.cpp)
 
 // The hourglass for the life of a command; the normal cursor comes back however
@@ -292,10 +292,6 @@ class TfmMainFrm : public QMainWindow {
   void analysePrimary();
   void analyseSecondary();
   void clearSecondaryAnalysis();
-  // The primary's analysis continued with the levels [from, Count) that following added.
-  void continuePrimaryAnalysis(const tBaseArray& levels, int from, int lastWind);
-  void showAnalysisPage();
-  void showReadout(Chart* chart, const QPoint& pos);
 
   // ---- the steps of opening a primary ascent (MainFrm_Open.cpp) ----
   SelectMode primaryMode(QAction* sender) const;
@@ -323,7 +319,7 @@ class TfmMainFrm : public QMainWindow {
   ArchiveCalendar* Calendar_ = nullptr;  // the one calendar window, a child of the window
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;
-  std::unique_ptr<AnalysisView> Analysis_;
+  std::unique_ptr<AnalysisPart> Analysis_;
   bool ProgramPageChange_ = false;  // true while the program itself switches pages
   bool FocusInPrimary_ = false;
   bool FocusInSec_ = false;

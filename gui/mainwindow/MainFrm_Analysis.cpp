@@ -1,140 +1,20 @@
-// The sounding analysis in the main window: the menu "Анализ", the marks on the charts, the page
-// of summaries and the value readout in the status bar.
-
-#include "core/analysis/AnalysisText.h"
-#include "gui/mainwindow/AnalysisView.h"
-#include "gui/mainwindow/MainFrm.h"
-#include "core/geo/Trajectory.h"
-#include "resources/rs_analysis.h"
-#include "resources/rs_geo.h"
+// The window's side of the sounding analysis: its page and readout built, the
+// open commands' analyses handed to the analysis part, the switches of the menu "Анализ".
 #include "gui/charts/Chart.h"
+#include "gui/mainwindow/AnalysisPart.h"
+#include "gui/mainwindow/MainFrm.h"
+#include "resources/rs_analysis.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
-
-namespace {
-
-AnalysedAscent analyseLevels(const tBaseArray& levels, int lastWind) {
-  AnalysedAscent a;
-  a.levels.resize(size_t(std::max(levels.Count(), 0)));
-  for (int i = 0; i < levels.Count(); ++i) std::memcpy(&a.levels[size_t(i)], levels.Item(i), sizeof(tEdtLevel));
-  a.lastWind = lastWind;
-  a.summary = analysis::analyse(a.levels);
-  return a;
-}
-
-QTableWidgetItem* cell(const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
-// The cell's text, in the item already there when there is one: the page is
-// filled at every open, nearly always with the same rows.
-void setCell(QTableWidget* table, int row, int column, const QString& text) {
-  if (QTableWidgetItem* item = table->item(row, column)) {
-    if (item->text() != text) item->setText(text);
-    return;
-  }
-  table->setItem(row, column, cell(text));
-}
-
-void clearCell(QTableWidget* table, int row, int column) { delete table->takeItem(row, column); }
-
-QString valueText(double value, int decimals) { return analysis::numberText(value, decimals); }
-
-// The index of the level whose point on the chart lies nearest to pos: by height on the
-// profile charts, by time on the ascent curve, in the plane on the trajectory.
-int nearestLevel(const std::vector<tEdtLevel>& levels, Chart* chart, ChartId id, const QPoint& pos) {
-  int best = -1;
-  double bestDistance = std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const tEdtLevel& l = levels[i];
-    double d = 0;
-    switch (id) {
-      case ChartId::Z: d = std::abs(chart->xAxis->coordToPixel(l.Time) - pos.x()); break;
-      case ChartId::XY: {
-        const double dx = chart->xAxis->coordToPixel(double(l.X) / 1000) - pos.x();
-        const double dy = chart->yAxis->coordToPixel(double(l.Y) / 1000) - pos.y();
-        d = dx * dx + dy * dy;
-        break;
-      }
-      default: d = std::abs(chart->yAxis->coordToPixel(double(l.H) / 1000) - pos.y()); break;
-    }
-    if (d < bestDistance) {  // NaN never wins
-      bestDistance = d;
-      best = int(i);
-    }
-  }
-  return best;
-}
-
-// The point of a raw series nearest in time to pos; the other series of the chart hold the
-// same records in the same order.
-int nearestRecord(const ChartSeries* series, Chart* chart, const QPoint& pos) {
-  if (!series) return -1;
-  const double t = chart->xAxis->pixelToCoord(pos.x());
-  int best = -1;
-  double bestDistance = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < series->Count(); ++i) {
-    const double d = std::abs(series->XValue(i) - t);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
-QString levelReadout(const AnalysedAscent& a, int i) {
-  const tEdtLevel& l = a.levels[size_t(i)];
-  const float td = size_t(i) < a.summary.dewPointsC.size() ? a.summary.dewPointsC[size_t(i)]
-                                                            : std::numeric_limits<float>::quiet_NaN();
-  const bool wind = i <= a.lastWind;
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  return rsReadoutLevel.arg(valueText(l.Time, 0), valueText(l.H, 0), valueText(l.T, 1), valueText(l.U, 0),
-                            valueText(td, 1), valueText(wind ? l.WindDir : nan, 0),
-                            valueText(wind ? l.WindSpeed : nan, 1));
-}
-
-// The level's latitude and longitude on the trajectory, or which keys would give them.
-QString positionReadout(const geo::StationPosition& station, const tEdtLevel& l) {
-  if (!station.valid) return rsGeoReadoutNoPosition;
-  const geo::GeoPoint p = geo::displacedPoint(station, l.X, l.Y);
-  return rsGeoReadoutPosition.arg(valueText(p.latitudeDeg, 5), valueText(p.longitudeDeg, 5));
-}
-
-// Where the ascent ended on the globe: its last level with a position.
-QString burstText(const geo::StationPosition& station, const std::vector<tEdtLevel>& levels) {
-  if (!station.valid) return rsGeoBurstNoPosition;
-  std::vector<geo::SoundingLevel> track(levels.size());
-  for (size_t i = 0; i < levels.size(); ++i) {
-    track[i].eastM = levels[i].X;
-    track[i].northM = levels[i].Y;
-    track[i].heightGpm = levels[i].H;
-  }
-  const std::optional<geo::BurstPoint> burst = geo::burstPoint(station, track);
-  if (!burst) return rsGeoBurstNoTrack;
-  return rsGeoBurstValue.arg(valueText(burst->latitudeDeg, 5), valueText(burst->longitudeDeg, 5),
-                             valueText(burst->distanceKm, 1), valueText(burst->azimuthDeg, 0),
-                             valueText(burst->heightGpm, 0));
-}
-
-}  // namespace
-
-// ---- building ----
 
 void TfmMainFrm::createAnalysis() {
-  Analysis_ = std::make_unique<AnalysisView>();
   MainWindowUi& u = Ui_;
   u.tsAnalysis = new QWidget;
   u.tsAnalysis->setObjectName(QStringLiteral("tsAnalysis"));
@@ -159,142 +39,29 @@ void TfmMainFrm::createAnalysis() {
   // After the eight pages of the viewer: their indexes and order stay.
   u.PageControlTU->addTab(u.tsAnalysis, rsAnalysisTab);
   showPage(u.tsAnalysis, false);
-  showAnalysisPage();
 
   u.lbReadout = new QLabel(this);
   u.lbReadout->setObjectName(QStringLiteral("lbReadout"));
   u.lbReadout->setAccessibleName(rsReadoutName);
   statusBar()->addWidget(u.lbReadout, 1);
+  Analysis_ = std::make_unique<AnalysisPart>(Charts, u.tbAnalysis, u.lbQuality, u.lbReadout, u.idReadout,
+                                             Settings.StationPosition);
 
   const QList<Chart*> charts = Charts.all();
   for (Chart* chart : charts)
     connect(chart, &QCustomPlot::mouseMove, this, [this, chart](QMouseEvent* event) {
-      showReadout(chart, event->pos());
+      Analysis_->showReadout(chart, event->pos());
     });
 }
 
-// ---- the analysis of the open ascents ----
-
 void TfmMainFrm::analysePrimary() {
-  if (!Commands_.secondaryLoaded) Analysis_->secondary.reset();
-  Analysis_->primary = analyseLevels(State.PrimaryLevels, State.PrimaryLastWind);
-  const AnalysedAscent& a = *Analysis_->primary;
-  Charts.PlotAnalysis(a.summary, a.levels.data(), int(a.levels.size()));
-  Ui_.lbReadout->clear();
-  showAnalysisPage();
+  Analysis_->analysePrimary(State.PrimaryLevels, State.PrimaryLastWind, Commands_.secondaryLoaded);
   showPage(Ui_.tsAnalysis, true);
 }
 
-void TfmMainFrm::continuePrimaryAnalysis(const tBaseArray& levels, int from, int lastWind) {
-  if (!Analysis_->primary) Analysis_->primary.emplace();
-  AnalysedAscent& a = *Analysis_->primary;
-  // The levels before `from` are those the analysis holds already.
-  from = std::clamp(from, 0, std::min(levels.Count(), int(a.levels.size())));
-  a.levels.resize(size_t(std::max(levels.Count(), 0)));
-  for (int i = from; i < levels.Count(); ++i) std::memcpy(&a.levels[size_t(i)], levels.Item(i), sizeof(tEdtLevel));
-  a.lastWind = lastWind;
-  // The whole analysis of a few hundred levels costs less than a drawing of them.
-  a.summary = analysis::analyse(a.levels);
-  Charts.continueAnalysis(a.summary, a.levels.data(), int(a.levels.size()), from);
-  showAnalysisPage();
-}
+void TfmMainFrm::analyseSecondary() { Analysis_->analyseSecondary(State.SecondaryLevels, State.SecondaryLastWind); }
 
-void TfmMainFrm::analyseSecondary() {
-  Analysis_->secondary = analyseLevels(State.SecondaryLevels, State.SecondaryLastWind);
-  const AnalysedAscent& a = *Analysis_->secondary;
-  Charts.PlotSecondaryAnalysis(a.summary, a.levels.data(), int(a.levels.size()));
-  showAnalysisPage();
-}
-
-void TfmMainFrm::clearSecondaryAnalysis() {
-  Analysis_->secondary.reset();
-  Charts.ClearSecondaryAnalysis();
-  showAnalysisPage();
-}
-
-void TfmMainFrm::showAnalysisPage() {
-  QTableWidget* table = Ui_.tbAnalysis;
-  QListWidget* quality = Ui_.lbQuality;
-  quality->clear();
-  const bool secondary = Analysis_->primary && Analysis_->secondary;
-  // The secondary's columns exist only with a secondary: hidden columns would still be read out.
-  QStringList columns{rsAnalysisColumnValue, rsAnalysisColumnPrimary};
-  if (secondary) columns << rsAnalysisColumnSecondary << rsAnalysisColumnDifference;
-  table->setColumnCount(int(columns.size()));
-  table->setHorizontalHeaderLabels(columns);
-  table->clearSpans();
-  // the names as wide as they need, the ascents' columns sharing the rest
-  table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  if (!Analysis_->primary) {
-    table->setRowCount(0);
-    return;
-  }
-  const QList<analysis::SummaryRow> rows = analysis::summaryRows(Analysis_->primary->summary);
-  const QList<analysis::SummaryRow> other =
-      secondary ? analysis::summaryRows(Analysis_->secondary->summary) : QList<analysis::SummaryRow>();
-  table->setRowCount(int(rows.size()));
-  for (int r = 0; r < rows.size(); ++r) {
-    setCell(table, r, 0, rows[r].name);
-    setCell(table, r, 1, rows[r].value);
-    if (rows[r].common || !secondary || r >= other.size()) {
-      for (int c = 2; c < table->columnCount(); ++c) clearCell(table, r, c);
-      // the note on the tropopause search holds for both ascents: one cell across
-      // (with the primary alone it is one cell already, and a span of one cell is refused)
-      if (rows[r].common && table->columnCount() > 2) table->setSpan(r, 1, 1, table->columnCount() - 1);
-      continue;
-    }
-    setCell(table, r, 2, other[r].value);
-    setCell(table, r, 3, analysis::differenceText(rows[r], other[r]));
-  }
-  // The burst point after the summary's rows: it needs the station's position.
-  const int burstRow = table->rowCount();
-  table->setRowCount(burstRow + 1);
-  setCell(table, burstRow, 0, rsGeoBurstRow);
-  setCell(table, burstRow, 1, burstText(Settings.StationPosition, Analysis_->primary->levels));
-  if (secondary) {
-    setCell(table, burstRow, 2, burstText(Settings.StationPosition, Analysis_->secondary->levels));
-    clearCell(table, burstRow, 3);
-  }
-
-  auto listMarks = [quality](const analysis::Summary& s, const QString& prefix) {
-    for (const analysis::QualityMark& mark : s.quality) quality->addItem(prefix + analysis::qualityLine(mark));
-  };
-  const QString primaryPrefix = secondary ? rsAnalysisOfPrimary + QStringLiteral(": ") : QString();
-  listMarks(Analysis_->primary->summary, primaryPrefix);
-  if (secondary) listMarks(Analysis_->secondary->summary, rsAnalysisOfSecondary + QStringLiteral(": "));
-  if (quality->count() == 0) quality->addItem(rsAnalysisNoQuality);
-}
-
-// ---- the value readout ----
-
-void TfmMainFrm::showReadout(Chart* chart, const QPoint& pos) {
-  // Only the label changes: the chart is not drawn again.
-  if (!Ui_.idReadout->isChecked()) return;
-  QString text;
-  if (chart == Charts.ChrtTLM) {
-    const int i = nearestRecord(Charts.srTlm1, chart, pos);
-    if (i >= 0)
-      text = rsReadoutTelemetry.arg(valueText(Charts.srTlm1->XValue(i), 1), valueText(Charts.srTlm1->YValue(i), 1),
-                                    valueText(Charts.srTlm2->YValue(i), 1), valueText(Charts.srTlm3->YValue(i), 1),
-                                    valueText(Charts.srTlm4->YValue(i), 1));
-  } else if (chart == Charts.ChrtCRD) {
-    const int i = nearestRecord(Charts.srCrdDist, chart, pos);
-    if (i >= 0)
-      text = rsReadoutCoordinates.arg(valueText(Charts.srCrdDist->XValue(i), 1),
-                                      valueText(Charts.srCrdDist->YValue(i), 1),
-                                      valueText(Charts.srCrdAngle1->YValue(i), 1),
-                                      valueText(Charts.srCrdAngle2->YValue(i), 1));
-  } else if (Analysis_->primary) {
-    const ChartId id = chart == Charts.ChrtTemp ? ChartId::Temp
-                       : chart == Charts.ChrtWind ? ChartId::Wind
-                       : chart == Charts.ChrtXY   ? ChartId::XY
-                                                  : ChartId::Z;
-    const int i = nearestLevel(Analysis_->primary->levels, chart, id, pos);
-    if (i >= 0) text = levelReadout(*Analysis_->primary, i);
-    if (i >= 0 && id == ChartId::XY) text += positionReadout(Settings.StationPosition, Analysis_->primary->levels[size_t(i)]);
-  }
-  if (Ui_.lbReadout->text() != text) Ui_.lbReadout->setText(text);
-}
+void TfmMainFrm::clearSecondaryAnalysis() { Analysis_->clearSecondary(); }
 
 // ---- the switches of the menu "Анализ" ----
 
@@ -310,7 +77,4 @@ void TfmMainFrm::switchQualityMarks() {
   Charts.SetAnalysisVisible(AnalysisMarks::Quality, Ui_.idQualityMarks->isChecked());
 }
 
-void TfmMainFrm::switchReadout() {
-  Ui_.lbReadout->clear();
-  Ui_.lbReadout->setVisible(Ui_.idReadout->isChecked());
-}
+void TfmMainFrm::switchReadout() { Analysis_->switchReadout(Ui_.idReadout->isChecked()); }
