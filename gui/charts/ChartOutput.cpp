@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QPageSize>
@@ -23,6 +24,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cups/cups.h>
 #include <functional>
 
@@ -216,6 +218,21 @@ QString NoPrinterProblem(const QPrinter& printer) {
 // QPainter::begin on a printer that is left usable when it fails, with the
 // reason in *problem when one is known.
 bool BeginPrinting(QPainter& painter, QPrinter& printer, QString* problem = nullptr) {
+  // What is known to fail is not tried: Qt writes "QPainter::begin(): Returned
+  // false" to the terminal for every printer that does not start. The print
+  // preview paints on an engine of its own, which always starts.
+  if (printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf) {
+    QString known = NoPrinterProblem(printer);
+    const QString file = printer.outputFileName();
+    if (known.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !file.isEmpty()) {
+      const QFileInfo folder(QFileInfo(file).absolutePath());
+      if (!folder.isDir() || !folder.isWritable()) known = rsOutputCannotCreate.arg(file, SystemReason(folder.exists() ? EACCES : ENOENT));
+    }
+    if (!known.isEmpty()) {
+      if (problem) *problem = known;
+      return false;
+    }
+  }
   if (painter.begin(&printer)) return true;
   if (printer.printerState() == QPrinter::Active) RenewEngines(printer);
   if (problem) *problem = NoPrinterProblem(printer);

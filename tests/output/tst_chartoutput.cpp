@@ -321,9 +321,14 @@ void TestChartOutput::printedTextPages() {
 }
 
 void TestChartOutput::printTextFails() {
+  // Said to the user, not to the terminal.
+  QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter::begin")));
   QPrinter printer;
   PdfPrinter(printer, QStringLiteral("/nonexistent-folder-quorx/out.pdf"));
   QVERIFY(!PrintText(printer, QStringLiteral("DejaVu Sans Mono"), 8, QStringLiteral("a\r\n")));
+  QString problem;
+  QVERIFY(!PrintText(printer, QStringLiteral("DejaVu Sans Mono"), 8, QStringLiteral("a\r\n"), &problem));
+  QVERIFY2(problem.contains(QStringLiteral("/nonexistent-folder-quorx/out.pdf")), qPrintable(problem));
 }
 
 // Every page after the first starts with the heading and its number; the text's lines

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -62,6 +63,8 @@ class TestNoPrinter : public QObject {
   }
   void failedPrintThenPrintToFile() {
     QFETCH(bool, chartFirst);
+    // The failure is said to the user, not written to the terminal.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter::begin")));
     QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
     QCOMPARE(W->printer().outputFormat(), QPrinter::PdfFormat);
     QVERIFY(W->printer().outputFileName().isEmpty());
