@@ -3,24 +3,24 @@
 #include "core/export/AtomicFile.h"
 #include "core/geo/BufrWriter.h"
 #include "core/geo/TrackWriters.h"
-#include "core/thermo/Pressure.h"
-#include "core/thermo/Thermo.h"
+#include "core/export/ThermoExport.h"
 
 #include <cmath>
+#include <optional>
 
 namespace exporter {
 
-std::vector<double> ascentPressuresHpa(const Ascent& ascent) {
-  if (ascent.levels.empty()) return {};
-  std::vector<thermo::Level> levels;
-  levels.reserve(ascent.levels.size());
-  for (const tEdtLevel& l : ascent.levels)
-    levels.push_back({l.Time, l.H, l.T, l.U, l.WindDir, l.WindSpeed});
-  // TODO(geo export): take the ascent's surface pressure from its own sources
-  // (user, levels, protocol) once the thermodynamics library picks it for one
-  // ascent; the standard atmosphere's estimate stands in until then.
-  const double surfaceHpa = thermo::standardAtmospherePressureHpa(ascent.levels.front().H);
-  return thermo::levelPressures(levels, surfaceHpa);
+std::vector<double> ascentPressuresHpa(const Ascent& ascent, const ArchiveContext& context) {
+  // The export computes them before it writes; a caller that did not gets them the same way.
+  std::optional<Ascent> computed;
+  if (!ascent.thermodynamics) {
+    computed = ascent;
+    addThermodynamics(*computed, context);
+  }
+  const Ascent& with = computed ? *computed : ascent;
+  std::vector<double> pressures(with.levels.size());
+  for (size_t i = 0; i < pressures.size(); ++i) pressures[i] = levelPressureHpa(with, i);
+  return pressures;
 }
 
 std::vector<geo::SoundingLevel> soundingLevels(const Ascent& ascent, const analysis::Summary& summary,
@@ -125,7 +125,7 @@ bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, con
   const bool bufr = formats.contains(QLatin1String("bufr"));
   if (!kml && !gpx && !bufr) return true;
   const std::vector<geo::SoundingLevel> levels =
-      soundingLevels(ascent, summary, bufr ? ascentPressuresHpa(ascent) : std::vector<double>());
+      soundingLevels(ascent, summary, bufr ? ascentPressuresHpa(ascent, context) : std::vector<double>());
   const auto write = [&](const char* suffix, const geo::Encoded& file) {
     if (!file.ok()) {
       *reason = ascent.name + QLatin1Char(' ') + QLatin1String(suffix + 1) + QStringLiteral(": ") + file.error;

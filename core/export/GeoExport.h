@@ -15,9 +15,10 @@
 
 namespace exporter {
 
-// Each level's pressure (hPa), by the thermodynamics library from the ascent's
-// surface pressure; NaN where a level has no temperature or height.
-std::vector<double> ascentPressuresHpa(const Ascent& ascent);
+// Each level's pressure (hPa): the ascent's thermodynamics (its surface pressure
+// from the user, the levels, the protocol or the standard atmosphere), computed
+// here when the ascent does not carry them yet; NaN where a level has none.
+std::vector<double> ascentPressuresHpa(const Ascent& ascent, const ArchiveContext& context);
 
 // The levels in file order: dew points from the analysis, the wind up to the
 // last level that has it, the first level marked as the surface, the

@@ -431,7 +431,7 @@ class TestGeoExport : public QObject {
   void bufrReadBack() {
     const QString name = ascentNames().last();
     const std::vector<tEdtLevel> levels = edtLevels(edt(name));
-    const QString base = exportOne(name, QStringLiteral("bufr"), placed, QStringLiteral("bufr"));
+    const QString base = exportOne(name, QStringLiteral("csv,bufr"), placed, QStringLiteral("bufr"));
     QVERIFY(!base.isEmpty());
     QVERIFY(ReadAll(base + QStringLiteral(".bufr")).startsWith("BUFR"));
     const QMap<QString, QString> v = bufrValues(base + QStringLiteral(".bufr"));
@@ -452,6 +452,13 @@ class TestGeoExport : public QObject {
     QCOMPARE(v.value(QStringLiteral("latitude")).toDouble(), latitude);
     QCOMPARE(v.value(QStringLiteral("longitude")).toDouble(), longitude);
     QCOMPARE(v.value(QStringLiteral("extendedDelayedDescriptorReplicationFactor")).toInt(), int(levels.size()));
+    // The levels' pressure is the thermodynamics' one that levels.csv gives.
+    const QJsonArray rows = pythonJson(QStringLiteral("import csv, json, sys\n"
+                                                      "with open(sys.argv[1], newline='') as f:\n"
+                                                      "    print(json.dumps([r['pressure_hpa'] for r in csv.DictReader(f)]))\n"),
+                                       base + QStringLiteral(".levels.csv"))
+                               .array();
+    QCOMPARE(rows.size(), qsizetype(levels.size()));
     // Level by level: time, height, temperature, a pressure falling upwards.
     double lastPressure = 1e9;
     for (size_t i = 0; i < levels.size(); i += 29) {
@@ -461,6 +468,7 @@ class TestGeoExport : public QObject {
       QVERIFY(std::abs(v.value(n + QStringLiteral("airTemperature")).toDouble() - (levels[i].T + 273.15)) <= 0.051);
       const double pressure = v.value(n + QStringLiteral("pressure")).toDouble();
       QVERIFY2(pressure > 100 && pressure < 110000 && pressure < lastPressure, qPrintable(QString::number(pressure)));
+      QCOMPARE(pressure, std::round(rows[qsizetype(i)].toString().toDouble() * 100));
       lastPressure = pressure;
     }
     // The first level is the surface (bit 1 of 18).
