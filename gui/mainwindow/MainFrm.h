@@ -28,6 +28,7 @@ class QMenu;
 class QTabWidget;
 class Chart;
 class AnalysisPart;  // the analysis of the open ascents (AnalysisPart.h)
+struct DeliveryContext;  // what the copy, send, notes and inventory commands use of the window
 struct PrintToFileParts;  // what printing into a file needs of the window (MainFrm_Output.cpp)
 
 // The hourglass for the life of a command; the normal cursor comes back however
@@ -281,6 +282,9 @@ class TfmMainFrm : public QMainWindow {
   void FormClose();
   void setIntervalCaption();
   PrintToFileParts printToFileParts();  // MainFrm_Output.cpp
+  // The delivery commands' parts: the seam, the open ascents, the window as owner
+  // of their boxes, the application title (MainFrm_Delivery.cpp).
+  DeliveryContext deliveryContext();
   void onFocusChanged(QWidget* old, QWidget* now);
   // Every enabled flag and neighbour visibility of the menu, from Commands_.
   void applyCommandState();

@@ -9,25 +9,23 @@
 
 namespace {
 
-// The window's side of every delivery command: its seam, itself as owner of
-// the boxes, and the application title.
-DeliveryContext ContextOf(TfmMainFrm& w) { return DeliveryContext{w.Seam, w.State, &w, rsMainAppTitle}; }
-
 // The item's tag and caption; the transfer title drops the caption's mnemonic.
 int TagOf(const QAction* a) { return a ? a->data().toInt() : 0; }
 QString CaptionOf(const QAction* a) { return a ? a->text() : QString(); }
 
 }  // namespace
 
+DeliveryContext TfmMainFrm::deliveryContext() { return DeliveryContext{Seam, State, this, rsMainAppTitle}; }
+
 void TfmMainFrm::idCopyClick(QAction* Sender) {
   // "Копировать на дискету": copy the file set of the sender's tag (1-4).
-  CopyAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), Settings.FloppyPath, Settings.ZipForSending);
+  CopyAscentFiles(deliveryContext(), TagOf(Sender), CaptionOf(Sender), Settings.FloppyPath, Settings.ZipForSending);
 }
 
 void TfmMainFrm::idSendClick(QAction* Sender) {
   // "Отправить по e-mail": hand the file set of the sender's tag (5-8) to the mail program.
   const SendResult r =
-      SendAscentFiles(ContextOf(*this), TagOf(Sender), CaptionOf(Sender), Settings.MailTo, Settings.MailBody,
+      SendAscentFiles(deliveryContext(), TagOf(Sender), CaptionOf(Sender), Settings.MailTo, Settings.MailBody,
                       Settings.ZipForSending);
   if (r.ZipForSendingOff && r.DisableZipCopySend) {
     switchOffZipForSending();
@@ -45,7 +43,7 @@ void TfmMainFrm::idCommentClick(QAction* Sender) {
   const bool deleting = Sender == Ui_.idDelComment;
   // the built-in editor when none is set or the one found reads Windows-1251 as UTF-8
   const bool builtIn = !deleting && NeedsBuiltInNotesEditor(Settings.EditorName, DefaultTextEditorDesktop);
-  const NotesResult r = NotesCommand(ContextOf(*this), deleting, Settings.EditorName, builtIn);
+  const NotesResult r = NotesCommand(deliveryContext(), deleting, Settings.EditorName, builtIn);
   if (!r.BuiltInEditorPath.isEmpty())
     NotesEditor::open(Seam, r.BuiltInEditorPath, rsDlvNotesTitle + State.PrimaryName, this);
   if (r.Changed) {
@@ -57,5 +55,5 @@ void TfmMainFrm::idCommentClick(QAction* Sender) {
 void TfmMainFrm::idFilesClick(QAction* Sender) {
   // "Файлы": the inventory of the ascent's files.
   (void)Sender;
-  ShowFileInventory(ContextOf(*this));
+  ShowFileInventory(deliveryContext());
 }
