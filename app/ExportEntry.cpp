@@ -1,6 +1,7 @@
 #include "app/ExportEntry.h"
 
 #include "core/data/arcdata.h"
+#include "core/export/Messages.h"
 #include "core/settings/settings.h"
 #include "core/thermo/SurfacePressureStore.h"
 
@@ -85,7 +86,7 @@ bool IsTopLevelOption(const char* word) {
 QString CommandLines() {
   QString lines;
   for (const Subcommand& c : subcommandTable)
-    lines += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(c.name), -15).arg(QString::fromUtf8(c.summary));
+    lines += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(c.name), -15).arg(exporter::commandText(c.summary));
   return lines;
 }
 
@@ -169,15 +170,13 @@ int runExport(int& argc, char** argv, const ChartSupport* charts) {
 }
 
 int CheckWindowCommandLine(int argc, char** argv, FILE* err) {
-  const auto usageError = [&](const std::string& message) {
-    std::fprintf(err,
-                 "quorx-archive: %s\n"
-                 "Usage: quorx-archive [DIR | FILE.EDT]\n"
-                 "       quorx-archive COMMAND [options]\n"
-                 "Commands:\n%s",
-                 message.c_str(), qPrintable(CommandLines()));
+  // The message, then the usage text that --help prints.
+  const auto usageError = [&](const QString& message) {
+    std::fprintf(err, "quorx-archive: %s\n%s", message.toLocal8Bit().constData(),
+                 qPrintable(exporter::topLevelUsage(CommandLines())));
     return 2;
   };
+  const auto local = [](const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); };
   // Checked by the path's own bytes: it is opened as it was given.
   std::string path;
   int paths = 0;
@@ -192,9 +191,9 @@ int CheckWindowCommandLine(int argc, char** argv, FILE* err) {
       if (IsTopLevelOption(word.c_str())) continue;
       bool valueInline = false;
       const ToolkitOption* option = FindToolkitOption(word, valueInline);
-      if (!option) return usageError("unknown option: " + word);
+      if (!option) return usageError(exporter::commandText("unknown option: %1").arg(local(word)));
       if (option->takesValue && !valueInline) {
-        if (i + 1 >= argc) return usageError("the option " + word + " needs a value");
+        if (i + 1 >= argc) return usageError(exporter::commandText("the option %1 needs a value").arg(local(word)));
         ++i;
       }
       continue;
@@ -202,7 +201,7 @@ int CheckWindowCommandLine(int argc, char** argv, FILE* err) {
     ++paths;
     path = word;
   }
-  if (paths > 1) return usageError("можно указать только одну папку или один файл");
+  if (paths > 1) return usageError(exporter::commandText("only one folder or one ascent file can be given"));
   if (paths == 1) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -210,14 +209,16 @@ int CheckWindowCommandLine(int argc, char** argv, FILE* err) {
     if (!usable) {
       // A bare word that names nothing is a subcommand mistyped ("climat").
       if (!exists && path.find('/') == std::string::npos && path.find('.') == std::string::npos)
-        return usageError("unknown command: " + path + " (the commands are " + CommandNames() + ")");
-      return usageError(path + ": нет такой папки или файла выпуска (.EDT)");
+        return usageError(exporter::commandText("unknown command: %1 (the commands are %2)")
+                              .arg(local(path), QString::fromLatin1(CommandNames().c_str())));
+      return usageError(exporter::commandText("%1: no such folder or ascent file (.EDT)").arg(local(path)));
     }
   }
   if (!HasDisplay(argc, argv)) {
-    std::fprintf(err,
-                 "quorx-archive: the window needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY are not "
-                 "set).\nWithout a display the program runs its command-line commands (quorx-archive COMMAND --help):\n%s",
+    std::fprintf(err, "quorx-archive: %s\n%s",
+                 qPrintable(exporter::commandText(
+                     "the window needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "Without a display the program runs its command-line commands (quorx-archive COMMAND --help):")),
                  qPrintable(CommandLines()));
     return 1;
   }

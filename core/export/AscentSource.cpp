@@ -1,6 +1,7 @@
 #include "core/export/AscentSource.h"
 
 #include "core/data/arcdata.h"
+#include "core/export/Messages.h"
 #include "resources/rs_data.h"
 #include "resources/rs_main.h"
 #include "resources/rs_selection.h"
@@ -35,7 +36,7 @@ AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, Fol
   AscentRead result;
   const QString path = ResolvePath(edtPath);
   if (!FileExists(path)) {
-    result.reason = edtPath + rsSelFileNotFound;
+    result.reason = edtPath + fileNotFoundText();
     return result;
   }
 
@@ -51,7 +52,7 @@ AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, Fol
   state.HourShift = static_cast<int8_t>(context.hourShift);
   state.StationIndex = context.stationIndex;
   const auto readFailed = [&](const QString& file, const ::ReadResult& read) {
-    result.reason = file + rsMainReadError + QStringLiteral(" (") + read.reason() + QLatin1Char(')');
+    result.reason = file + fileReadErrorText() + QStringLiteral(" (") + commandReason(read.reason()) + QLatin1Char(')');
     return result;
   };
 

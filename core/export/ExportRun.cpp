@@ -3,6 +3,7 @@
 #include "core/export/AscentSelection.h"
 #include "core/export/AtomicFile.h"
 #include "core/export/ForkedJobs.h"
+#include "core/export/Messages.h"
 #include "core/export/GeoExport.h"
 #include "core/export/NetcdfWriter.h"
 #include "core/export/Progress.h"
@@ -60,6 +61,7 @@ struct Outcome {
   bool ok = false;
   QString name;
   QString reason;
+  QString note;  // what was not written for want of data, though the ascent was exported
 };
 
 struct Parsed {
@@ -135,7 +137,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   QStringList args = arguments;
   if (args.size() > 1) args.removeAt(1);  // "export"
   if (!parser.parse(args)) {
-    p.error = parser.errorText();
+    p.error = commandReason(parser.errorText());
     return p;
   }
   if (parser.isSet(help)) {
@@ -153,17 +155,17 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const QString format = f.trimmed();
     if (!allFormats.contains(format)) {
-      p.error = QStringLiteral("unknown format: ") + format;
+      p.error = commandText("unknown format: %1").arg(format);
       return p;
     }
     if (chartFormats.contains(format) && !chartsAvailable) {
-      p.error = QStringLiteral("format not available in this build: ") + format;
+      p.error = commandText("format not available in this build: %1").arg(format);
       return p;
     }
     if (!r.formats.contains(format)) r.formats << format;
   }
   if (r.formats.isEmpty()) {
-    p.error = QStringLiteral("no format given");
+    p.error = commandText("no format given");
     return p;
   }
 
@@ -172,7 +174,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
     bool ok = false;
     r.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
     if (!ok || r.jobs < 1) {
-      p.error = QStringLiteral("bad number of jobs: ") + parser.value(QStringLiteral("jobs"));
+      p.error = commandText("bad number of jobs: %1").arg(parser.value(QStringLiteral("jobs")));
       return p;
     }
   }
@@ -182,7 +184,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   const QRegularExpressionMatch size = sizeForm.match(parser.value(QStringLiteral("size")));
   if (!size.hasMatch() || size.captured(1).toInt() < 16 || size.captured(2).toInt() < 16 ||
       size.captured(1).toInt() > 20000 || size.captured(2).toInt() > 20000) {
-    p.error = QStringLiteral("bad size: ") + parser.value(QStringLiteral("size"));
+    p.error = commandText("bad size: %1").arg(parser.value(QStringLiteral("size")));
     return p;
   }
   r.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
@@ -195,20 +197,20 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
     const std::optional<QDateTime> t =
         parseTermBound(parser.value(name), std::strcmp(bound, "to") == 0 ? RangeEnd::To : RangeEnd::From);
     if (!t) {
-      p.error = QStringLiteral("bad date for --") + name + QStringLiteral(": ") + parser.value(name);
+      p.error = commandText("bad date for --%1: %2").arg(name, parser.value(name));
       return p;
     }
     (std::strcmp(bound, "from") == 0 ? from : to) = t;
   }
   if (from && to && *to < *from) {
-    p.error = QStringLiteral("the range ends before it starts: --to ") + parser.value(QStringLiteral("to")) +
-              QStringLiteral(" lies before --from ") + parser.value(QStringLiteral("from"));
+    p.error = commandText("the range ends before it starts: --to %1 lies before --from %2")
+                  .arg(parser.value(QStringLiteral("to")), parser.value(QStringLiteral("from")));
     return p;
   }
   // An empty folder name would be taken for the current folder by some calls
   // and for no folder by others.
   if (parser.isSet(QStringLiteral("out")) && parser.value(QStringLiteral("out")).isEmpty()) {
-    p.error = QStringLiteral("the output folder is empty: --out needs a folder");
+    p.error = commandText("the output folder is empty: --out needs a folder");
     return p;
   }
 
@@ -249,7 +251,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
     bool ok = false;
     r.ascentSeconds = parser.value(QStringLiteral("ascent-seconds")).toInt(&ok);
     if (!ok || r.ascentSeconds < 1) {
-      p.error = QStringLiteral("bad time limit: ") + parser.value(QStringLiteral("ascent-seconds"));
+      p.error = commandText("bad time limit: %1").arg(parser.value(QStringLiteral("ascent-seconds")));
       return p;
     }
   }
@@ -264,12 +266,12 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   const bool archiveKnown = FolderExists(r.context.root + rsResultFolder);
   if (r.files.isEmpty()) {
     if (!archiveKnown) {
-      p.error = QStringLiteral("no archive: ") + r.context.root + rsResultFolder + QStringLiteral(" does not exist");
+      p.error = commandText("no archive: %1 does not exist").arg(r.context.root + rsResultFolder);
       return p;
     }
     r.files = selectAscents(r.context.root, r.context.byYears, from, to);
   } else if (from || to) {
-    p.error = QStringLiteral("--from and --to choose from the archive; they cannot be used with named files");
+    p.error = commandText("--from and --to choose from the archive; they cannot be used with named files");
     return p;
   }
 
@@ -285,7 +287,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   trees.removeDuplicates();  // a month of ascents lies in one tree
   for (const QString& tree : std::as_const(trees)) {
     if (isInside(r.outDir, tree)) {
-      p.error = QStringLiteral("the output folder ") + r.outDir + QStringLiteral(" lies inside the archive ") + tree;
+      p.error = commandText("the output folder %1 lies inside the archive %2").arg(r.outDir, tree);
       return p;
     }
   }
@@ -336,6 +338,7 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
   if (ok && !chartList.isEmpty()) ok = charts && charts->write(ascent, summary, r.context, chartList, r.size, r.outDir, &why);
   outcome.ok = ok;
   if (!ok) outcome.reason = why;
+  if (ok) outcome.note = missingRawDataText(ascent, r.formats);
   return outcome;
 }
 
@@ -364,7 +367,7 @@ class WorkerProcess {
     Outcome o;
     o.name = BaseName(file).left(8);
     if (!process_ && !start()) {
-      o.reason = file + QStringLiteral(": the export process could not be started");
+      o.reason = commandText("%1: the export process could not be started").arg(file);
       return o;
     }
     process_->write(encodeLine({QFileInfo(file).absoluteFilePath()}));
@@ -375,16 +378,17 @@ class WorkerProcess {
     if (!process_->canReadLine()) {
       const bool running = process_->state() == QProcess::Running;
       stop();
-      o.reason = file + (running ? QStringLiteral(": the export of ascent %1 took longer than %2 s and was stopped")
-                                       .arg(o.name)
-                                       .arg(ascentSeconds_)
-                                 : QStringLiteral(": the export process ended unexpectedly"));
+      o.reason = running ? commandText("%1: the export of ascent %2 took longer than %3 s and was stopped")
+                               .arg(file, o.name)
+                               .arg(ascentSeconds_)
+                         : commandText("%1: the export process ended unexpectedly").arg(file);
       return o;
     }
     const QStringList fields = decodeLine(process_->readLine());
     o.ok = fields.value(0) == QLatin1String("ok");
     o.name = fields.value(1);
     o.reason = fields.value(2);
+    o.note = fields.value(3);
     return o;
   }
 
@@ -424,7 +428,8 @@ int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
   FolderListings listings;  // the archive as the run finds it, as in the parent's run
   for (QByteArray line = in.readLine(); !line.isEmpty(); line = in.readLine()) {
     const Outcome o = exportOne(decodeLine(line).value(0), r, charts, listings);
-    const QByteArray reply = encodeLine({o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason});
+    const QByteArray reply =
+        encodeLine({o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason, o.note});
     std::fwrite(reply.constData(), 1, static_cast<size_t>(reply.size()), out);
     std::fflush(out);
   }
@@ -432,7 +437,9 @@ int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
 }
 
 void printUsageError(const QString& message, FILE* err) {
-  std::fprintf(err, "quorx-archive export: %s\n%s\n", qPrintable(message), usageLine);
+  // The usage line is syntax; only its first word is said in the messages language.
+  std::fprintf(err, "quorx-archive export: %s\n%s%s\n", qPrintable(message), qPrintable(commandText("Usage:")),
+               usageLine + std::strlen("Usage:"));
 }
 
 }  // namespace
@@ -455,17 +462,7 @@ int runTopLevel(const QStringList& arguments, const QString& commands, FILE* out
     std::fprintf(out, "quorx-archive %s\n", QUORX_VERSION);
     return 0;
   }
-  std::fprintf(out,
-               "Usage: quorx-archive [DIR | FILE.EDT]\n"
-               "       quorx-archive COMMAND [options] (quorx-archive COMMAND --help)\n\n"
-               "Просмотр архива радиозондирования станции.\n\n"
-               "Arguments:\n"
-               "  DIR | FILE.EDT  Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), который открыть.\n\n"
-               "Commands:\n%s\n"
-               "Options:\n"
-               "  -h, --help      Displays this help.\n"
-               "  -v, --version   Displays version information.\n",
-               qPrintable(commands));
+  std::fputs(qPrintable(topLevelUsage(commands)), out);
   return 0;
 }
 
@@ -509,11 +506,11 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   const int count = static_cast<int>(r.files.size());
   if (count == 0) {
     // Told apart from "all done": a script sees that nothing matched.
-    std::fprintf(err, "quorx-archive export: no ascent to export\n");
+    std::fprintf(err, "quorx-archive export: %s\n", qPrintable(commandText("no ascent to export")));
     return 1;
   }
   if (!QDir().mkpath(r.outDir)) {
-    printUsageError(QStringLiteral("cannot create the output folder ") + r.outDir, err);
+    printUsageError(commandText("cannot create the output folder %1").arg(r.outDir), err);
     return 2;
   }
   // What a run that was killed (SIGKILL, a power cut) left behind.
@@ -537,11 +534,11 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     if (!duplicate[static_cast<size_t>(i)]) return exportOne(r.files[i], r, writer, listings);
     Outcome o;
     o.name = BaseName(r.files[i]).left(8);
-    o.reason = r.files[i] + QStringLiteral(": another ascent of this name is exported already");
+    o.reason = commandText("%1: another ascent of this name is exported already").arg(r.files[i]);
     return o;
   };
   const auto record = [&](int i, Outcome o) {
-    progress.finished(o.name, o.ok, o.reason);
+    progress.finished(o.name, o.ok, o.reason, o.note);
     outcomes[static_cast<size_t>(i)] = std::move(o);
   };
   const auto serially = [&] {
@@ -558,14 +555,14 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
         jobs, count,
         [&](int i) {
           const Outcome o = exportChecked(i, nullptr);
-          return QStringList{o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason};
+          return QStringList{o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason, o.note};
         },
         [&](int i, const QStringList& fields) {
-          record(i, Outcome{fields.value(0) == QLatin1String("ok"), fields.value(1), fields.value(2)});
+          record(i, Outcome{fields.value(0) == QLatin1String("ok"), fields.value(1), fields.value(2), fields.value(3)});
         },
         [&](int i) {
           record(i, Outcome{false, BaseName(r.files[i]).left(8),
-                            r.files[i] + QStringLiteral(": the export process ended unexpectedly")});
+                            commandText("%1: the export process ended unexpectedly").arg(r.files[i])});
         });
     if (!ran) serially();
   } else {

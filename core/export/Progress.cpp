@@ -27,7 +27,7 @@ QString Progress::timeText(double seconds) {
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-void Progress::finished(const QString& name, bool ok, const QString& reason) {
+void Progress::finished(const QString& name, bool ok, const QString& reason, const QString& note) {
   QMutexLocker locker(&lock_);
   ++done_;
   if (!ok) {
@@ -39,8 +39,13 @@ void Progress::finished(const QString& name, bool ok, const QString& reason) {
       break;
     case Mode::Lines:
       if (ok) std::fprintf(stream_, "%d/%d %s\n", done_, total_, qPrintable(name));
+      if (!note.isEmpty()) std::fprintf(stream_, "%s\n", qPrintable(note));
       break;
     case Mode::Bar:
+      if (!note.isEmpty()) {
+        if (barShown_) std::fputs("\r\033[K", stream_);
+        std::fprintf(stream_, "%s\n", qPrintable(note));
+      }
       drawBar();
       break;
   }

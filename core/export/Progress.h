@@ -17,7 +17,9 @@ class Progress {
 
   // One ascent is finished; a failure's reason is printed in both modes (and
   // when silent), because a script needs to know which ascents failed.
-  void finished(const QString& name, bool ok, const QString& reason);
+  // A note (what an ascent exported without its raw data lacks) follows its
+  // line unless silent.
+  void finished(const QString& name, bool ok, const QString& reason, const QString& note = {});
 
   static Mode modeFor(bool quiet, FILE* stream);
   // "1:05" for 65 s; "--:--" while nothing is known yet.

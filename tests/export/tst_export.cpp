@@ -32,13 +32,20 @@ struct Run {
   QByteArray err;
 };
 
-Run runProgram(const QStringList& args, const QString& workDir = {}, const QString& program = QStringLiteral(QUORX_PROGRAM)) {
+// The program's run; its messages are in English (LC_ALL=C.UTF-8) unless the
+// locale variables given say otherwise (an empty value unsets one).
+using Variables = QList<QPair<QString, QString>>;
+Run runProgram(const QStringList& args, const QString& workDir = {}, const QString& program = QStringLiteral(QUORX_PROGRAM),
+               const Variables& locale = {}) {
   QProcess p;
   if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  for (const auto& [name, value] : locale) value.isEmpty() ? env.remove(name) : env.insert(name, value);
   p.setProcessEnvironment(env);
   p.start(program, args);
   if (!p.waitForFinished(240000)) return {};
@@ -221,14 +228,14 @@ class TestExport : public QObject {
       const QList<QStringList> rows = csvRows(out(name + QStringLiteral(".levels.csv")));
       QCOMPARE(rows.size(), qsizetype(levels.size() + 1));
       // The columns keep their places; those added later come after them.
-      QCOMPARE(rows[0].join(QLatin1Char(',')),
+      QCOMPARE(rows[0].mid(0, 13).join(QLatin1Char(',')),
                QStringLiteral("time_s,height_gpm,temperature_c,humidity_pct,dew_point_c,wind_direction_deg,"
                               "wind_speed_ms,x_m,y_m,z_m,flags,ascent,time_utc"));
       const QString term = utcTerm(name);
       for (size_t i = 0; i < levels.size(); ++i) {
         const QStringList& f = rows[qsizetype(i + 1)];
         const tEdtLevel& l = levels[i];
-        QCOMPARE(f.size(), 13);
+        QCOMPARE(f.size(), rows[0].size());
         QCOMPARE(f[11], name);
         QCOMPARE(f[12], term);
         const float values[] = {l.Time, l.H, l.T, l.U, summary.dewPointsC[i], l.WindDir, l.WindSpeed, l.X, l.Y, l.Z};
@@ -282,9 +289,10 @@ class TestExport : public QObject {
     bool sawNotes = false;
     for (const QString& name : names) {
       const QJsonObject o = QJsonDocument::fromJson(ReadAll(out(name + QStringLiteral(".json")))).object();
-      QStringList keys = o.keys();
-      QCOMPARE(keys, (QStringList{"duration_s", "files", "levels", "lowest_temperature_c", "max_height_gpm", "max_wind", "name",
-                                  "quality", "station_index", "time", "tropopauses", "wmo_id"}));
+      // These keys at least; objects added later come beside them.
+      for (const char* key : {"duration_s", "files", "levels", "lowest_temperature_c", "max_height_gpm", "max_wind", "name",
+                              "quality", "station_index", "time", "tropopauses", "wmo_id"})
+        QVERIFY2(o.contains(QLatin1String(key)), key);
       QCOMPARE(o[QStringLiteral("files")].toObject().keys(),
                (QStringList{"coordinates", "levels", "notes", "protocol", "telemetry"}));
       const QString edt = QFileInfo(root + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT")).absoluteFilePath();
@@ -490,7 +498,15 @@ class TestExport : public QObject {
                               QStringLiteral("640x480"), QStringLiteral("--jobs"), QStringLiteral("2"), edt(withRaw),
                               edt(withoutRaw)});
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.err.count('\n'), 2);  // the two progress lines, nothing else
+    // The two progress lines, and after the ascent without raw data what it did not get.
+    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QStringList lacking;
+    for (const char* ext : {"png", "svg", "pdf", "emf", "bmp"})
+      lacking << withoutRaw + QStringLiteral(".tlm.") + QLatin1String(ext) << withoutRaw + QStringLiteral(".crd.") + QLatin1String(ext);
+    QVERIFY2(lines.contains(withoutRaw + QStringLiteral(": no raw data (telemetry and coordinates); not written: ") +
+                            lacking.join(QStringLiteral(", "))),
+             r.err.constData());
 
     const QStringList charts{"temp", "wind", "xy", "z", "tlm", "crd"};
     for (const QString& name : {withRaw, withoutRaw}) {
@@ -685,25 +701,133 @@ class TestExport : public QObject {
 
   void brokenFileFailsAndTheRestIsExported_data() {
     QTest::addColumn<QString>("jobs");
-    QTest::newRow("in this process") << "1";
-    QTest::newRow("in job processes") << "3";
+    QTest::addColumn<QString>("locale");  // LC_ALL
+    QTest::addColumn<QString>("readError");
+    QTest::addColumn<QString>("notFound");
+    QTest::newRow("in this process, in English") << "1" << "C.UTF-8" << ": cannot read the file (partial record at the end)"
+                                                 << ": file not found";
+    QTest::newRow("in job processes, in Russian") << "3" << "ru_RU.UTF-8" << ":Ошибка чтения файла(ов) (неполная запись в конце)"
+                                                  << ": Файл не найден";
   }
 
   void brokenFileFailsAndTheRestIsExported() {
     QFETCH(QString, jobs);
+    QFETCH(QString, locale);
+    QFETCH(QString, readError);
+    QFETCH(QString, notFound);
     const QString broken = env.Write(QStringLiteral("loose/26030112.EDT"), QByteArray(40, '\1'));  // a part of a level
     const QString good = root + QStringLiteral("RESULT/2603/") + ascentNames().last() + QStringLiteral(".EDT");
     const QString missing = env.Path(QStringLiteral("loose/26030100.EDT"));
     const QString dir = env.Path(QStringLiteral("broken") + jobs);
     const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--quiet"),
-                              QStringLiteral("--jobs"), jobs, broken, good, missing});
+                              QStringLiteral("--jobs"), jobs, broken, good, missing},
+                             {}, QStringLiteral(QUORX_PROGRAM), {{QStringLiteral("LC_ALL"), locale}});
     QCOMPARE(r.code, 1);
     const QString err = QString::fromUtf8(r.err);
-    QVERIFY2(err.contains(broken + QStringLiteral(":Ошибка чтения файла(ов)")), qPrintable(err));
-    QVERIFY2(err.contains(missing + QStringLiteral(": Файл не найден")), qPrintable(err));
+    QVERIFY2(err.contains(broken + readError), qPrintable(err));
+    QVERIFY2(err.contains(missing + notFound), qPrintable(err));
     QCOMPARE(err.count(QLatin1Char('\n')), 2);
     QVERIFY(QFileInfo::exists(dir + QLatin1Char('/') + ascentNames().last() + QStringLiteral(".json")));
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/26030112.json")));
+  }
+
+  void partialDataIsSaid_data() {
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("in this process") << "1" << false;
+    QTest::newRow("in job processes") << "3" << false;
+    QTest::newRow("quiet") << "1" << true;
+  }
+
+  void partialDataIsSaid() {
+    // A copy of an ascent's levels with no raw data beside it: it is exported,
+    // and a line says which tables it did not get.
+    QFETCH(QString, jobs);
+    QFETCH(bool, quiet);
+    const QString name = QStringLiteral("26010112");
+    const QString alone = env.Path(QStringLiteral("no-raw/")) + name + QStringLiteral(".EDT");
+    QDir().mkpath(env.Path(QStringLiteral("no-raw")));
+    if (!QFileInfo::exists(alone)) QVERIFY(QFile::copy(root + QStringLiteral("RESULT/2603/") + ascentNames().last() + QStringLiteral(".EDT"), alone));
+    const QString withRaw = root + QStringLiteral("RESULT/2603/") + ascentNames().last() + QStringLiteral(".EDT");
+    const QString dir = env.Path(QStringLiteral("partial-") + jobs + (quiet ? QStringLiteral("q") : QString()));
+    QStringList args{QStringLiteral("export"), QStringLiteral("--out"), dir, QStringLiteral("--format"),
+                     QStringLiteral("csv,json"), QStringLiteral("--jobs"), jobs, withRaw, alone};
+    if (quiet) args << QStringLiteral("--quiet");
+    const Run r = runProgram(args);
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFileInfo::exists(dir + QLatin1Char('/') + name + QStringLiteral(".levels.csv")));
+    QVERIFY(!QFileInfo::exists(dir + QLatin1Char('/') + name + QStringLiteral(".telemetry.csv")));
+    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString note = name + QStringLiteral(": no raw data (telemetry and coordinates); not written: ") + name +
+                         QStringLiteral(".telemetry.csv, ") + name + QStringLiteral(".coordinates.csv");
+    if (quiet) {
+      QCOMPARE(lines, QStringList());
+    } else {
+      QCOMPARE(lines.size(), 3);  // two progress lines and the note, once
+      QCOMPARE(lines.count(note), 1);
+      QVERIFY(lines.indexOf(note) > lines.indexOf(QStringLiteral("2/2 ") + name) || lines.indexOf(note) == 1);
+    }
+  }
+
+  void messagesInOneLanguage_data() {
+    QTest::addColumn<Variables>("locale");
+    QTest::addColumn<bool>("russian");
+    const QString all = QStringLiteral("LC_ALL"), messages = QStringLiteral("LC_MESSAGES"), lang = QStringLiteral("LANG");
+    QTest::newRow("C") << Variables{{all, "C"}} << false;
+    QTest::newRow("POSIX") << Variables{{all, "POSIX"}} << false;
+    QTest::newRow("English") << Variables{{all, ""}, {lang, "en_GB.UTF-8"}} << false;
+    QTest::newRow("Russian") << Variables{{all, "ru_RU.UTF-8"}} << true;
+    QTest::newRow("Russian by LANG") << Variables{{all, ""}, {lang, "ru_RU.UTF-8"}} << true;
+    QTest::newRow("LC_MESSAGES before LANG") << Variables{{all, ""}, {messages, "C"}, {lang, "ru_RU.UTF-8"}} << false;
+    QTest::newRow("LC_ALL before LC_MESSAGES") << Variables{{all, "ru_UA.UTF-8"}, {messages, "en_US.UTF-8"}} << true;
+  }
+
+  void messagesInOneLanguage() {
+    // Every message of the command line is in the language of the messages
+    // locale, and the window's texts do not leak into an English one.
+    QFETCH(Variables, locale);
+    QFETCH(bool, russian);
+    const QString program = QStringLiteral(QUORX_PROGRAM);
+    const Run format = runProgram({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("xls")}, {}, program, locale);
+    const Run option = runProgram({QStringLiteral("export"), QStringLiteral("--colour")}, {}, program, locale);
+    const Run window = runProgram({QStringLiteral("--colour")}, {}, program, locale);
+    const Run two = runProgram({env.Path(), env.Path()}, {}, program, locale);
+    const Run missing = runProgram({QStringLiteral("export"), QStringLiteral("--quiet"), QStringLiteral("--out"),
+                                    env.Path(QStringLiteral("lang")), env.Path(QStringLiteral("nothing/26030100.EDT"))},
+                                   {}, program, locale);
+    for (const Run* r : {&format, &option, &window, &two}) QCOMPARE(r->code, 2);
+    QCOMPARE(missing.code, 1);
+    const QString texts = QString::fromUtf8(format.err + option.err + window.err + two.err + missing.err);
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const QStringList expected =
+        russian ? QStringList{"неизвестный формат: xls", "Использование: quorx-archive export", "неизвестный параметр: colour",
+                              "неизвестный параметр: --colour", "Использование: quorx-archive [ПАПКА | ФАЙЛ.EDT]",
+                              "можно указать только одну папку или один файл", ": Файл не найден"}
+                : QStringList{"unknown format: xls", "Usage: quorx-archive export", "Unknown option 'colour'.",
+                              "unknown option: --colour", "Usage: quorx-archive [DIR | FILE.EDT]",
+                              "only one folder or one ascent file can be given", ": file not found"};
+    for (const QString& e : expected) QVERIFY2(texts.contains(e), qPrintable(e + QStringLiteral(" in ") + texts));
+    if (russian) {
+      for (const char* english : {"unknown", "Usage", "Unknown", "not found", "Commands", "Options"})
+        QVERIFY2(!texts.contains(QLatin1String(english)), english);
+    } else {
+      QVERIFY2(!texts.contains(cyrillic), qPrintable(texts));
+    }
+  }
+
+  void usageErrorShowsTheHelpText() {
+    // A command line the program cannot take gets the text of --help, which
+    // names the subcommands.
+    const Run help = runProgram({QStringLiteral("--help")});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains("Commands:\n  export "));
+    const Run wrong = runProgram({QStringLiteral("--colour")});
+    QCOMPARE(wrong.code, 2);
+    QCOMPARE(wrong.err, QByteArray("quorx-archive: unknown option: --colour\n") + help.out);
+    const Run typo = runProgram({QStringLiteral("exprot")});
+    QCOMPARE(typo.code, 2);
+    QVERIFY(typo.err.startsWith("quorx-archive: unknown command: exprot (the commands are export"));
+    QVERIFY(typo.err.endsWith(help.out));
   }
 
   void tablesNeedNoWindowModule() {
@@ -798,7 +922,7 @@ class TestExport : public QObject {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("text");
     QTest::newRow("export --help") << QStringList{"export", "--help"} << "--format <LIST>";
-    QTest::newRow("--help") << QStringList{"--help"} << "quorx-archive export";
+    QTest::newRow("--help") << QStringList{"--help"} << "Commands:\n  export ";
     QTest::newRow("--version") << QStringList{"--version"} << "quorx-archive 1.";
     QTest::newRow("export --version") << QStringList{"export", "--version"} << "quorx-archive 1.";
   }
