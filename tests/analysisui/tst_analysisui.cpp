@@ -85,6 +85,8 @@ class TestAnalysisUi : public QObject {
     return [](QDialog&) { return SelManualResult; };
   }
   void OpenPrimary(TfmMainFrm& w) {
+    // The program folder lies beside no archive: the offer to choose its folder is declined.
+    if (!w.archiveProblem().isEmpty() && w.State.PrimaryEdtPath.isEmpty()) Seam.AskAnswers.push_back(SeamAnswer::No);
     Seam.DialogScripts.push_back(DialogManual());
     Seam.OpenAnswers.push_back(At(QStringLiteral("COPY/05031512.EDT")));
     w.ui().idPrimary->trigger();
