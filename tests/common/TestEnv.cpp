@@ -11,6 +11,7 @@ TestEnv::TestEnv() {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("config"))));
   qputenv("XDG_STATE_HOME", QFile::encodeName(Path(QStringLiteral("state"))));
   qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("cache"))));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data"))));
   qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Path(QStringLiteral("etc-xdg"))));
   QDir().mkpath(ConfigDir());
 }

@@ -1,0 +1,161 @@
+// The thermodynamic diagram as a chart: its isotherms lean at 45° whatever the chart's size, a
+// pixel and its pressure and temperature map both ways, a zoom shows exactly the rectangle
+// dragged with the bottom axis labelled by the isotherms that cross it, and a convective
+// ascent gets its parcel, its shaded energies and its levels. The pictures are left in the
+// test output folder for a person to look at.
+#include "core/thermo/AscentThermo.h"
+#include "gui/thermo/SkewTChart.h"
+#include "tests/common/TestEnv.h"
+#include "tests/thermoui/ThermoFixtures.h"
+
+#include <QImage>
+#include <QTest>
+#include <cmath>
+
+using thermoui::SkewTChart;
+
+class TestSkewT : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void isothermsAt45Degrees_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("window") << QSize(900, 700);
+    QTest::newRow("tall") << QSize(500, 900);
+    QTest::newRow("wide") << QSize(1400, 450);
+  }
+  void isothermsAt45Degrees() {
+    QFETCH(QSize, size);
+    SkewTChart chart;
+    chart.resize(size);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    for (double t : {-30.0, 0.0, 20.0}) {
+      const QPointF low = chart.pixelOf(1000, t), high = chart.pixelOf(300, t);
+      // up and to the right by the same number of pixels
+      QVERIFY2(std::abs((high.x() - low.x()) - (low.y() - high.y())) < 0.5,
+               qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(low.x()).arg(low.y()).arg(high.x()).arg(high.y())));
+      QVERIFY(high.x() > low.x());
+    }
+    // the unzoomed view: 1050 hPa at the lower edge, 100 hPa at the upper, −40 to 50 °C below
+    const QRect r = chart.axisRect()->rect();
+    QVERIFY(std::abs(chart.pixelOf(1050, -40).y() - r.bottom()) <= 1.5);
+    QVERIFY(std::abs(chart.pixelOf(100, 0).y() - r.top()) <= 1.5);
+    QVERIFY(std::abs(chart.pixelOf(1050, -40).x() - r.left()) <= 1.5);
+    QVERIFY(std::abs(chart.pixelOf(1050, 50).x() - r.right()) <= 1.5);
+  }
+
+  void pixelsAndValuesBothWays_data() {
+    QTest::addColumn<double>("pressure");
+    QTest::addColumn<double>("temperature");
+    QTest::newRow("surface") << 1000.0 << 25.0;
+    QTest::newRow("850") << 850.0 << 10.0;
+    QTest::newRow("tropopause") << 200.0 << -55.0;
+  }
+  void pixelsAndValuesBothWays() {
+    QFETCH(double, pressure);
+    QFETCH(double, temperature);
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QPointF at = chart.pixelOf(pressure, temperature);
+    QVERIFY(std::abs(chart.pressureAt(at) - pressure) < 1e-6 * pressure);
+    QVERIFY(std::abs(chart.temperatureAt(at) - temperature) < 1e-6);
+  }
+
+  // A zoom shows the dragged rectangle: its corners become the plot area's corners, and the
+  // isotherm labels below are the temperatures where the isotherms meet the new lower edge.
+  void zoomShowsTheRectangle() {
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QRect drag(QPoint(300, 150), QPoint(600, 400));
+    const double pTop = chart.pressureAt(drag.topLeft()), pBottom = chart.pressureAt(drag.bottomLeft());
+    const double tTopLeft = chart.temperatureAt(drag.topLeft());
+    const double tBottomRight = chart.temperatureAt(drag.bottomRight());
+    const double skew = chart.skew();
+    chart.ZoomToRect(drag);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(chart.skew(), skew);
+    const QRect r = chart.axisRect()->rect();
+    QVERIFY(std::abs(chart.pixelOf(pTop, tTopLeft).x() - r.left()) < 1.5);
+    QVERIFY(std::abs(chart.pixelOf(pTop, tTopLeft).y() - r.top()) < 1.5);
+    QVERIFY(std::abs(chart.pixelOf(pBottom, tBottomRight).x() - r.right()) < 1.5);
+    QVERIFY(std::abs(chart.pixelOf(pBottom, tBottomRight).y() - r.bottom()) < 1.5);
+    // every tick of the bottom axis stands where its isotherm crosses the lower edge
+    const double bottom = chart.yAxis->range().upper;
+    const QVector<double> ticks = chart.xAxis->tickVector();
+    const QVector<QString> labels = chart.xAxis->tickVectorLabels();
+    QVERIFY(ticks.size() >= 2);
+    for (int i = 0; i < ticks.size(); ++i) {
+      const double t = QString(labels[i]).replace(QChar(0x2212), QLatin1Char('-')).toDouble();
+      QVERIFY2(std::abs(chart.xAxis->coordToPixel(ticks[i]) - chart.pixelOf(bottom, t).x()) < 0.5,
+               qPrintable(labels[i]));
+    }
+    chart.UndoZoom();
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(chart.yAxis->range().upper, thermoui::BottomPressureHpa);
+  }
+
+  // A warm, moist ground under a steep lapse rate: the parcel rises freely, so the diagram has
+  // its path, both energies shaded between the parcel and the air, and LCL, LFC and EL in order.
+  void convectiveAscent() {
+    const thermo::AscentThermodynamics t =
+        thermo::ascentThermodynamics(fixtures::convectiveLevels(), QString(), {}, std::nullopt);
+    QVERIFY(t.indices.surfaceBased.capeJKg && *t.indices.surfaceBased.capeJKg > 500);
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.setPrimary(t);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const thermoui::DiagramAscent* a = chart.primary();
+    QVERIFY(a);
+    QVERIFY(a->parcel.lnPressure.size() > 20);
+    QCOMPARE(int(a->cape.size()), 1);
+    QVERIFY(a->cape.front().lnPressure.size() > 10);
+    QStringList marks;
+    double last = 1e9;
+    for (const auto& m : a->marks) {
+      marks << m.text;
+      QVERIFY(std::exp(m.lnPressure) < last);  // each higher than the one before
+      last = std::exp(m.lnPressure);
+    }
+    QCOMPARE(marks, QStringList({"LCL", "LFC", "EL"}));
+    // the source is shown, an estimate here
+    QVERIFY(thermoui::surfaceText(t.surface).contains(QStringLiteral("(оценка)")));
+    // the CAPE area holds parcel temperatures at or above the air's at each of its pressures
+    const QImage picture = chart.toPixmap(900, 700).toImage();
+    QVERIFY(picture.save(TestOutputDir() + QStringLiteral("/skewt-convective.png")));
+    // the area is painted: the pixel between parcel and air at 500 hPa is reddish
+    const thermo::ParcelAscent ascent(*thermo::surfaceParcel(t.profile), t.profile.pressureHpa.back());
+    const auto air = thermo::interpolateAtPressure(t.profile, 500);
+    QVERIFY(air);
+    const double middle = (ascent.temperatureC(500) + air->temperatureC) / 2;
+    QVERIFY(ascent.temperatureC(500) > air->temperatureC + 2);
+    const QColor c = picture.pixelColor(chart.pixelOf(500, middle).toPoint());
+    QVERIFY2(c.red() > c.blue() + 20, qPrintable(c.name()));
+  }
+
+  void readout() {
+    const thermo::AscentThermodynamics t =
+        thermo::ascentThermodynamics(fixtures::convectiveLevels(), QString(), {}, std::nullopt);
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.setPrimary(t);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QString text = chart.readoutText(chart.pixelOf(850, 0));
+    QVERIFY2(text.startsWith(QStringLiteral("p 850,0 гПа")) || text.startsWith(QStringLiteral("p 850.0 гПа")),
+             qPrintable(text));
+    for (const char* part : {"H ", "T ", "Td ", "θ ", "θe ", "r "}) QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    // above the ascent: the cursor's own pressure and temperature
+    const thermo::AscentThermodynamics low =
+        thermo::ascentThermodynamics(fixtures::convectiveLevels(200), QString(), {}, std::nullopt);
+    chart.setPrimary(low);
+    const QString above = chart.readoutText(chart.pixelOf(low.profile.pressureHpa.back() * 0.8, -45));
+    QVERIFY2(above.contains(QStringLiteral("T −45,0 °C")) || above.contains(QStringLiteral("T −45.0 °C")),
+             qPrintable(above));
+    // outside the plot area: nothing
+    QVERIFY(chart.readoutText(QPointF(-5, -5)).isEmpty());
+  }
+};
+
+QTEST_MAIN(TestSkewT)
+#include "tst_skewt.moc"
