@@ -81,6 +81,15 @@ class OutputGuard {
   bool RestoreLook_;
 };
 
+// The look of a chart that goes out whole (printed or copied): its title shown,
+// no gradient, the curves clipped to the plot area; an OutputGuard puts it back.
+void ShowOutputLook(Chart* chart, const QString& title) {
+  chart->SetClipping(true);
+  chart->SetOutputTitle(title);
+  chart->ShowTitle(true);
+  chart->SetGradientVisible(false);
+}
+
 QSize ChartSize(QCustomPlot* chart) { return chart->size().expandedTo(QSize(1, 1)); }
 
 int ChartDpi(QCustomPlot* chart) {
@@ -330,10 +339,7 @@ bool PrintChart(QCustomPlot* chart, QPrinter& printer) {
 bool PrintChart(Chart* chart, const QString& title, QPrinter& printer, QString* problem) {
   if (!chart) return true;
   OutputGuard guard(chart, true);
-  chart->SetClipping(true);
-  chart->SetOutputTitle(title);
-  chart->ShowTitle(true);
-  chart->SetGradientVisible(false);
+  ShowOutputLook(chart, title);
   ResolutionGuard keep(printer);
   return DrawChartPage(chart, printer, problem);
 }
@@ -351,10 +357,7 @@ bool OutputChart(Chart* chart, bool print, bool copyAsMetafile, const QString& t
                  QPrinter& printer, QWidget* owner, QString* problem) {
   if (!chart) return true;
   OutputGuard guard(chart, true);
-  chart->SetClipping(true);
-  chart->SetOutputTitle(title);
-  chart->ShowTitle(true);
-  chart->SetGradientVisible(false);
+  ShowOutputLook(chart, title);
   if (print) {
     // The preview and the print from it work at the screen's resolution (set
     // before the preview lays out its first page); the printer gets its own back
