@@ -1,6 +1,7 @@
 #include "core/export/GeoExport.h"
 
 #include "core/export/AtomicFile.h"
+#include "core/export/Messages.h"
 #include "core/geo/BufrWriter.h"
 #include "core/geo/TrackWriters.h"
 #include "core/export/ThermoExport.h"
@@ -110,12 +111,15 @@ QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& cont
   if (asked.isEmpty()) return {};
   const QString formatText = QStringLiteral("--format ") + asked.join(QLatin1Char(','));
   QStringList problems;
-  if (!context.station.valid) problems << context.station.reason;
+  if (!context.station.valid)
+    problems << commandText(
+                    "%1 needs the station position in AE_STN.INI [STATION]: LATITUDE and LONGITUDE in decimal degrees "
+                    "(north and east positive), ELEVATION in metres above sea level. %2")
+                    .arg(formatText, context.station.reason);
   if (asked.contains(QLatin1String("bufr")) && !geo::wmoStation(context.stationIndex))
-    problems << QStringLiteral("BUFR needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set "
-                               "(20000..39999).");
-  if (problems.isEmpty()) return {};
-  return formatText + QStringLiteral(" cannot be written. ") + problems.join(QLatin1Char(' '));
+    problems << commandText("%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).")
+                    .arg(QStringLiteral("--format bufr"));
+  return problems.join(QLatin1Char(' '));
 }
 
 bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,

@@ -53,6 +53,13 @@ const char* const messageTable[][2] = {
      "окну нужен дисплей, а его нет (DISPLAY и WAYLAND_DISPLAY не заданы).\n"
      "Без дисплея программа выполняет команды командной строки (quorx-archive КОМАНДА --help):"},
     {"Export ascents to csv, json, nc and chart formats.", "Экспорт выпусков в csv, json, nc и форматы графиков."},
+    // The geographic formats' settings.
+    {"%1 needs the station position in AE_STN.INI [STATION]: LATITUDE and LONGITUDE in decimal degrees "
+     "(north and east positive), ELEVATION in metres above sea level. %2",
+     "для %1 нужны координаты станции в AE_STN.INI [STATION]: LATITUDE и LONGITUDE в десятичных градусах "
+     "(север и восток положительны), ELEVATION в метрах над уровнем моря. %2"},
+    {"%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).",
+     "для %1 нужен номер станции ВМО: не задан AE_STN.INI [STATION] INDEX (20000..39999)."},
     // The reasons of the data readers.
     {"cannot open", "не открывается"},
     {"header short", "заголовок короче положенного"},

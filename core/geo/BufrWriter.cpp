@@ -136,7 +136,7 @@ QString missingInput(const BufrSounding& sounding) {
   if (!wmoStation(sounding.stationIndex))
     return QStringLiteral("No WMO station number: AE_STN.INI [STATION] INDEX is not set");
   if (!sounding.station.valid)
-    return sounding.station.reason.isEmpty() ? QStringLiteral("The station position is not set") : sounding.station.reason;
+    return QStringLiteral("The station position is not usable: ") + sounding.station.reason;
   if (!sounding.launch.isValid()) return QStringLiteral("The ascent has no date and term");
   if (sounding.levels.empty()) return QStringLiteral("The ascent has no levels");
   if (sounding.levels.size() > maximumLevels) return QStringLiteral("The ascent has more levels than BUFR can carry");

@@ -49,10 +49,7 @@ StationPosition parseStationPosition(const QString& latitude, const QString& lon
   const std::optional<double> height = readKey("ELEVATION", elevation, 0, problems);
   StationPosition position;
   if (!problems.isEmpty()) {
-    position.reason = QStringLiteral("The station position is not usable: in AE_STN.INI [STATION], ") +
-                      problems.join(QStringLiteral("; ")) +
-                      QStringLiteral(". LATITUDE and LONGITUDE are decimal degrees (north and east positive), "
-                                     "ELEVATION the launch point's metres above sea level.");
+    position.reason = QStringLiteral("AE_STN.INI [STATION]: ") + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
     return position;
   }
   position.latitudeDeg = *lat;

@@ -13,7 +13,8 @@ struct StationPosition {
   double longitudeDeg = 0;
   double elevationM = 0;
   bool valid = false;
-  // Why the position cannot be used, naming the keys; empty when valid.
+  // Why the position cannot be used, naming the file, section and keys
+  // ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); empty when valid.
   QString reason;
 };
 

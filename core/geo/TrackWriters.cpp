@@ -44,7 +44,7 @@ std::vector<PlacedLevel> placedLevels(const StationPosition& station, const std:
                                       QString* reason) {
   std::vector<PlacedLevel> placed;
   if (!station.valid) {
-    *reason = station.reason.isEmpty() ? QStringLiteral("The station position is not set") : station.reason;
+    *reason = QStringLiteral("The station position is not usable: ") + station.reason;
     return placed;
   }
   const std::vector<GeoPoint> points = geographicTrajectory(station, levels);

@@ -203,7 +203,7 @@ class TestGeoExport : public QObject {
     }
     // Keys that are there but unusable are logged; a station without them is no error.
     const QByteArray log = ReadAll(keys.Path(QStringLiteral("keys.LOG")));
-    QCOMPARE(log.contains("LATITUDE"), !valid && !station.isEmpty());
+    QCOMPARE(log.contains("AE_STN.INI [STATION]"), !valid && !station.isEmpty());
   }
 
   void bufrCentreKeys_data() {
