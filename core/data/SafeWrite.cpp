@@ -43,6 +43,14 @@ qint64 DescriptorDevice::writeData(const char* data, qint64 len) {
 
 QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+bool SyncToDisk(const QString& path) {
+  const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
 bool SameFile(const QString& a, const QString& b) {
   struct stat sa {}, sb {};
   if (::stat(Native(a).constData(), &sa) != 0 || ::stat(Native(b).constData(), &sb) != 0) return false;
@@ -129,11 +137,7 @@ bool SafeFile::commit() {
   if (::rename(Native(TempPath).constData(), Native(Target).constData()) != 0) return fail(errno);
   Committed = true;
   // the new name itself is made durable with its folder
-  const int dir = ::open(Native(QFileInfo(Target).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
+  (void)SyncToDisk(QFileInfo(Target).path());
   return true;
 }
 

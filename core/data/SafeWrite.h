@@ -102,6 +102,11 @@ WriteResult WriteFileSafely(const QString& target, const std::function<bool(QIOD
 // The system's text for an errno value, in the program's string type.
 QString SystemReason(int err);
 
+// Makes a file or a folder (its entries: the renames into it) durable: open and
+// fsync. False when it could not be opened or synced (a file system without
+// sync counts as synced).
+bool SyncToDisk(const QString& path);
+
 // Whether two paths name the same file (device and inode), following links;
 // false when either does not exist.
 bool SameFile(const QString& a, const QString& b);

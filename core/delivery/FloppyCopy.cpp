@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,7 +59,8 @@ bool WriteChunk(SafeFile& out, const QByteArray& chunk) { return out.write(chunk
 // carrying the source's last-write time, as the shell's copy does.
 struct PendingCopy {
   std::unique_ptr<SafeFile> Out;
-  QString Backup;     // the file it replaces, kept until the whole set is in place
+  QString Backup;     // a second name of the file it replaces, kept until the whole set is in place
+  bool Existed = false;  // a file stood at the target
   bool Placed = false;
 };
 
@@ -110,30 +112,33 @@ bool Exists(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// Puts every written file in place. A file that stood at a target is kept
-// under a hidden name until the whole set is in; when one rename fails, every
-// target gets back what it held before.
+// Puts every written file in place. Each is renamed over its target, so that
+// the target's name stands for the old file or the new one at every moment: a
+// pulled stick or a power cut never leaves it missing. The old file keeps a
+// second, hidden name (a hard link) until the whole set is in; when one rename
+// fails, every target gets back what it held before. A medium without hard
+// links (FAT) keeps no second name: a later failure then leaves that file new.
 bool PlaceAll(std::vector<PendingCopy>& set, QString& failed, QString& reason) {
   const auto rollBack = [&set]() {
     for (auto& p : set) {
+      if (!p.Placed) continue;
       const QByteArray target = QFile::encodeName(p.Out->target());
-      if (p.Placed && p.Backup.isEmpty()) ::unlink(target.constData());
-      if (!p.Backup.isEmpty()) ::rename(QFile::encodeName(p.Backup).constData(), target.constData());
+      if (!p.Backup.isEmpty())
+        ::rename(QFile::encodeName(p.Backup).constData(), target.constData());
+      else if (!p.Existed)
+        ::unlink(target.constData());
     }
   };
   for (auto& p : set) {
     const QString target = p.Out->target();
-    if (Exists(target)) {
-      p.Backup = p.Out->temporaryPath() + QStringLiteral(".old");
-      if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(p.Backup).constData()) != 0) {
-        p.Backup.clear();
-        reason = SystemReason(errno);
-        failed = QFileInfo(target).fileName();
-        rollBack();
-        return false;
-      }
+    p.Existed = Exists(target);
+    if (p.Existed) {
+      const QString backup = p.Out->temporaryPath() + QStringLiteral(".old");
+      if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0) p.Backup = backup;
     }
     if (!p.Out->commit()) {
+      if (!p.Backup.isEmpty()) ::unlink(QFile::encodeName(p.Backup).constData());
+      p.Backup.clear();
       reason = p.Out->errorString();
       failed = QFileInfo(target).fileName();
       rollBack();
@@ -186,7 +191,7 @@ bool CopyFilesTo(const DeliveryContext& ctx, const QStringList& files, const QSt
       }
       if (answer != SeamAnswer::Yes) return false;
     }
-    PendingCopy pending{std::make_unique<SafeFile>(to), {}, false};
+    PendingCopy pending{std::make_unique<SafeFile>(to), {}, false, false};
     QString reason;
     if (!WriteOne(from, *pending.Out, write, *window, done, total, reason)) {
       if (window->WasCanceled()) return false;

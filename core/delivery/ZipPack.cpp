@@ -188,6 +188,10 @@ int TZip::Add() {
 
   if (Zip().zip_close(Archive) == 0) {
     Archive = nullptr;
+    // libzip renamed its new file over the archive without syncing it: after
+    // a power cut the name could stand for an empty file, the old archive gone.
+    (void)SyncToDisk(Path);
+    (void)SyncToDisk(QFileInfo(Path).path());
     return packed;
   }
   // the archive on disk is still the old one: libzip writes a new file and renames it

@@ -1,20 +1,32 @@
 #include "core/export/AscentSelection.h"
 
 #include "core/data/arcdata.h"
+#include "core/export/Messages.h"
 #include "resources/rs_data.h"
+#include "resources/rs_main.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace exporter {
 
 namespace {
 
-QStringList subfoldersNamed(const QString& folder, const QRegularExpression& name) {
+QStringList subfoldersNamed(const QString& folder, const QRegularExpression& name, QStringList* unreadable) {
   QStringList found;
+  if (const int error = listingError(folder)) {
+    if (unreadable) *unreadable << unreadableText(WithSlash(folder), error);
+    return found;
+  }
   const QDir dir(folder);
   for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
     if (name.match(entry).hasMatch()) found << dir.filePath(entry);
@@ -22,6 +34,21 @@ QStringList subfoldersNamed(const QString& folder, const QRegularExpression& nam
 }
 
 }  // namespace
+
+int listingError(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  const int error = errno;
+  return error == ENOENT || error == ENOTDIR ? 0 : error;
+}
+
+QString unreadableText(const QString& path, int error) {
+  return path + fileReadErrorText() + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
+         QLatin1Char(')');
+}
 
 std::optional<QDateTime> parseTermBound(const QString& text, RangeEnd end) {
   static const QRegularExpression form(QStringLiteral("^[0-9]{8}$"));
@@ -46,20 +73,25 @@ std::optional<QDateTime> parseTermBound(const QString& text, RangeEnd end) {
 }
 
 QStringList selectAscents(const QString& root, bool byYears, const std::optional<QDateTime>& from,
-                          const std::optional<QDateTime>& to) {
+                          const std::optional<QDateTime>& to, QStringList* unreadable) {
   static const QRegularExpression monthName(QStringLiteral("^[0-9]{4}$"));
   const QString results = ResolvePath(WithSlash(root) + rsResultFolder);
   QStringList months;
   if (byYears) {
-    for (const QString& year : subfoldersNamed(results, monthName)) months << subfoldersNamed(year, monthName);
+    for (const QString& year : subfoldersNamed(results, monthName, unreadable))
+      months << subfoldersNamed(year, monthName, unreadable);
   } else {
-    months = subfoldersNamed(results, monthName);
+    months = subfoldersNamed(results, monthName, unreadable);
   }
 
   const bool open = !from && !to;
   std::vector<std::pair<QDateTime, QString>> dated;
   QStringList undated;
   for (const QString& month : months) {
+    if (const int error = listingError(month)) {
+      if (unreadable) *unreadable << unreadableText(WithSlash(month), error);
+      continue;
+    }
     const QDir dir(month);
     const QStringList files = dir.entryList({QStringLiteral("*") + rsExtEdt}, QDir::Files, QDir::Name);
     for (const QString& file : files) {

@@ -6,6 +6,12 @@
 #include "resources/rs_main.h"
 #include "resources/rs_selection.h"
 #include "core/data/tBaseArray.h"
+#include "core/export/AscentSelection.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -30,6 +36,49 @@ QString coordinatesBeside(const QString& telemetryPath, FolderListings& listings
   return existingOrEmpty(ChangeExt(telemetryPath, rsExtCr + telemetryPath.right(1)));
 }
 
+// The first folder on the way from root down to folder (a path below root)
+// that exists but cannot be listed; empty when there is none, a missing one
+// included. Each step takes the spelling found on disk.
+QString unreadableOnTheWay(const QString& root, const QString& folder, int& error) {
+  QString at = WithSlash(root);
+  for (const QString& part : folder.mid(at.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const QString next = ResolvePath(at + part);
+    error = listingError(next);
+    if (error) return WithSlash(next);
+    if (!FolderExists(next)) return {};
+    at = WithSlash(next);
+  }
+  return {};
+}
+
+// When no raw data was found: a folder it would lie in that exists but cannot
+// be listed, so that the ascent is not exported without its raw data unsaid.
+QString unreadableRawFolder(const ArchiveState& state, bool inArchive) {
+  QStringList folders;
+  if (inArchive && state.AscentTime > 0) {
+    for (int d = state.HourShift - 1; d <= state.HourShift + 1; ++d)
+      folders << FolderOf(state.ArcRoot + AscentRelPath(false, state.AscentTime + HoursToDays(d), state.ByYears));
+  }
+  if (!state.ArcRoot.isEmpty()) folders << state.ArcRoot + rsDataFolder;
+  folders.removeDuplicates();
+  for (const QString& folder : std::as_const(folders)) {
+    int error = 0;
+    const QString found = unreadableOnTheWay(state.ArcRoot, folder, error);
+    if (!found.isEmpty()) return unreadableText(found, error);
+  }
+  if (const int error = state.DataDir.isEmpty() ? 0 : listingError(state.DataDir))
+    return unreadableText(state.DataDir, error);
+  return {};
+}
+
+// The system's error when a file that exists cannot be opened for reading; 0 when it can.
+int openError(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
 }  // namespace
 
 AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, FolderListings& listings) {
@@ -45,6 +94,12 @@ AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, Fol
   ascent.name = BaseName(path).left(8);
   ascent.protocolPath = existingOrEmpty(ChangeExt(path, rsExtRes));
   ascent.notesPath = existingOrEmpty(ChangeExt(path, rsExtCmt));
+  // A protocol that is there but cannot be read fails the ascent: the report
+  // would leave it out without a word.
+  if (const int error = ascent.protocolPath.isEmpty() ? 0 : openError(ascent.protocolPath)) {
+    result.reason = unreadableText(ascent.protocolPath, error);
+    return result;
+  }
 
   // A state of its own for every ascent: jobs share nothing.
   ArchiveState state;
@@ -69,6 +124,9 @@ AscentRead readAscent(const QString& edtPath, const ArchiveContext& context, Fol
   if (FindRawData(state, true, inArchive, tlm, &listings)) {
     ascent.telemetryPath = ResolvePath(tlm);
     ascent.coordinatesPath = coordinatesBeside(ascent.telemetryPath, listings);
+  } else if (const QString unreadable = unreadableRawFolder(state, inArchive); !unreadable.isEmpty()) {
+    result.reason = unreadable;
+    return result;
   }
   if (!ascent.telemetryPath.isEmpty()) {
     if (const ::ReadResult read = LoadTelemetry(ascent.telemetryPath, state.TlmRecords); !read)

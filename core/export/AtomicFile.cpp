@@ -214,12 +214,6 @@ void removeTemporariesOnSignals() {
   }
 }
 
-bool syncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-  ::close(fd);
-  return ok;
-}
+bool syncFolder(const QString& folder) { return SyncToDisk(folder); }
 
 }  // namespace exporter

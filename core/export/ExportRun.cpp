@@ -52,9 +52,11 @@ struct Request {
   QSize size{900, 700};
   bool quiet = false;
   bool worker = false;  // a child of a parallel run: paths on stdin, outcomes on stdout
+  QStringList unreadable;  // parts of the archive that exist but could not be read
   qint64 parentPid = 0;  // a worker's parent, whose end ends the worker
   int ascentSeconds = 300;  // how long a worker may take for one ascent before it is stopped
   ArchiveContext context;
+  const PathAliases* paths = nullptr;
 };
 
 struct Outcome {
@@ -226,6 +228,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
   r.context.byYears = settings.byYears;
   r.context.hourShift = settings.hourShift;
   r.context.stationIndex = settings.stationIndex;
+  r.paths = settings.paths;
   r.context.station = settings.station;
   r.context.bufrCentre = settings.bufrCentre;
   r.context.bufrSubCentre = settings.bufrSubCentre;
@@ -269,7 +272,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
       p.error = commandText("no archive: %1 does not exist").arg(r.context.root + rsResultFolder);
       return p;
     }
-    r.files = selectAscents(r.context.root, r.context.byYears, from, to);
+    r.files = selectAscents(r.context.root, r.context.byYears, from, to, &r.unreadable);
   } else if (from || to) {
     p.error = commandText("--from and --to choose from the archive; they cannot be used with named files");
     return p;
@@ -323,8 +326,19 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
     if (ok && !ascent.coordinatesPath.isEmpty())
       ok = table(QStringLiteral(".coordinates.csv"), [&](const ChunkWriter& w) { return writeCoordinatesCsv(ascent, w); });
   }
-  if (ok && r.formats.contains(QStringLiteral("json")))
-    ok = write(QStringLiteral(".json"), summaryJson(ascent, summary, r.context));
+  if (ok && r.formats.contains(QStringLiteral("json"))) {
+    if (r.paths && !r.paths->isEmpty()) {
+      // The file names the ascent's files as the user knows them, not by the
+      // folder this process opened.
+      Ascent named = ascent;
+      for (QString* path : {&named.edtPath, &named.protocolPath, &named.notesPath, &named.telemetryPath,
+                            &named.coordinatesPath})
+        *path = r.paths->plainText(*path);
+      ok = write(QStringLiteral(".json"), summaryJson(named, summary, r.context));
+    } else {
+      ok = write(QStringLiteral(".json"), summaryJson(ascent, summary, r.context));
+    }
+  }
   if (ok && r.formats.contains(QStringLiteral("nc"))) {
     ok = writeAtomically(
         base + QStringLiteral(".nc"),
@@ -406,6 +420,7 @@ class WorkerProcess {
   void stop() {
     if (process_->state() != QProcess::NotRunning) {
       process_->terminate();
+      ::kill(static_cast<pid_t>(process_->processId()), SIGCONT);  // a stopped child takes its SIGTERM now
       if (!process_->waitForFinished(2000)) {
         process_->kill();
         process_->waitForFinished(-1);
@@ -436,10 +451,14 @@ int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
   return 0;
 }
 
-void printUsageError(const QString& message, FILE* err) {
+QByteArray terminalText(const QString& text, const PathAliases* paths) {
+  return paths ? paths->terminalText(text) : text.toLocal8Bit();
+}
+
+void printUsageError(const QString& message, FILE* err, const PathAliases* paths) {
   // The usage line is syntax; only its first word is said in the messages language.
-  std::fprintf(err, "quorx-archive export: %s\n%s%s\n", qPrintable(message), qPrintable(commandText("Usage:")),
-               usageLine + std::strlen("Usage:"));
+  std::fprintf(err, "quorx-archive export: %s\n%s%s\n", terminalText(message, paths).constData(),
+               qPrintable(commandText("Usage:")), usageLine + std::strlen("Usage:"));
 }
 
 }  // namespace
@@ -491,7 +510,7 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   const Parsed parsed = parse(arguments, settings, charts != nullptr, out);
   if (parsed.done) return 0;
   if (!parsed.request) {
-    printUsageError(parsed.error, err);
+    printUsageError(parsed.error, err, settings.paths);
     return 2;
   }
   const Request& r = *parsed.request;
@@ -503,6 +522,8 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   // A run that is interrupted leaves no temporary file of its own.
   removeTemporariesOnSignals();
   if (r.worker) return runWorker(r, charts, out);
+  // Left out of the range, and said so: the run cannot end as if all were done.
+  for (const QString& part : r.unreadable) std::fprintf(err, "%s\n", terminalText(part, r.paths).constData());
   const int count = static_cast<int>(r.files.size());
   if (count == 0) {
     // Told apart from "all done": a script sees that nothing matched.
@@ -510,12 +531,13 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     return 1;
   }
   if (!QDir().mkpath(r.outDir)) {
-    printUsageError(commandText("cannot create the output folder %1").arg(r.outDir), err);
+    printUsageError(commandText("cannot create the output folder %1").arg(r.outDir), err, r.paths);
     return 2;
   }
   // What a run that was killed (SIGKILL, a power cut) left behind.
   removeStaleTemporaries(r.outDir);
   Progress progress(count, Progress::modeFor(r.quiet, err), err);
+  if (r.paths) progress.setTerminalText([paths = r.paths](const QString& text) { return paths->terminalText(text); });
   std::vector<Outcome> outcomes(static_cast<size_t>(count));
 
   // Two ascents of one name would write the same files: the later ones fail.
@@ -582,7 +604,7 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
 
   // The renames into the folder are made durable once for the run.
   syncFolder(r.outDir);
-  bool allOk = true;
+  bool allOk = r.unreadable.isEmpty();
   for (const Outcome& o : outcomes) allOk = allOk && o.ok;
   return allOk ? 0 : 1;
 }

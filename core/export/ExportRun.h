@@ -4,6 +4,7 @@
 // could not be read, or nothing matched; 2 a usage error).
 
 #include "core/export/AscentSource.h"
+#include "core/export/NativePaths.h"
 #include "core/analysis/SoundingAnalysis.h"
 
 #include <QSize>
@@ -36,6 +37,9 @@ struct ExportSettings {
   QString currentDir;   // where the program was started (the program-folder rule)
   thermo::ThermoSettings thermo;  // ARCHIVE.INI [Анализ]
   QString surfacePressureStore;   // the user's kept surface pressures; empty: none
+  // How the paths of the command line were made usable (paths that are no
+  // UTF-8); null when none needed it.
+  const PathAliases* paths = nullptr;
 };
 
 inline const QStringList allFormats = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("png"),

@@ -32,19 +32,19 @@ void Progress::finished(const QString& name, bool ok, const QString& reason, con
   ++done_;
   if (!ok) {
     if (barShown_) std::fputs("\r\033[K", stream_);
-    std::fprintf(stream_, "%s: %s\n", qPrintable(name), qPrintable(reason));
+    std::fprintf(stream_, "%s: %s\n", terminalText_(name).constData(), terminalText_(reason).constData());
   }
   switch (mode_) {
     case Mode::Silent:
       break;
     case Mode::Lines:
-      if (ok) std::fprintf(stream_, "%d/%d %s\n", done_, total_, qPrintable(name));
-      if (!note.isEmpty()) std::fprintf(stream_, "%s\n", qPrintable(note));
+      if (ok) std::fprintf(stream_, "%d/%d %s\n", done_, total_, terminalText_(name).constData());
+      if (!note.isEmpty()) std::fprintf(stream_, "%s\n", terminalText_(note).constData());
       break;
     case Mode::Bar:
       if (!note.isEmpty()) {
         if (barShown_) std::fputs("\r\033[K", stream_);
-        std::fprintf(stream_, "%s\n", qPrintable(note));
+        std::fprintf(stream_, "%s\n", terminalText_(note).constData());
       }
       drawBar();
       break;

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QString>
 #include <cstdio>
+#include <functional>
 
 namespace exporter {
 
@@ -21,6 +22,9 @@ class Progress {
   // line unless silent.
   void finished(const QString& name, bool ok, const QString& reason, const QString& note = {});
 
+  // How names and reasons become bytes for the stream (default: the local encoding).
+  void setTerminalText(std::function<QByteArray(const QString&)> terminalText) { terminalText_ = std::move(terminalText); }
+
   static Mode modeFor(bool quiet, FILE* stream);
   // "1:05" for 65 s; "--:--" while nothing is known yet.
   static QString timeText(double seconds);
@@ -34,6 +38,7 @@ class Progress {
   bool barShown_ = false;
   QElapsedTimer clock_;
   QMutex lock_;
+  std::function<QByteArray(const QString&)> terminalText_ = [](const QString& text) { return text.toLocal8Bit(); };
 };
 
 }  // namespace exporter

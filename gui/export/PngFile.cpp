@@ -39,6 +39,10 @@ void writeToDevice(png_structp png, png_bytep data, png_size_t length) {
 
 void flushDevice(png_structp) {}
 
+// The failure is the caller's to report: nothing is printed among the export's lines.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
 // The part that libpng may leave by longjmp. It changes no local variable after
 // setjmp and keeps nothing in one that is read after the jump: the row buffer
 // belongs to the caller, and the answer is setjmp's own.
@@ -62,7 +66,7 @@ bool encode(png_structp png, png_infop info, const QImage& image, std::vector<un
 }  // namespace
 
 bool writePng(const QImage& image, QIODevice& device, QString* reason) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   if (png && info && !image.isNull()) {

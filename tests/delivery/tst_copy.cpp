@@ -11,6 +11,7 @@
 
 #include <QtTest>
 #include <cerrno>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +67,7 @@ class TestCopy : public QObject {
   void linkOnMedium_data();
   void linkOnMedium();
   void fullMedium();
+  void oldNameStaysPresent();
   void zipOverLink_data();
   void zipOverLink();
 };
@@ -500,6 +502,42 @@ void TestCopy::fullMedium() {
   QCOMPARE(QDir(fx.Floppy).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), mediumBefore);
   QCOMPARE(ReadAll(old), QByteArray("old protocol"));
   QCOMPARE(fx.ArchiveSum(), before);
+}
+
+// Replacing files on the medium: at no moment is a target's name missing (a
+// stick pulled then would lose the old file and the new). Every event of the
+// folder is recorded; none may move a target's name away or remove it.
+void TestCopy::oldNameStaysPresent() {
+  AscentFixture fx;
+  const QStringList targets{QStringLiteral("98041512.RES"), QStringLiteral("98041512.CMT")};
+  for (const QString& t : targets) fx.Env.Write(QStringLiteral("floppy/") + t, "old copy");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  QVERIFY(watch >= 0);
+  QVERIFY(inotify_add_watch(watch, QFile::encodeName(fx.Floppy).constData(), IN_MOVED_FROM | IN_DELETE | IN_MOVED_TO) >= 0);
+  RecordingSeam seam;
+  seam.AskAnswers = {SeamAnswer::Yes, SeamAnswer::Yes};
+
+  const CopyResult r = CopyAscentFiles({seam, fx.State, nullptr, {}}, 4, QStringLiteral("Протокол.."), fx.Floppy, false, kFixed);
+
+  QVERIFY(r.Copied);
+  QStringList away, arrived;
+  alignas(inotify_event) char buffer[16384];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      const QString name = QFile::decodeName(e->len ? e->name : "");
+      if (e->mask & (IN_MOVED_FROM | IN_DELETE)) away << name;
+      if (e->mask & IN_MOVED_TO) arrived << name;
+      at += sizeof(inotify_event) + e->len;
+    }
+  }
+  ::close(watch);
+  for (const QString& t : targets) {
+    QVERIFY2(!away.contains(t), qPrintable(t + QStringLiteral(" was gone for a moment")));
+    QVERIFY(arrived.contains(t));  // the new file took the name in one step
+  }
+  QCOMPARE(ReadAll(fx.Floppy + targets[0]), ReadAll(fx.Res));
+  QCOMPARE(QDir(fx.Floppy).entryList(QDir::Files | QDir::Hidden).size(), targets.size());  // no second name left
 }
 
 // A link standing at the archive's path: the packer makes a new archive there

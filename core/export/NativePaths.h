@@ -1,0 +1,51 @@
+#pragma once
+// Paths are bytes. On Linux Qt turns a file name that is not valid UTF-8 (a
+// folder named in Windows-1251 on a stick written by a Windows machine) into
+// replacement characters, and the name it gives back names another file, or
+// none. A path given with such bytes is therefore opened once by its own bytes
+// and used through the kernel's name for the open folder ("/proc/self/fd/N"),
+// which every Qt call takes unchanged, this process's copies and the jobs it
+// starts included (the descriptor is inherited). Messages show the bytes as
+// given; files that hold paths as text show them decoded.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace exporter {
+
+class PathAliases {
+ public:
+  PathAliases() = default;
+  PathAliases(const PathAliases&) = delete;
+  PathAliases& operator=(const PathAliases&) = delete;
+
+  // The path for Qt's file functions: the path itself when its bytes survive
+  // the way through QString; otherwise the same file through the folder opened
+  // by its bytes (or the decoded text when that folder cannot be opened: it is
+  // then reported as missing, under the bytes given).
+  QString fromBytes(const QByteArray& path);
+  // A command-line argument: a path, or "--option=path".
+  QString fromArgument(const QByteArray& argument);
+  // Takes over the folders that the paths in arguments reach through
+  // "/proc/self/fd/N" (a job started by a run that opened them).
+  void adopt(const QStringList& arguments);
+
+  // Text for the terminal: each alias replaced by the bytes it stands for.
+  QByteArray terminalText(const QString& text) const;
+  // Text for a file that holds paths as Unicode text (bytes that are no UTF-8
+  // as replacement characters).
+  QString plainText(const QString& text) const;
+  bool isEmpty() const { return aliases_.empty(); }
+
+ private:
+  struct Alias {
+    QString standIn;
+    QByteArray bytes;
+  };
+  std::vector<Alias> longestFirst() const;
+  std::vector<Alias> aliases_;
+};
+
+}  // namespace exporter
