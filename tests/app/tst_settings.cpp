@@ -53,6 +53,8 @@ QVariant Field(const ArchiveState& state, const ArchiveSettings& s, const QStrin
   if (name == "PrinterFontName") return s.PrinterFontName;
   if (name == "PrinterFontSize") return int(s.PrinterFontSize);
   if (name == "ZipForSending") return s.ZipForSending;
+  if (name == "LevelPressures") return s.Thermo.levelPressures;
+  if (name == "PressurePattern") return s.Thermo.protocolPattern;
   return QStringLiteral("<unknown field %1>").arg(name);
 }
 
@@ -107,6 +109,8 @@ class TestSettings : public QObject {
     QCOMPARE(s.PrinterFontName, QStringLiteral("Courier New"));
     QCOMPARE(int(s.PrinterFontSize), 8);
     QCOMPARE(s.ZipForSending, true);
+    QCOMPARE(s.Thermo.levelPressures, false);
+    QCOMPARE(s.Thermo.protocolPattern, thermo::DefaultProtocolPressurePattern);
     QCOMPARE(LogLines(env.Path("test.LOG")), QStringList{QStringLiteral("INDEX\t0")});
   }
 
@@ -174,6 +178,18 @@ class TestSettings : public QObject {
 
     row("zipdll read, packing stays on", su + "ZipDLL=%TMP%/none", ValidStation, "ZipForSending", true);
     row("zipdll kept", su + "ZipDLL=%TMP%/none", ValidStation, "ZipDllFolder", "%TMP%/none");
+
+    const QString an = QStringLiteral("[Анализ]\n");
+    row("level pressures 1", an + "Давление в уровнях=1", ValidStation, "LevelPressures", true);
+    row("level pressures 0", an + "Давление в уровнях=0", ValidStation, "LevelPressures", false);
+    row("level pressures any case", "[анализ]\nдавление в уровнях=1", ValidStation, "LevelPressures", true);
+    row("level pressures not the pattern", an + "Давление в уровнях=1", ValidStation, "PressurePattern",
+        thermo::DefaultProtocolPressurePattern);
+    row("pattern after the first =", an + "Давление=(?i)P0\\s*[:=]?\\s*(\\d+);x", ValidStation, "PressurePattern",
+        "(?i)P0\\s*[:=]?\\s*(\\d+);x");
+    row("pattern empty: no protocol source", an + "Давление=", ValidStation, "PressurePattern", "");
+    row("pattern of another section ignored", su + "Давление=QFE", ValidStation, "PressurePattern",
+        thermo::DefaultProtocolPressurePattern);
 
     row("log lines in reading order", su + "Редактор=nope\n" + pr + "Поле=81\nРазмер=25", "[STATION]\nINDEX=1\n",
         "PrintMargin", 8, {"INDEX\t1", "nope", "Поле\t81", "Размер\t25"});
