@@ -6,6 +6,7 @@
 #include "gui/charts/arcchart.h"
 #include "core/data/arcdata.h"
 #include "resources/rs_main.h"
+#include "resources/rs_output.h"
 #include "core/data/tBaseArray.h"
 #include "gui/charts/Chart.h"
 
@@ -284,10 +285,15 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
     while (k > 0 && lines.at(k - 1).isEmpty()) --k;
     return k;
   }();
+  // Every page after the first is headed with the ascent and its number, as printed text is.
+  const QString heading =
+      QString(std::max(0, print_.margin), QLatin1Char(' ')) + PrintTitle(ascent.name, QString(), context.stationIndex);
+  int pageNumber = 1;
   for (qsizetype i = 0; i < lastText; ++i) {
     if (y + metrics.lineSpacing() > page.height()) {
       if (!pdf.newPage()) break;
-      y = 0;
+      painter.drawText(QPointF(0, metrics.ascent()), rsOutputPageHeading.arg(heading).arg(++pageNumber));
+      y = 2 * metrics.lineSpacing();
     }
     if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
     y += metrics.lineSpacing();

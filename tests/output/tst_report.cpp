@@ -90,6 +90,11 @@ class TestReport : public QObject {
     ascent.lastWind = static_cast<int>(a.Levels.size()) - 1;
     ascent.telemetry = a.Tlm;
     ascent.coordinates = a.Crd;
+    QFile protocol(Out.filePath(QStringLiteral("98041512.RES")));
+    QVERIFY(protocol.open(QIODevice::WriteOnly));
+    protocol.write(demo::ProtocolText(ascent.name, *ascent.term, ascent.levels));
+    protocol.close();
+    ascent.protocolPath = protocol.fileName();
     exporter::ChartExport charts(exporter::PrintSettings{QStringLiteral("DejaVu Sans Mono"), 8, 8});
     QString reason;
     QVERIFY2(charts.write(ascent, analysis::analyse(ascent.levels), exporter::ArchiveContext{},
@@ -140,6 +145,26 @@ class TestReport : public QObject {
     // Nothing of the page runs beyond its printable area, where it would be cut.
     for (const Word& w : Words)
       QVERIFY2(kPrintable.contains(w.box), qPrintable(QStringLiteral("%1 at %2,%3").arg(w.text).arg(w.box.left()).arg(w.box.top())));
+  }
+
+  // The protocol's pages, after the page of charts, are each headed with the ascent and their number.
+  void protocolPagesHeaded() {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {Pdf});
+    QVERIFY(info.waitForFinished());
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    QVERIFY(pages.hasMatch());
+    const int count = pages.captured(1).toInt();
+    QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+    for (int page = 2; page <= count; ++page) {
+      QProcess text;
+      text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                               QString::number(page), Pdf, QStringLiteral("-")});
+      QVERIFY(text.waitForFinished());
+      const QString first = QString::fromUtf8(text.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+      QCOMPARE(first, QStringLiteral("Выпуск 98041512, срок 15.04.1998 12 ч, лист %1").arg(page));
+    }
   }
 
   // The trajectory's time marks (every ten minutes of flight) do not cover one another.
