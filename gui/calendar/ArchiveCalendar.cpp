@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -112,6 +113,16 @@ ArchiveCalendar::ArchiveCalendar(const CalendarParameters& parameters, Clock clo
     emit finalHeightsRead();
   });
   showCurrentMonth();
+  // Wide enough for the month's columns, so that every term is in view at once.
+  const int columns = [this] {
+    int sum = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) sum += grid->columnWidth(c);
+    return sum;
+  }();
+  const QMargins margins = layout->contentsMargins();
+  const int wanted = columns + grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() +
+                     grid->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right() + 2;
+  resize(std::max(width(), wanted), height());
 }
 
 ArchiveCalendar::~ArchiveCalendar() { heightsWatcher.waitForFinished(); }

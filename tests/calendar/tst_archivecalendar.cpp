@@ -2,6 +2,7 @@
 
 #include "gui/calendar/ArchiveCalendar.h"
 #include "CalendarFixture.h"
+#include "tests/common/TestEnv.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -237,6 +239,7 @@ void TestArchiveCalendar::monthButtons() {
 
   QTest::mouseClick(next, Qt::LeftButton);
   QCOMPARE(w.scan().month, 4);
+  w.grab().save(TestOutputDir() + QStringLiteral("/calendar-april-2005.png"));  // the month to the clock's day
   QCOMPARE(w.currentCellDescription(), QStringLiteral("15.04.2005 12"));
   QTest::mouseClick(previous, Qt::LeftButton);
   QTest::mouseClick(previous, Qt::LeftButton);
@@ -289,6 +292,8 @@ void TestArchiveCalendar::columnWidths() {
   };
   const QList<int> march2005 = widths();
   QCOMPARE(allFit(), QString());
+  // The window opens wide enough for every column of the month.
+  QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
   QTest::keyClick(&w, Qt::Key_PageDown);
   QCOMPARE(widths(), march2005);
   QTest::keyClick(&w, Qt::Key_PageDown);
