@@ -5,6 +5,7 @@
 #include "core/data/arcdata.h"
 #include "core/data/errlog.h"
 #include "resources/rs_main.h"
+#include "resources/rs_thermo.h"
 #include "core/settings/settings.h"
 
 #include <QFile>
@@ -19,7 +20,8 @@ QStringList Snapshot(const ArchiveState& state, const ArchiveSettings& s) {
           s.MailTo,                         s.MailBody,                        QString::number(s.UseMapi),
           s.EditorName,                     s.FloppyPath,                      QString::number(s.CopyAsMetafile),
           s.ZipDllFolder,                   QString::number(s.PrintMargin),    s.PrinterFontName,
-          QString::number(s.PrinterFontSize), QString::number(s.ZipForSending)};
+          QString::number(s.PrinterFontSize), QString::number(s.ZipForSending),
+          QString::number(s.Thermo.levelPressures), s.Thermo.protocolPattern};
 }
 
 QStringList ReadWithLog(const TestEnv& env, QByteArray* log) {
@@ -45,6 +47,8 @@ class TestExamples : public QObject {
       QTest::newRow(qPrintable(k)) << rsMainSectionSetup << k;
     for (const QString& k : {rsMainKeyMargin, rsMainKeyFont, rsMainKeySize})
       QTest::newRow(qPrintable(k)) << rsMainSectionPrint << k;
+    for (const QString& k : {rsThermoKeyLevelPressures, rsThermoKeyPressurePattern})
+      QTest::newRow(qPrintable(k)) << rsThermoSectionAnalysis << k;
   }
   // A misspelled key would silently give its default, so each is looked up.
   void archiveIniSpellsEveryKey() {
