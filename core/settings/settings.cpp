@@ -304,15 +304,4 @@ void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s) {
 
 // ---- the error log's place ----
 
-QString ChooseLogPath(const QString& programPath) {
-  const QFileInfo fi(programPath);
-  const QString name = fi.completeBaseName() + QStringLiteral(".LOG");
-  const QString folder = fi.absolutePath();
-  const QFileInfo fo(folder);
-  if (fo.isDir() && fo.isWritable()) return QDir(folder).filePath(name);
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (state.isEmpty() || !QDir::isAbsolutePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
-  const QString dir = QDir::cleanPath(state) + QStringLiteral("/quorx-archive");
-  QDir().mkpath(dir);
-  return dir + QLatin1Char('/') + name;
-}
+QString ChooseLogPath(const QString& programPath) { return LogPathForProgram(programPath); }

@@ -87,7 +87,5 @@ void ReadStationSettings(uint32_t& stationIndex, geo::StationPosition& position)
 // with the log lines of bad values, in the order they are read.
 void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s);
 
-// The error log's path for a program file: its path with the suffix replaced by
-// ".LOG"; when that folder is not writable, the same name in
-// $XDG_STATE_HOME/quorx-archive/ (default ~/.local/state/quorx-archive/).
+// The error log's path for a program file: LogPathForProgram (errlog.h).
 QString ChooseLogPath(const QString& programPath);
