@@ -6,11 +6,13 @@
 #include "core/thermo/SurfacePressureStore.h"
 
 #include <QDir>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +32,11 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 bool ExportNeedsCharts(int argc, char** argv) { return exporter::needsCharts(Arguments(argc, argv)); }
 
 int RunExportCommand(int& argc, char** argv, const ChartSupport* charts) {
-  const QStringList arguments = Arguments(argc, argv);
+  // Paths as the system gives them: bytes that are no UTF-8 are kept (see NativePaths.h).
+  exporter::PathAliases paths;
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << paths.fromArgument(argv[i]);
+  paths.adopt(arguments);
   // The charts are drawn by widgets; with no display they are drawn offscreen,
   // and nothing is ever shown.
   qInstallMessageHandler(quietQtMessages);
@@ -61,7 +67,11 @@ int RunExportCommand(int& argc, char** argv, const ChartSupport* charts) {
   settings.archiveRoot = windowSettings.ArchiveFolder;
   settings.thermo = windowSettings.Thermo;
   settings.surfacePressureStore = thermo::SurfacePressureStore::defaultPath();
-  settings.currentDir = QDir::currentPath();
+  {
+    char folder[PATH_MAX];
+    settings.currentDir = getcwd(folder, sizeof folder) ? paths.fromBytes(folder) : QDir::currentPath();
+  }
+  settings.paths = &paths;
   const std::unique_ptr<exporter::ChartWriter> writer = drawing ? charts->makeWriter(windowSettings) : nullptr;
   return exporter::runExport(arguments, settings, writer.get());
 }
