@@ -122,6 +122,10 @@ TAboutBox::TAboutBox(ISeam& seam, QWidget* parent) : QDialog(parent), Seam_(seam
   ProgramIcon->setFixedSize(68, 85);
   ProgramIcon->setPixmap(ProgramPicture(QSize(68, 85)));
   lv->addWidget(ProgramIcon, 0, Qt::AlignHCenter);
+  // The version under the picture, where the right panel's texts leave it room.
+  lbVersion = Label(rsMainAboutVersion.arg(QStringLiteral(QUORX_VERSION)), left, 10, false, Cream);
+  lbVersion->setObjectName(QStringLiteral("lbVersion"));
+  lv->addWidget(lbVersion, 0, Qt::AlignHCenter);
   lv->addStretch();
   lbReturn = Label(rsMainAboutReturn, left, 15, false, Cream);
   lbReturn->setObjectName(QStringLiteral("lbReturn"));
@@ -143,8 +147,6 @@ TAboutBox::TAboutBox(ISeam& seam, QWidget* parent) : QDialog(parent), Seam_(seam
   rv->setSpacing(2);
   ProductName = Label(rsMainAboutProduct, right, 12, true, Qt::black);
   ProductName->setObjectName(QStringLiteral("ProductName"));
-  lbVersion = Label(rsMainAboutVersion.arg(QStringLiteral(QUORX_VERSION)), right, 11, false, Qt::black);
-  lbVersion->setObjectName(QStringLiteral("lbVersion"));
   lbMaker = Label(rsMainAboutMaker, right, 16, true, DarkRed);
   lbMaker->setObjectName(QStringLiteral("lbMaker"));
   lbMaker->setWordWrap(true);
@@ -156,7 +158,6 @@ TAboutBox::TAboutBox(ISeam& seam, QWidget* parent) : QDialog(parent), Seam_(seam
   lbMail->setObjectName(QStringLiteral("lbMail"));
   lbMail->setToolTip(rsMainAboutMailHint);
   rv->addWidget(ProductName);
-  rv->addWidget(lbVersion);
   rv->addWidget(lbMaker);
   rv->addWidget(lbInternet);
   rv->addWidget(lbMail);

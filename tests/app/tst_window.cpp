@@ -886,9 +886,13 @@ class TestWindow : public QObject {
     const QSize need = box.lbVersion->fontMetrics().size(0, box.lbVersion->text());
     QVERIFY2(box.lbVersion->width() >= need.width() && box.lbVersion->height() >= need.height(),
              qPrintable(QStringLiteral("%1x%2").arg(box.lbVersion->width()).arg(box.lbVersion->height())));
-    for (QLabel* l : {box.ProductName, box.lbMaker, static_cast<QLabel*>(box.lbInternet), static_cast<QLabel*>(box.lbMail)})
-      QVERIFY2(l->height() >= l->heightForWidth(l->width()) || l->height() >= l->sizeHint().height(),
-               qPrintable(l->objectName()));
+    // and the texts beside it keep the room they need (the maker's name, on the
+    // right, wraps into a panel of its own height whatever the left shows)
+    for (QLabel* l : {box.ProductName, box.lbReturn, static_cast<QLabel*>(box.lbInternet),
+                      static_cast<QLabel*>(box.lbMail)}) {
+      const int need = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+      QVERIFY2(l->height() >= need, qPrintable(QStringLiteral("%1: %2 of %3").arg(l->objectName()).arg(l->height()).arg(need)));
+    }
   }
 
   void printerSetupRunsTheDialog() {
