@@ -65,7 +65,7 @@ SeamAnswer::Button RecordingSeam::Ask(QWidget*, const QString& caption, const QS
   c.Buttons = buttons;
   Calls.push_back(c);
   if (AskAnswers.empty()) {
-    Unanswered << QStringLiteral("ask: ") + caption;
+    Unanswered << QStringLiteral("ask: ") + caption + QStringLiteral(": ") + text;
     return SeamAnswer::Cancel;
   }
   auto a = AskAnswers.front();
