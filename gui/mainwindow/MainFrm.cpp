@@ -130,9 +130,9 @@ QListWidget* MakeTextList(QWidget* page, const char* name, const QColor& textCol
 // the longest word of all captions, so that every tab of the page control is
 // in view at once and each caption is read whole (one column holds them all,
 // where turned captions would need several columns).
-class tWestTabStyle : public QProxyStyle {
+class WestTabStyle : public QProxyStyle {
  public:
-  explicit tWestTabStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
+  explicit WestTabStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
 
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override {
@@ -401,7 +401,7 @@ void TfmMainFrm::createPages() {
   u.PageControlTU->setTabPosition(QTabWidget::West);
   u.PageControlTU->setDocumentMode(false);
   QTabBar* tabs = u.PageControlTU->tabBar();
-  auto* tabStyle = new tWestTabStyle(ProgramStyleName());
+  auto* tabStyle = new WestTabStyle(ProgramStyleName());
   tabStyle->setParent(tabs);
   tabs->setStyle(tabStyle);
   tabs->setElideMode(Qt::ElideNone);
