@@ -401,7 +401,7 @@ void TfmMainFrm::createPages() {
   u.PageControlTU->setTabPosition(QTabWidget::West);
   u.PageControlTU->setDocumentMode(false);
   QTabBar* tabs = u.PageControlTU->tabBar();
-  auto* tabStyle = new WestTabStyle(ProgramStyleName());
+  auto* tabStyle = new WestTabStyle(programStyleName());
   tabStyle->setParent(tabs);
   tabs->setStyle(tabStyle);
   tabs->setElideMode(Qt::ElideNone);
@@ -520,7 +520,7 @@ void TfmMainFrm::createMenus() {
   Ui_.idAscnt->setDefaultAction(Ui_.idPrimary);
   // A separator of the bar puts the entries after it at the right end when the
   // style draws it; it stays an entry of the bar for the keyboard and screen readers.
-  auto* barStyle = new MenuBarStyle(ProgramStyleName());
+  auto* barStyle = new MenuBarStyle(programStyleName());
   barStyle->setParent(bar);
   bar->setStyle(barStyle);
 }
@@ -838,7 +838,7 @@ void TfmMainFrm::idXYMarksClick() {
   Charts.SetXYMarksVisible(XYMarksVisible);
 }
 
-QString ProgramStyleName() {
+QString programStyleName() {
   if (const auto* start = dynamic_cast<const StartupStyle*>(QApplication::style())) return start->BaseName();
   return QApplication::style()->name();
 }

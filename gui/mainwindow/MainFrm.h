@@ -154,7 +154,7 @@ struct WindowStart {
 
 // The name of the style the desktop chose, for the styles the window builds on
 // it (the start's proxy application style has no name of its own).
-QString ProgramStyleName();
+QString programStyleName();
 
 class TfmMainFrm : public QMainWindow {
   Q_OBJECT

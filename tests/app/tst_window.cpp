@@ -105,9 +105,9 @@ class TestWindow : public QObject {
     // As the application's style, the window's own styles are built on its base's name.
     QApplication::setStyle(new StartupStyle(name));
     QCOMPARE(QApplication::style()->name(), QString());
-    QCOMPARE(ProgramStyleName(), name);
+    QCOMPARE(programStyleName(), name);
     QApplication::setStyle(name);
-    QCOMPARE(ProgramStyleName(), name);
+    QCOMPARE(programStyleName(), name);
   }
 
   void init() {
