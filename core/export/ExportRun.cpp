@@ -524,6 +524,8 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   if (r.worker) return runWorker(r, charts, out);
   // Left out of the range, and said so: the run cannot end as if all were done.
   for (const QString& part : r.unreadable) std::fprintf(err, "%s\n", terminalText(part, r.paths).constData());
+  if (const QString note = geoColumnsNote(r.formats, r.context); !note.isEmpty() && !r.quiet)
+    std::fprintf(err, "quorx-archive export: %s\n", terminalText(note, r.paths).constData());
   const int count = static_cast<int>(r.files.size());
   if (count == 0) {
     // Told apart from "all done": a script sees that nothing matched.

@@ -122,6 +122,16 @@ QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& cont
   return problems.join(QLatin1Char(' '));
 }
 
+QString geoColumnsNote(const QStringList& formats, const ArchiveContext& context) {
+  if (context.station.valid || !context.station.written) return {};
+  QStringList tables;
+  for (const QString& f : formats)
+    if (f == QLatin1String("csv") || f == QLatin1String("json") || f == QLatin1String("nc")) tables << f;
+  if (tables.isEmpty()) return {};
+  return commandText("%1: the levels' latitude and longitude are left out. %2")
+      .arg(tables.join(QLatin1Char(',')), context.station.reason);
+}
+
 bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
                      const QStringList& formats, const QString& base, QString* reason) {
   const bool kml = formats.contains(QLatin1String("kml"));

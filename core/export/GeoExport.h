@@ -45,6 +45,11 @@ double roundedDegrees(double degrees);
 // empty when they can.
 QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& context);
 
+// The note for a run whose tables leave the levels' latitude and longitude
+// empty because the position's keys are written but unusable (a station that
+// never set them is not told at every run); empty otherwise.
+QString geoColumnsNote(const QStringList& formats, const ArchiveContext& context);
+
 // Writes base + ".kml", ".gpx" and ".bufr" for those of kml, gpx and bufr that
 // formats holds, each through writeAtomically; false with the reason at the
 // first that fails.

@@ -60,6 +60,7 @@ const char* const messageTable[][2] = {
      "(север и восток положительны), ELEVATION в метрах над уровнем моря. %2"},
     {"%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).",
      "для %1 нужен номер станции ВМО: не задан AE_STN.INI [STATION] INDEX (20000..39999)."},
+    {"%1: the levels' latitude and longitude are left out. %2", "%1: широта и долгота уровней не записаны. %2"},
     // The reasons of the data readers.
     {"cannot open", "не открывается"},
     {"header short", "заголовок короче положенного"},

@@ -48,6 +48,7 @@ StationPosition parseStationPosition(const QString& latitude, const QString& lon
   const std::optional<double> lon = readKey("LONGITUDE", longitude, 180, problems);
   const std::optional<double> height = readKey("ELEVATION", elevation, 0, problems);
   StationPosition position;
+  position.written = !latitude.trimmed().isEmpty() || !longitude.trimmed().isEmpty() || !elevation.trimmed().isEmpty();
   if (!problems.isEmpty()) {
     position.reason = QStringLiteral("AE_STN.INI [STATION]: ") + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
     return position;

@@ -13,6 +13,7 @@ struct StationPosition {
   double longitudeDeg = 0;
   double elevationM = 0;
   bool valid = false;
+  bool written = false;  // some of the keys hold text (a position meant, but perhaps mistyped)
   // Why the position cannot be used, naming the file, section and keys
   // ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); empty when valid.
   QString reason;

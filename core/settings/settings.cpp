@@ -225,8 +225,7 @@ void ReadStationSettings(uint32_t& StationIndex, geo::StationPosition& position)
   position = geo::parseStationPosition(latitude, longitude, elevation);
   // A station without the keys has no position, which is no error; values
   // written but unusable are.
-  const bool written = !latitude.isEmpty() || !longitude.isEmpty() || !elevation.isEmpty();
-  if (!position.valid && written) AppendToLog(position.reason);
+  if (!position.valid && position.written) AppendToLog(position.reason);
 }
 
 void ReadArchiveSettings(ArchiveState& state, ArchiveSettings& s) {

@@ -537,6 +537,30 @@ class TestGeoExport : public QObject {
     QVERIFY(!QFileInfo::exists(out));
   }
 
+  // The tables without a position: a station that never set the keys is not
+  // told at every run; keys written but unusable are named once per run.
+  void tablesSayWhenTheKeysAreUnusable() {
+    const QString typo = config(QStringLiteral("typo"), "[STATION]\r\nINDEX=26063\r\nLATITUDE=52 13\r\nLONGITUDE=20.9\r\n"
+                                                        "ELEVATION=142\r\n");
+    const QStringList args{QStringLiteral("--archive"), root, QStringLiteral("--format"), QStringLiteral("csv,json"),
+                           QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--out"),
+                           env.Path(QStringLiteral("notes"))};
+    const Run told = runProgram(args, typo);
+    QCOMPARE(told.code, 0);
+    const QStringList lines = QString::fromUtf8(told.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(QStringLiteral("latitude and longitude are left out")).size(), 1);
+    QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("LATITUDE \"52 13\" is not a decimal number")),
+             told.err.constData());
+    QCOMPARE(lines.size(), ascentNames().size() + 1);  // the progress lines and the note
+
+    const Run quiet = runProgram(QStringList(args) << QStringLiteral("--quiet"), typo);
+    QCOMPARE(quiet.code, 0);
+    QCOMPARE(quiet.err, QByteArray());
+    const Run unset = runProgram(args, unplaced);
+    QCOMPARE(unset.code, 0);
+    QVERIFY(!unset.err.contains("left out"));
+  }
+
   void cleanupTestCase() { QCOMPARE(fileHashes(root), before); }
 };
 
