@@ -21,11 +21,11 @@ FollowView::FollowView(AscentFollower& follower, QTabWidget* pages, ChartSet& ch
   connect(&follower, &AscentFollower::stopped, this, [this] {
     if (Status_) Status_->clear();
   });
-  connect(&follower, &AscentFollower::updated, this, &FollowView::show);
+  connect(&follower, &AscentFollower::updated, this, &FollowView::showUpdate);
   connect(pages, &QTabWidget::currentChanged, this, &FollowView::redrawShownChart);
 }
 
-void FollowView::show(const FollowUpdate& update) {
+void FollowView::showUpdate(const FollowUpdate& update) {
   ChartSet& charts = Charts_;
   if (!charts.srTemp) return;  // the series are gone with the window
   const AppendReader& levels = Follower_.levels();

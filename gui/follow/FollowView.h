@@ -40,7 +40,7 @@ class FollowView : public QObject {
   void shutDown();
 
  private:
-  void show(const FollowUpdate& update);
+  void showUpdate(const FollowUpdate& update);
   void changed(std::initializer_list<Chart*> charts);
   void redrawShownChart();
 
