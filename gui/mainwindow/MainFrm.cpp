@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MainFrm.h"
 
 #include "gui/mainwindow/AnalysisPart.h"
+#include "gui/mainwindow/ThermoPart.h"
 #include "core/follow/AscentFollower.h"
 #include "gui/follow/FollowView.h"
 #include "core/delivery/MailSend.h"
@@ -630,7 +631,10 @@ void TfmMainFrm::setUpFollowing() {
   Follower_->setProtocolReader([this](const QString& path) { return readProtocolPage(path); });
   FollowView_ = new FollowView(*Follower_, Ui_.PageControlTU, Charts, statusBar(), Ui_.idFollow, this);
   FollowView_->setLevelsShown(
-      [this](const tBaseArray& levels, int from, int lastWind) { Analysis_->continuePrimary(levels, from, lastWind); });
+      [this](const tBaseArray& levels, int from, int lastWind) {
+        Analysis_->continuePrimary(levels, from, lastWind);
+        showThermodynamics();
+      });
   Ui_.followStatus = FollowView_->statusLabel();
   // Off until an ascent is opened: the rule or the user turns it on.
   Ui_.idFollow->setChecked(false);
@@ -784,7 +788,7 @@ void TfmMainFrm::tsResExit() {
 
 void TfmMainFrm::PageControlTUChange() {
   const int i = Ui_.PageControlTU->currentIndex();
-  Commands_.chartPage = i >= pgTemp && i <= pgCRD;
+  Commands_.chartPage = (i >= pgTemp && i <= pgCRD) || (Thermo_ && Ui_.PageControlTU->widget(i) == thermoPage());
   applyCommandState();
 }
 

@@ -28,6 +28,7 @@ class QMenu;
 class QTabWidget;
 class Chart;
 class AnalysisPart;  // the analysis of the open ascents (AnalysisPart.h)
+class ThermoPart;    // their thermodynamics: the diagram, the indices (ThermoPart.h)
 struct DeliveryContext;  // what the copy, send, notes and inventory commands use of the window
 struct PrintToFileParts;  // what printing into a file needs of the window (MainFrm_Output.cpp)
 
@@ -229,6 +230,7 @@ class TfmMainFrm : public QMainWindow {
   AscentFollower& follower() { return *Follower_; }
   FollowView& followView() { return *FollowView_; }
   ArchiveCalendar* calendar() const { return Calendar_; }  // the calendar window once opened, else null
+  ThermoPart& thermo() const { return *Thermo_; }  // the diagram, the indices, the surface-pressure field
 
  public slots:
   // ---- opening, reloading and clearing (MainFrm_Open.cpp) ----
@@ -296,6 +298,10 @@ class TfmMainFrm : public QMainWindow {
   void analysePrimary();
   void analyseSecondary();
   void clearSecondaryAnalysis();
+  // ---- the thermodynamics of the open ascents (MainFrm_Thermo.cpp) ----
+  void createThermodynamics();  // the page "Аэрограмма", the indices and the field on "Анализ"
+  void showThermodynamics();    // the analysed ascents handed on
+  QWidget* thermoPage() const;  // "Аэрограмма"
 
   // ---- the steps of opening a primary ascent (MainFrm_Open.cpp) ----
   SelectMode primaryMode(QAction* sender) const;
@@ -324,6 +330,7 @@ class TfmMainFrm : public QMainWindow {
   CommandState Commands_;
   std::unique_ptr<QPrinter> Printer_;
   std::unique_ptr<AnalysisPart> Analysis_;
+  std::unique_ptr<ThermoPart> Thermo_;
   bool ProgramPageChange_ = false;  // true while the program itself switches pages
   bool FocusInPrimary_ = false;
   bool FocusInSec_ = false;

@@ -52,16 +52,24 @@ void TfmMainFrm::createAnalysis() {
     connect(chart, &QCustomPlot::mouseMove, this, [this, chart](QMouseEvent* event) {
       Analysis_->showReadout(chart, event->pos());
     });
+  createThermodynamics();
 }
 
 void TfmMainFrm::analysePrimary() {
   Analysis_->analysePrimary(State.PrimaryLevels, State.PrimaryLastWind, Commands_.secondaryLoaded);
   showPage(Ui_.tsAnalysis, true);
+  showThermodynamics();
 }
 
-void TfmMainFrm::analyseSecondary() { Analysis_->analyseSecondary(State.SecondaryLevels, State.SecondaryLastWind); }
+void TfmMainFrm::analyseSecondary() {
+  Analysis_->analyseSecondary(State.SecondaryLevels, State.SecondaryLastWind);
+  showThermodynamics();
+}
 
-void TfmMainFrm::clearSecondaryAnalysis() { Analysis_->clearSecondary(); }
+void TfmMainFrm::clearSecondaryAnalysis() {
+  Analysis_->clearSecondary();
+  showThermodynamics();
+}
 
 // ---- the switches of the menu "Анализ" ----
 
