@@ -1,5 +1,7 @@
 #include "app/ExportEntry.h"
 
+#include "app/ClimateCommand.h"
+
 #include "core/data/arcdata.h"
 #include "core/export/Messages.h"
 #include "core/settings/settings.h"
@@ -79,6 +81,9 @@ int RunExportCommand(int& argc, char** argv, const ChartSupport* charts) {
 // The subcommands. A new one adds its row.
 const Subcommand subcommandTable[] = {
     {"export", "Export ascents to csv, json, nc and chart formats.", ExportNeedsCharts, RunExportCommand},
+    {"climate", "Climate of the archive (csv, json, nc) and an ascent against it.", nullptr, climateSubcommand},
+    {"section", "Time-height section of a range of ascents (png, svg, pdf, csv).", sectionNeedsWindowModule,
+     sectionSubcommand},
 };
 
 const Subcommand* FindSubcommand(const char* word) {

@@ -13,12 +13,17 @@
 #include "core/export/ExportRun.h"
 
 struct ArchiveSettings;
+namespace climate {
+class SectionPictureWriter;
+}
 
 // What the chart formats need: a GUI application object (offscreen) and the
 // chart writer. Given by the window module.
 struct ChartSupport {
   std::unique_ptr<QCoreApplication> (*makeApplication)(int& argc, char** argv);
   std::unique_ptr<exporter::ChartWriter> (*makeWriter)(const ArchiveSettings& settings);
+  // The pictures of a time-height section; null: not available.
+  std::unique_ptr<climate::SectionPictureWriter> (*makeSectionWriter)() = nullptr;
 };
 
 // One subcommand of the command line. Every list of subcommands (the usage

@@ -1,6 +1,7 @@
 // The window side of the program, loaded by the program's start (main.cpp):
 // the command line, one copy per user, then the main window under the
 // hourglass; and the command-line export when it draws charts.
+#include "gui/climate/SectionPainter.h"
 #include "gui/export/ChartExport.h"
 #include "gui/mainwindow/MainFrm.h"
 #include "gui/mainwindow/QtSeam.h"
@@ -70,12 +71,16 @@ std::unique_ptr<exporter::ChartWriter> MakeChartWriter(const ArchiveSettings& s)
   return std::make_unique<exporter::ChartExport>(exporter::PrintSettings{s.PrinterFontName, s.PrinterFontSize, s.PrintMargin});
 }
 
+std::unique_ptr<climate::SectionPictureWriter> MakeSectionWriter() {
+  return std::make_unique<climateui::SectionPictures>();
+}
+
 }  // namespace
 
 extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
   // The command line (export, --help, --version) runs without a window or a display.
   if (IsCommandLineRun(argc, argv)) {
-    static const ChartSupport charts{MakeChartApplication, MakeChartWriter};
+    static const ChartSupport charts{MakeChartApplication, MakeChartWriter, MakeSectionWriter};
     return runExport(argc, argv, &charts);
   }
   // The font configuration (some seventy files) is read while the display is
