@@ -837,9 +837,9 @@ void TfmMainFrm::idAboutClick() {
 }
 
 void TfmMainFrm::idXYMarksClick() {
-  XYMarksVisible = !XYMarksVisible;
-  Ui_.idXYMarks->setChecked(XYMarksVisible);
-  Charts.SetXYMarksVisible(XYMarksVisible);
+  xyMarksVisible = !xyMarksVisible;
+  Ui_.idXYMarks->setChecked(xyMarksVisible);
+  Charts.SetXYMarksVisible(xyMarksVisible);
 }
 
 QString programStyleName() {

@@ -173,8 +173,8 @@ class TfmMainFrm : public QMainWindow {
   ChartSet Charts;         // the six charts and their series
   QPrinter& printer();     // chosen with "Настройки принтера..", used by printing; made on first use
   bool rawLoaded() const { return Commands_.rawLoaded; }
-  QString ExportFolder;    // the folder of the last chart export; the next export starts there
-  bool XYMarksVisible = true;  // the trajectory's time labels
+  QString exportFolder;    // the folder of the last chart export; the next export starts there
+  bool xyMarksVisible = true;  // the trajectory's time labels
 
   const MainWindowUi& ui() const { return Ui_; }
   const CommandState& commandState() const { return Commands_; }

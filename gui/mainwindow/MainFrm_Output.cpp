@@ -67,7 +67,7 @@ void OfferPrintToFile(const PrintToFileParts& parts, const QString& problem,
 
 PrintToFileParts TfmMainFrm::printToFileParts() {
   const QTabWidget* pages = Ui_.PageControlTU;
-  return PrintToFileParts{Seam, this, ExportFolder, State.PrimaryName, pages->tabText(pages->indexOf(activePage())),
+  return PrintToFileParts{Seam, this, exportFolder, State.PrimaryName, pages->tabText(pages->indexOf(activePage())),
                           printer().pageLayout()};
 }
 
@@ -129,9 +129,9 @@ void TfmMainFrm::idSaveDiagram(QAction* Sender) {
                                : Sender == Ui_.idSaveSVG ? DiagramFormat::Svg
                                : Sender == Ui_.idSavePDF ? DiagramFormat::Pdf
                                                          : DiagramFormat::Metafile;
-  const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, ExportFolder);
+  const std::optional<QString> folder = Seam.SelectFolder(this, rsOutputExportFolderCaption, exportFolder);
   if (!folder || folder->isEmpty()) return;
-  ExportFolder = *folder;
+  exportFolder = *folder;
   QWidget* page = activePage();
   Chart* chart = FirstChart(page);
   if (!chart) return;

@@ -470,7 +470,7 @@ class TestWindow : public QObject {
       if (name == "idAutoRes") return W->State.AutoSearchAscents;
       if (name == "idAutoRaw") return W->State.AutoSearchRaw;
       if (name == "idZIPCopySend") return w.Settings.ZipForSending;
-      return w.XYMarksVisible;
+      return w.xyMarksVisible;
     };
     QAction* a = ActionOf(w, name);
     QVERIFY(flag() && a->isChecked());
