@@ -148,6 +148,13 @@ void PdfPrinter(QPrinter& printer, const QString& path) {
   printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
+// "строка 001" ... : lines that show a loss or a doubling.
+QStringList NumberedLines(int count) {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) lines << QStringLiteral("строка %1").arg(i, 3, 10, QLatin1Char('0'));
+  return lines;
+}
+
 QString OutDir() {
   const QString d = TestOutputDir();
   QDir().mkpath(d);
@@ -290,8 +297,7 @@ void TestChartOutput::printedText() {
 
 void TestChartOutput::printedTextPages() {
   if (!Have("pdftotext") || !Have("pdfinfo")) QSKIP("poppler-utils are not installed");
-  QStringList lines;
-  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("строка %1").arg(i, 3, 10, QLatin1Char('0'));
+  const QStringList lines = NumberedLines(150);
   const QString pdf = OutDir() + QStringLiteral("/printed-text-pages.pdf");
   QPrinter printer;
   PdfPrinter(printer, pdf);
@@ -335,8 +341,7 @@ void TestChartOutput::printTextFails() {
 // follow it, none lost or doubled.
 void TestChartOutput::printedPagesHeaded() {
   if (!Have("pdftotext") || !Have("pdfinfo")) QSKIP("poppler-utils are not installed");
-  QStringList lines;
-  for (int i = 1; i <= 150; ++i) lines << QStringLiteral("строка %1").arg(i, 3, 10, QLatin1Char('0'));
+  const QStringList lines = NumberedLines(150);
   const QString pdf = OutDir() + QStringLiteral("/printed-text-headed.pdf");
   QPrinter printer;
   PdfPrinter(printer, pdf);
