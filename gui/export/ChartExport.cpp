@@ -1,6 +1,10 @@
 #include "gui/export/ChartExport.h"
 
 #include "core/export/AtomicFile.h"
+#include "core/export/ThermoExport.h"
+#include "gui/thermo/IndexRows.h"
+#include "gui/thermo/SkewTChart.h"
+#include "resources/rs_thermoui.h"
 #include "gui/charts/ChartOutput.h"
 #include "gui/export/PngFile.h"
 #include "gui/charts/arcchart.h"
@@ -83,6 +87,62 @@ QStringList protocolLines(const QString& path) {
 
 QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
+// The ascent's thermodynamics as the run computed them, or computed here from its levels and
+// protocol when it did not.
+thermo::Thermodynamics thermodynamicsOf(const Ascent& ascent, const ArchiveContext& context) {
+  if (ascent.thermodynamics) return *ascent.thermodynamics;
+  Ascent levelsOnly;
+  levelsOnly.name = ascent.name;
+  levelsOnly.levels = ascent.levels;
+  levelsOnly.protocolPath = ascent.protocolPath;
+  addThermodynamics(levelsOnly, context);
+  return *levelsOnly.thermodynamics;
+}
+
+// The report's page of the diagram: the diagram across the page's width, and below it the
+// table of the indices, a name and a value on each line between thin rules.
+bool drawDiagramPage(QPdfWriter& pdf, QCPPainter& painter, thermoui::SkewTChart* skewT) {
+  if (!skewT->primary()) return true;
+  if (!pdf.newPage()) return false;
+  const QRectF page(0, 0, pdf.width(), pdf.height());
+  constexpr int chartWidth = 700;
+  const double scale = page.width() / chartWidth;
+  const QSize chartSize(chartWidth, static_cast<int>(page.height() * 0.62 / scale));
+  skewT->resize(chartSize);
+  {
+    const PaperGrids grids(skewT);
+    painter.save();
+    painter.scale(scale, scale);
+    renderVector(skewT, painter, chartSize.width(), chartSize.height());
+    painter.restore();
+  }
+  double y = chartSize.height() * scale + 16;
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(10);
+  font.setBold(true);
+  painter.setFont(font);
+  QFontMetricsF metrics(painter.font(), &pdf);
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(0, y + metrics.ascent()), rsIndicesReportTitle);
+  y += metrics.lineSpacing() + 4;
+  font.setBold(false);
+  font.setPointSizeF(9);
+  painter.setFont(font);
+  metrics = QFontMetricsF(painter.font(), &pdf);
+  const double valueX = page.width() * 0.5;
+  painter.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0));
+  painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
+  for (const thermoui::IndexRow& row : thermoui::indexRows(skewT->primary()->thermo)) {
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(4, y + 2 + metrics.ascent()), row.name);
+    painter.drawText(QPointF(valueX, y + 2 + metrics.ascent()), row.value);
+    y += metrics.lineSpacing() + 4;
+    painter.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0));
+    painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
+  }
+  return true;
+}
+
 }  // namespace
 
 // The window's six charts, never shown; made once and reused for every ascent.
@@ -90,7 +150,9 @@ struct ChartExport::Charts {
   std::array<Chart*, 6> charts{};
   std::array<ChartId, 6> ids{ChartId::Temp, ChartId::Wind, ChartId::XY, ChartId::Z, ChartId::TLM, ChartId::CRD};
   ChartSet set;
+  thermoui::SkewTChart* skewT = nullptr;  // the thermodynamic diagram, after the six
   Charts() {
+    skewT = new thermoui::SkewTChart(nullptr);
     for (size_t i = 0; i < ids.size(); ++i) charts[i] = CreateChart(ids[i], nullptr);
     set.ChrtTemp = charts[0];
     set.ChrtWind = charts[1];
@@ -103,6 +165,7 @@ struct ChartExport::Charts {
   ~Charts() {
     set.FreeSeries();
     for (Chart* c : charts) delete c;
+    delete skewT;
   }
 };
 
@@ -111,7 +174,8 @@ ChartExport::~ChartExport() = default;
 
 const QStringList& ChartExport::chartNames() {
   static const QStringList names = {QStringLiteral("temp"), QStringLiteral("wind"), QStringLiteral("xy"),
-                                    QStringLiteral("z"),    QStringLiteral("tlm"),  QStringLiteral("crd")};
+                                    QStringLiteral("z"),    QStringLiteral("tlm"),  QStringLiteral("crd"),
+                                    QStringLiteral("skewt")};
   return names;
 }
 
@@ -135,11 +199,14 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
   set.PlotLevels(levels, ascent.lastWind);
   if (telemetry.Count() > 0 || coordinates.Count() > 0) set.PlotRawData(telemetry, coordinates);
 
+  // The diagram from the ascent's thermodynamics (computed here when the run did not).
+  thermoui::SkewTChart* skewT = charts_->skewT;
+  skewT->clearPrimary();
+  if (!ascent.levels.empty()) skewT->setPrimary(thermodynamicsOf(ascent, context));
+
   const QString title = OutputTitle(rsMainCaption + QLatin1Char('-') + ascent.name, context.stationIndex);
   const QString base = WithSlash(outDir) + ascent.name + QLatin1Char('.');
-  for (size_t i = 0; i < charts_->charts.size(); ++i) {
-    if (!hasData(charts_->set, charts_->ids[i])) continue;
-    Chart* chart = charts_->charts[i];
+  const auto writeChart = [&](Chart* chart, const QString& name) {
     chart->resize(size);
     chart->SetOutputTitle(title);
     chart->ShowTitle(true);
@@ -148,7 +215,7 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
       chart->SetOutputTitle(QString());
     });
     // No replot: every rendering below lays the chart out and draws it itself.
-    const QString stem = base + chartNames()[static_cast<qsizetype>(i)] + QLatin1Char('.');
+    const QString stem = base + name + QLatin1Char('.');
     std::optional<QImage> picture;  // one rendering serves PNG and BMP
     const auto image = [&]() -> const QImage& {
       if (!picture) picture = ChartImage(chart);
@@ -177,7 +244,13 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
       }
       if (!ok) return false;
     }
+    return true;
+  };
+  for (size_t i = 0; i < charts_->charts.size(); ++i) {
+    if (!hasData(charts_->set, charts_->ids[i])) continue;
+    if (!writeChart(charts_->charts[i], chartNames()[static_cast<qsizetype>(i)])) return false;
   }
+  if (skewT->primary() && !writeChart(skewT, chartNames().last())) return false;
   if (formats.contains(QStringLiteral("report")))
     return writeAtomically(base + QStringLiteral("report.pdf"),
                            DeviceProducer([&](QIODevice& device, QString* why) {
@@ -269,6 +342,13 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
     painter.scale(cellW / chartSize.width(), cellH / chartSize.height());
     renderVector(chart, painter, chartSize.width(), chartSize.height());
     painter.restore();
+  }
+
+  // The thermodynamic diagram and the indices on a page of their own.
+  if (!drawDiagramPage(pdf, painter, charts_->skewT)) {
+    painter.end();
+    *reason = QStringLiteral("cannot write the PDF");
+    return false;
   }
 
   // The protocol, as the program prints it: the printer font, the margin, new pages as needed.

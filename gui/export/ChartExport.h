@@ -1,6 +1,6 @@
 #pragma once
-// The chart formats of the export (png, svg, pdf, emf, bmp) and the one-page
-// report: the six charts of the window drawn offscreen for one ascent at a time.
+// The chart formats of the export (png, svg, pdf, emf, bmp) and the report: the six charts of
+// the window and the thermodynamic diagram drawn offscreen for one ascent at a time.
 // Widgets: the GUI thread of a QApplication only.
 
 #include "core/export/ExportRun.h"
@@ -27,7 +27,7 @@ class ChartExport : public ChartWriter {
              const QStringList& formats, QSize size, const QString& outDir, QString* reason) override;
 
   // The file-name piece of each chart, in the window's order.
-  static const QStringList& chartNames();  // temp, wind, xy, z, tlm, crd
+  static const QStringList& chartNames();  // temp, wind, xy, z, tlm, crd, then skewt (the diagram)
 
  private:
   bool writeReport(QIODevice& device, const Ascent& ascent, const analysis::Summary& summary,
