@@ -66,6 +66,7 @@ inline const QString rsClimateColMarkTMean = QStringLiteral("T ср., °C");
 inline const QString rsClimateColMarkTSd = QStringLiteral("T ско, °C");
 
 // ---- the climatic background and the anomaly on the page "Анализ" ----
+inline const QString rsClimateAnomalyName = QStringLiteral("Отклонение от климата");
 inline const QString rsClimateBackgroundBand = QStringLiteral("Климат: среднее ± ско");
 inline const QString rsClimateAnomalyTitle = QStringLiteral("Отклонение от климата (%1, срок %2 ч, выпусков %3)");
 inline const QString rsClimateAnomalyRow = QStringLiteral("Отклонение на %1 км");

@@ -2,11 +2,13 @@
 
 #include "core/data/arcdata.h"
 #include "resources/rs_calendar.h"
+#include "resources/rs_climate.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -103,6 +105,15 @@ ArchiveCalendar::ArchiveCalendar(const CalendarParameters& parameters, Clock clo
   layout->addLayout(top);
   layout->addWidget(grid, 1);
   layout->addWidget(statistics);
+  // The time-height section of the month shown.
+  auto* section = new QPushButton(rsSectionCalendarButton, this);
+  section->setObjectName(QStringLiteral("monthSection"));
+  section->setFocusPolicy(Qt::NoFocus);
+  connect(section, &QPushButton::clicked, this, [this] { emit sectionRequested(monthScan.year, monthScan.month); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(section);
+  layout->addLayout(bottom);
   setFocusProxy(grid);
   resize(560, 760);
 

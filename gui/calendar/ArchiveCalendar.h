@@ -43,6 +43,7 @@ class ArchiveCalendar : public QWidget {
   void openPrimary(const QString& edtPath);
   void openSecondary(const QString& edtPath);
   void finalHeightsRead();  // the statistics now include the final heights
+  void sectionRequested(int year, int month);  // the button "Разрез месяца…"
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "gui/mainwindow/about.h"
 #include "core/data/errlog.h"
 #include "resources/rs_analysis.h"
+#include "resources/rs_climate.h"
 #include "resources/rs_data.h"
 #include "resources/rs_follow.h"
 #include "resources/rs_main.h"
@@ -358,6 +359,11 @@ const std::vector<MenuRow>& MenuTable() {
       Switch(&U::idMaxWind, "idMaxWind", rsAnalysisMenuMaxWind, none, &W::switchMaxWind, true),
       Switch(&U::idQualityMarks, "idQualityMarks", rsAnalysisMenuQuality, none, &W::switchQualityMarks, true),
       Switch(&U::idReadout, "idReadout", rsAnalysisMenuReadout, none, &W::switchReadout, true),
+      Separator(),
+      Switch(&U::idClimate, "idClimate", rsClimateMenuClimate, none, &W::showArchiveClimate, false),
+      Switch(&U::idClimateBackground, "idClimateBackground", rsClimateMenuBackground, none,
+             &W::switchClimateBackground, true),
+      Switch(&U::idSection, "idSection", rsClimateMenuSection, none, &W::showSection, false),
       Close(),
 
       // The last entry of the bar, at its right end (items after a separator of the bar are).
@@ -381,6 +387,7 @@ TfmMainFrm::TfmMainFrm(ISeam& seam, QWidget* parent, const WindowStart& start)
   createActions();
   createMenus();
   createAnalysis();
+  createClimate();
   applyCommandState();
   connect(qApp, &QApplication::focusChanged, this, &TfmMainFrm::onFocusChanged);
   FormCreate();

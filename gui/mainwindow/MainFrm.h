@@ -29,6 +29,7 @@ class QTabWidget;
 class Chart;
 class AnalysisPart;  // the analysis of the open ascents (AnalysisPart.h)
 class ThermoPart;    // their thermodynamics: the diagram, the indices (ThermoPart.h)
+class ClimatePart;   // the archive's climate, the background, the section (ClimatePart.h)
 struct DeliveryContext;  // what the copy, send, notes and inventory commands use of the window
 struct PrintToFileParts;  // what printing into a file needs of the window (MainFrm_Output.cpp)
 
@@ -127,6 +128,9 @@ struct MainWindowUi {
   QAction* idAbout = nullptr;
   QAction* idFollow = nullptr;    // "Следить за выпуском" (following, gui/follow/)
   QAction* idCalendar = nullptr;  // "Календарь архива"
+  QAction* idClimate = nullptr;            // "Климат архива…"
+  QAction* idClimateBackground = nullptr;  // "Климатический фон"
+  QAction* idSection = nullptr;            // "Разрез по времени…"
   // ---- status bar ----
   QLabel* followStatus = nullptr;  // what following the ascent last read
 };
@@ -230,6 +234,7 @@ class TfmMainFrm : public QMainWindow {
   AscentFollower& follower() { return *Follower_; }
   FollowView& followView() { return *FollowView_; }
   ArchiveCalendar* calendar() const { return Calendar_; }  // the calendar window once opened, else null
+  ClimatePart& climate() const { return *Climate_; }  // the climate, its background, the section
   ThermoPart& thermo() const { return *Thermo_; }  // the diagram, the indices, the surface-pressure field
 
  public slots:
@@ -270,6 +275,10 @@ class TfmMainFrm : public QMainWindow {
   void switchReadout();
   void switchFollowing();
   void showCalendar();  // MainFrm_Calendar.cpp
+  // ---- the archive's climate (MainFrm_Climate.cpp) ----
+  void showArchiveClimate();
+  void switchClimateBackground();
+  void showSection();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -300,6 +309,8 @@ class TfmMainFrm : public QMainWindow {
   void clearSecondaryAnalysis();
   // ---- the thermodynamics of the open ascents (MainFrm_Thermo.cpp) ----
   void createThermodynamics();  // the page "Аэрограмма", the indices and the field on "Анализ"
+  void createClimate();          // the climate's menu items, the background, the anomaly on "Анализ"
+  void climatePrimaryChanged();  // the background follows the primary
   void showThermodynamics();    // the analysed ascents handed on
   QWidget* thermoPage() const;  // "Аэрограмма"
 
@@ -331,6 +342,7 @@ class TfmMainFrm : public QMainWindow {
   std::unique_ptr<QPrinter> Printer_;
   std::unique_ptr<AnalysisPart> Analysis_;
   std::unique_ptr<ThermoPart> Thermo_;
+  ClimatePart* Climate_ = nullptr;  // a child of the window
   bool ProgramPageChange_ = false;  // true while the program itself switches pages
   bool FocusInPrimary_ = false;
   bool FocusInSec_ = false;

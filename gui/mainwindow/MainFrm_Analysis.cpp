@@ -59,6 +59,7 @@ void TfmMainFrm::analysePrimary() {
   Analysis_->analysePrimary(State.PrimaryLevels, State.PrimaryLastWind, Commands_.secondaryLoaded);
   showPage(Ui_.tsAnalysis, true);
   showThermodynamics();
+  climatePrimaryChanged();
 }
 
 void TfmMainFrm::analyseSecondary() {

@@ -2,6 +2,7 @@
 #include "gui/mainwindow/MainFrm.h"
 
 #include "gui/calendar/ArchiveCalendar.h"
+#include "gui/mainwindow/ClimatePart.h"
 
 void TfmMainFrm::showCalendar() {
   ArchiveCalendar* cal = Calendar_;
@@ -11,6 +12,11 @@ void TfmMainFrm::showCalendar() {
     Calendar_ = cal;
     connect(cal, &ArchiveCalendar::openPrimary, this, [this](const QString& path) {
       runCommand([this, path] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
+    });
+    connect(cal, &ArchiveCalendar::sectionRequested, this, [this](int year, int month) {
+      const QDate first(year, month, 1);
+      Climate_->setArchive(State.ArcRoot, State.ByYears);
+      Climate_->showSectionWindow(first, first.addMonths(1).addDays(-1));
     });
     connect(cal, &ArchiveCalendar::openSecondary, this, [this](const QString& path) {
       runCommand([this, path] {
