@@ -1,0 +1,170 @@
+// The climate in the window: the window "Климат архива" read over the
+// accessibility tree, the background and the primary's deviation on the page
+// "Анализ", and the section's window opening the ascent of a clicked column.
+
+#include "core/climate/Climatology.h"
+#include "gui/charts/Chart.h"
+#include "gui/charts/ClimateBand.h"
+#include "gui/climate/ClimateBackground.h"
+#include "gui/climate/ClimateWindow.h"
+#include "gui/climate/SectionWindow.h"
+#include "gui/mainwindow/ClimatePart.h"
+#include "resources/rs_climate.h"
+#include "tests/climate/ClimateFixture.h"
+#include "tests/common/AccessibleNames.h"
+#include "tests/common/WindowFixture.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace climatefixture;
+
+namespace {
+
+// A table as a screen reader reads it: the Name of every cell.
+QList<QStringList> accessibleRows(QTableWidget* table) {
+  QList<QStringList> rows;
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(table);
+  QAccessibleTableInterface* cells = node ? node->tableInterface() : nullptr;
+  if (!cells) return rows;
+  for (int r = 0; r < cells->rowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < cells->columnCount(); ++c) {
+      QAccessibleInterface* cell = cells->cellAt(r, c);
+      row << (cell ? cell->text(QAccessible::Name) : QString());
+    }
+    rows << row;
+  }
+  return rows;
+}
+
+QStringList rowNamed(const QList<QStringList>& rows, const QString& first) {
+  for (const QStringList& row : rows)
+    if (!row.isEmpty() && row.front() == first) return row;
+  return {};
+}
+
+}  // namespace
+
+class TestClimateUi : public QObject {
+  Q_OBJECT
+ private:
+  WindowFixture fixture_;
+  QString root_;
+
+  TfmMainFrm& make() {
+    fixture_.start();
+    root_ = fixture_.Env->Path(QStringLiteral("arc/"));
+    writeArchive(root_);
+    for (const char* name : {"25011512", "25011600"})
+      fixture_.Env->Write(QStringLiteral("arc/RESULT/2501/%1.RES").arg(QString::fromLatin1(name)), "  TABLE\r\n");
+    fixture_.Env->Write(QStringLiteral("cache/keep"), "");
+    return fixture_.make(root_ + QStringLiteral("PROG"));
+  }
+  // Opening an ascent without raw data asks for the telemetry file: declined.
+  void declineRawFiles() {
+    for (int i = 0; i < 4; ++i) fixture_.Seam.OpenAnswers.push_back(std::nullopt);
+  }
+
+ private slots:
+  void menuItems() {
+    TfmMainFrm& w = make();
+    for (const QString& caption : {rsClimateMenuClimate, rsClimateMenuBackground, rsClimateMenuSection}) {
+      const QList<QAction*> items = w.ui().idAnalysis->actions();
+      QVERIFY2(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->text() == caption; }),
+               qPrintable(caption));
+    }
+    QVERIFY(w.ui().idClimateBackground->isCheckable());
+    QVERIFY(!w.ui().idClimateBackground->isChecked());  // off at start
+    QVERIFY(fixture_.finish());
+  }
+
+  void climateWindowTable() {
+    TfmMainFrm& w = make();
+    w.ui().idClimate->trigger();
+    climateui::ClimateWindow* window = w.climate().climateWindow();
+    QVERIFY(window && window->isVisible());
+    window->setSelection(QDate(2025, 1, 1), QDate(2025, 1, 31), QString(), QString());
+    window->compute();
+    window->waitForResult();
+    QVERIFY(!window->computing());
+    QCOMPARE(window->climate().ascents, 3);
+    QVERIFY(AccessibleNames(window).contains(rsClimateTable));
+
+    const QList<QStringList> rows = accessibleRows(window->table());
+    QVERIFY(rows.size() > 100);
+    // At 1,000 gpm: 3.5, 5.5 and 7.5 °C, so a mean of 5.5 and a deviation of 2.0.
+    const QStringList at1000 = rowNamed(rows, QStringLiteral("1000"));
+    QCOMPARE(at1000.value(1), QStringLiteral("3"));
+    QCOMPARE(at1000.value(2), QStringLiteral("5.5"));
+    QCOMPARE(at1000.value(3), QStringLiteral("2.0"));
+    QCOMPARE(at1000.value(4), QStringLiteral("3.9"));  // the 10th percentile: 3.5 + 0.2 * 2
+    QCOMPARE(at1000.value(6), QStringLiteral("7.1"));  // the 90th: 5.5 + 0.8 * 2
+    const QList<QStringList> marks = accessibleRows(window->tropopauseTable());
+    QCOMPARE(rowNamed(marks, rsClimateTropopause1).value(1), QStringLiteral("3"));
+    QCOMPARE(rowNamed(marks, rsClimateFinalHeight).value(2), QStringLiteral("16500"));
+    QVERIFY(window->status()->text().contains(QStringLiteral("пропущено: 1")));
+    QVERIFY(window->temperatureChart()->graphCount() > 0);
+    QVERIFY(fixture_.finish());
+  }
+
+  void anomalyOnAnalysisPage() {
+    TfmMainFrm& w = make();
+    declineRawFiles();
+    w.openPrimaryFile(root_ + QStringLiteral("RESULT/2501/25011500.EDT"));
+    QCOMPARE(w.State.PrimaryName, QStringLiteral("25011500"));
+    // Off: nothing behind the curves and no deviation rows.
+    QCOMPARE(climateBandSize(w.Charts.ChrtTemp), 0);
+    QVERIFY(!w.climate().anomalyTable()->isVisible() || w.climate().anomalyTable()->rowCount() == 0);
+
+    w.ui().idClimateBackground->trigger();
+    QVERIFY(w.ui().idClimateBackground->isChecked());
+    w.climate().climateBackground().waitForResult();
+    // January, term 00, all years: A and C.
+    QCOMPARE(w.climate().climateBackground().climate().ascents, 2);
+    QVERIFY(climateBandSize(w.Charts.ChrtTemp) > 100);
+    const QList<QStringList> rows = accessibleRows(w.climate().anomalyTable());
+    QVERIFY(AccessibleNames(w.climate().anomalyTable()).size() > 0);
+    // A is 2 °C below the mean of A and C at every height below its tropopause; sd 2.83.
+    QCOMPARE(rowNamed(rows, rsClimateAnomalyRow.arg(1)).value(1), QStringLiteral("-2.0 °C (z = -0.71)"));
+    QCOMPARE(rowNamed(rows, rsClimateAnomalyRow.arg(5)).value(1), QStringLiteral("-2.0 °C (z = -0.71)"));
+    QCOMPARE(rowNamed(rows, rsClimateAnomalyRow.arg(20)).value(1), rsClimateNoValue);  // above A's top
+    for (int km : {1, 3, 5, 10, 15, 20}) QVERIFY2(!rowNamed(rows, rsClimateAnomalyRow.arg(km)).isEmpty(), "row");
+    const QString tropopause = rowNamed(rows, rsClimateAnomalyTropopause).value(1);
+    QVERIFY2(tropopause.startsWith(QLatin1Char('-')) && tropopause.contains(QStringLiteral("гпм")),
+             qPrintable(tropopause));
+
+    // Switched off again: the band goes.
+    w.ui().idClimateBackground->trigger();
+    QCOMPARE(climateBandSize(w.Charts.ChrtTemp), 0);
+    QVERIFY(fixture_.finish());
+  }
+
+  void sectionColumnOpensAscent() {
+    TfmMainFrm& w = make();
+    declineRawFiles();
+    w.climate().setArchive(root_, false);
+    w.climate().showSectionWindow(QDate(2025, 1, 15), QDate(2025, 1, 16));
+    climateui::SectionWindow* window = w.climate().sectionWindow();
+    QVERIFY(window);
+    window->waitForResult();
+    QCOMPARE(int(window->view()->section().columns.size()), 3);
+    QCOMPARE(window->view()->section().columns[1].name, QStringLiteral("25011512"));
+    QTest::qWaitForWindowExposed(window);
+    const QPoint middle = window->view()->columnCentre(1);
+    QVERIFY(!middle.isNull());
+    QTest::mouseClick(window->view(), Qt::LeftButton, {}, middle);
+    QCOMPARE(w.State.PrimaryName, QStringLiteral("25011512"));
+    // A click outside the columns opens nothing.
+    QTest::mouseClick(window->view(), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(w.State.PrimaryName, QStringLiteral("25011512"));
+    QVERIFY(fixture_.finish());
+  }
+};
+
+QTEST_MAIN(TestClimateUi)
+#include "tst_climateui.moc"
