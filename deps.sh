@@ -10,7 +10,8 @@ font_pkgs=(fonts-dejavu-core fonts-dejavu-extra fonts-noto-mono fonts-droid-fall
 run_pkgs=(libqt6widgets6 libqt6concurrent6 libqt6printsupport6 libcups2 libqt6svg6 libqt6network6 libqcustomplot2.1-qt6
           libzip4 libinih1 libnetcdf19 libgeographiclib23 libeccodes0 qt6-qpa-plugins qt6-translations-l10n xdg-utils "${font_pkgs[@]}")
 build_pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqcustomplot-dev libzip-dev libinih-dev libcups2-dev
-            libgl-dev libbenchmark-dev libnetcdf-dev libpng-dev libfontconfig-dev libgeographiclib-dev libeccodes-dev)
+            libgl-dev libbenchmark-dev libnetcdf-dev libpng-dev libfontconfig-dev libgeographiclib-dev libeccodes-dev
+            qt6-l10n-tools)
 # clang and its runtime build the fuzz harnesses; the validators check the
 # desktop entry, the MIME type and the AppStream file; netCDF tools and Python
 # read the command-line export back; matplotlib runs the export's yardstick;

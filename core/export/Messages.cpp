@@ -1,13 +1,12 @@
 #include "core/export/Messages.h"
 
 #include "core/export/ExportRun.h"
+#include "resources/Language.h"
 #include "resources/rs_main.h"
 #include "resources/rs_selection.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <cstdlib>
-#include <cstring>
 
 namespace exporter {
 
@@ -88,13 +87,8 @@ bool russian() { return messageLanguage() == MessageLanguage::Russian; }
 }  // namespace
 
 MessageLanguage messageLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    const bool ru = std::strncmp(value, "ru", 2) == 0 && (value[2] == '\0' || value[2] == '_' || value[2] == '.' || value[2] == '@');
-    return ru ? MessageLanguage::Russian : MessageLanguage::English;
-  }
-  return MessageLanguage::English;
+  return language::messageLanguage() == language::Language::Russian ? MessageLanguage::Russian
+                                                                     : MessageLanguage::English;
 }
 
 QString commandText(const char* english) {

@@ -1,7 +1,7 @@
 #pragma once
-// The command line's messages in one language: Russian where the user's
-// messages locale names Russian, English everywhere else (C, POSIX, en_*).
-// The window's texts are Russian whatever the locale.
+// The command line's messages in one language: Russian where --lang, LANGUAGE or
+// the user's messages locale names Russian, English everywhere else (C, POSIX, en_*).
+// The window's texts follow the interface's language (resources/Language.h).
 
 #include "core/export/AscentSource.h"
 
@@ -12,8 +12,8 @@ namespace exporter {
 
 enum class MessageLanguage { English, Russian };
 
-// From LC_ALL, else LC_MESSAGES, else LANG: the first that is set decides, as
-// it does for the C library.
+// From --lang, else LANGUAGE, else LC_ALL, LC_MESSAGES or LANG (the first that is
+// set, as the C library takes it).
 MessageLanguage messageLanguage();
 
 // A message written in English in the code, in the messages language: as it

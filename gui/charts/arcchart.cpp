@@ -2,6 +2,7 @@
 
 #include "core/analysis/AnalysisText.h"
 #include "core/data/arcdata.h"
+#include "resources/Language.h"
 #include "resources/rs_charts.h"
 #include "gui/charts/PlotPoints.h"
 #include "gui/charts/Chart.h"
@@ -26,17 +27,10 @@ namespace {
 // ---------------------------------------------------------------- module start-up
 
 // The chart module's start-up, run once as the application object is made: the
-// component's own dialogs (the print preview of the output commands, the printer
-// and file dialogs) speak Russian, as the rest of the program does.
-void LoadRussianTexts() {
-  auto* translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(translator);
-  else
-    delete translator;
-}
-Q_COREAPP_STARTUP_FUNCTION(LoadRussianTexts)
+// program's texts and the component's own dialogs (the print preview of the output
+// commands, the printer and file dialogs) speak the interface's language.
+void LoadInterfaceTexts() { language::install(*QCoreApplication::instance(), language::interfaceLanguage()); }
+Q_COREAPP_STARTUP_FUNCTION(LoadInterfaceTexts)
 
 // ---------------------------------------------------------------- looks
 
@@ -66,7 +60,7 @@ const QString kAnalysisLayer = QStringLiteral("analysis");
 
 struct AxisLook {
   QCPAxis::AxisType Type;
-  const QString* Title;
+  const ::Text* Title;  // (the struct has a member named Text)
   QColor Line;         // axis line and ticks
   QColor Text;         // labels and title
   QColor Grid;         // invalid: the default grid colour
@@ -75,7 +69,7 @@ struct AxisLook {
 };
 
 struct ChartLook {
-  const QString* Hint;
+  const Text* Hint;
   QColor GradBottom;
   QColor GradTop;
   bool WhitePlotArea;

@@ -1,0 +1,148 @@
+#include "resources/Language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QTranslator>
+#include <cstdlib>
+
+namespace language {
+
+namespace {
+
+const char* const languageProperty = "quorxLanguage";
+const QString programTranslation = QStringLiteral("quorx-translation");
+const QString toolkitTranslation = QStringLiteral("quorx-qt-translation");
+const QString languageKey = QStringLiteral("interface/language");
+
+QString variable(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+QString configHome() {
+  const QString home = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+  if (!home.isEmpty() && QDir::isAbsolutePath(home)) return home;
+  return QDir::homePath() + QStringLiteral("/.config");
+}
+
+std::optional<Language> overrideLanguage() { return fromCode(variable(overrideVariable)); }
+
+// The first of LC_ALL, LC_MESSAGES and LANG that is set, as the C library takes it.
+QString messagesLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const QString value = variable(name); !value.isEmpty()) return value;
+  return {};
+}
+
+void removeTranslator(QCoreApplication& app, const QString& name) {
+  for (QTranslator* t : app.findChildren<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+}
+
+void addTranslator(QCoreApplication& app, const QString& name, const QString& file, const QString& folder) {
+  auto* translator = new QTranslator(&app);
+  translator->setObjectName(name);
+  if (translator->load(file, folder))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
+}  // namespace
+
+QString code(Language language) { return language == Language::English ? QStringLiteral("en") : QStringLiteral("ru"); }
+
+std::optional<Language> fromCode(const QString& text) {
+  if (text == QLatin1String("en")) return Language::English;
+  if (text == QLatin1String("ru")) return Language::Russian;
+  return std::nullopt;
+}
+
+std::optional<Language> fromLocaleName(const QString& name) {
+  // "en", "en_GB.UTF-8", "en@boldquot"; never "eng…" or "enx".
+  const auto names = [&name](QLatin1String language) {
+    if (!name.startsWith(language)) return false;
+    return name.size() == 2 || QStringLiteral("_.@-").contains(name.at(2));
+  };
+  if (names(QLatin1String("en"))) return Language::English;
+  if (names(QLatin1String("ru"))) return Language::Russian;
+  return std::nullopt;
+}
+
+std::optional<Language> environmentLanguage() {
+  for (const QString& entry : variable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    if (const auto named = fromLocaleName(entry)) return named;
+  return fromLocaleName(messagesLocale());
+}
+
+QString settingsPath() { return QDir::cleanPath(configHome()) + QStringLiteral("/quorx-archive/quorx-archive.conf"); }
+
+std::optional<Language> keptLanguage() {
+  if (!QFileInfo::exists(settingsPath())) return std::nullopt;
+  return fromCode(QSettings(settingsPath(), QSettings::IniFormat).value(languageKey).toString());
+}
+
+bool keepLanguage(std::optional<Language> language) {
+  QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+  QSettings settings(settingsPath(), QSettings::IniFormat);
+  if (language)
+    settings.setValue(languageKey, code(*language));
+  else
+    settings.remove(languageKey);
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+Language interfaceLanguage() {
+  if (const auto chosen = overrideLanguage()) return *chosen;
+  if (const auto kept = keptLanguage()) return *kept;
+  return environmentLanguage().value_or(Language::Russian);
+}
+
+Language messageLanguage() {
+  if (const auto chosen = overrideLanguage()) return *chosen;
+  return environmentLanguage().value_or(Language::English);
+}
+
+void install(QCoreApplication& app, Language language) {
+  removeTranslator(app, programTranslation);
+  removeTranslator(app, toolkitTranslation);
+  const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  // The toolkit's own dialogs (print preview, printer and file dialogs) speak the
+  // interface's language; its English is built in.
+  if (language == Language::Russian)
+    addTranslator(app, toolkitTranslation, QStringLiteral("qtbase_ru"), qtFolder);
+  else
+    addTranslator(app, programTranslation, QStringLiteral("quorx-archive_en"), QStringLiteral(":/i18n"));
+  // Numbers and dates: the user's own conventions when the locale is of the chosen
+  // language (or, for Russian, when it names no English), else the language's own.
+  const QLocale system = QLocale::system();
+  if (language == Language::English)
+    QLocale::setDefault(system.language() == QLocale::English ? system : QLocale(QLocale::English, QLocale::UnitedStates));
+  else
+    QLocale::setDefault(system.language() == QLocale::English ? QLocale(QLocale::Russian, QLocale::Russia) : system);
+  app.setProperty(languageProperty, code(language));
+}
+
+Language installedLanguage() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && fromCode(app->property(languageProperty).toString()) == Language::English ? Language::English
+                                                                                          : Language::Russian;
+}
+
+QLocale textLocale() {
+  return installedLanguage() == Language::English ? QLocale() : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+}  // namespace language
+
+namespace {
+// Every application object is given its language as it is made: the window, the
+// command line's charts and report, and the tests.
+void installLanguageAtStart() {
+  if (QCoreApplication* app = QCoreApplication::instance()) language::install(*app, language::interfaceLanguage());
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(installLanguageAtStart)

@@ -1,0 +1,115 @@
+// Which language the interface and the command line speak, the user's kept choice,
+// and the English texts once installed (the Russian stays as the code holds it).
+#include "resources/Language.h"
+#include "resources/rs_charts.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+using language::Language;
+
+Q_DECLARE_METATYPE(Language)
+
+namespace {
+
+const char* const variables[] = {"QUORX_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+void setEnvironment(const QStringList& values) {
+  for (int i = 0; i < 5; ++i) {
+    const QString value = values.value(i);
+    if (value.isEmpty())
+      qunsetenv(variables[i]);
+    else
+      qputenv(variables[i], value.toUtf8());
+  }
+}
+
+}  // namespace
+
+class TestLanguage : public QObject {
+  Q_OBJECT
+  QTemporaryDir config;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  }
+  void cleanup() {
+    setEnvironment({});
+    language::keepLanguage(std::nullopt);
+    language::install(*QCoreApplication::instance(), Language::Russian);
+  }
+
+  void choice_data() {
+    QTest::addColumn<QStringList>("environment");  // QUORX_LANG, LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+    QTest::addColumn<Language>("interface");
+    QTest::addColumn<Language>("messages");
+    const auto E = Language::English;
+    const auto R = Language::Russian;
+    QTest::newRow("nothing set") << QStringList{} << R << E;
+    QTest::newRow("C.UTF-8") << QStringList{{}, {}, {}, {}, "C.UTF-8"} << R << E;
+    QTest::newRow("POSIX") << QStringList{{}, {}, "POSIX"} << R << E;
+    QTest::newRow("en_US.UTF-8") << QStringList{{}, {}, {}, {}, "en_US.UTF-8"} << E << E;
+    QTest::newRow("en_GB") << QStringList{{}, {}, {}, {}, "en_GB"} << E << E;
+    QTest::newRow("ru_RU.UTF-8") << QStringList{{}, {}, {}, {}, "ru_RU.UTF-8"} << R << R;
+    QTest::newRow("de_DE.UTF-8") << QStringList{{}, {}, {}, {}, "de_DE.UTF-8"} << R << E;
+    QTest::newRow("eo is not English") << QStringList{{}, {}, {}, {}, "eo.UTF-8"} << R << E;
+    QTest::newRow("LC_ALL before LANG") << QStringList{{}, {}, "en_US.UTF-8", {}, "ru_RU.UTF-8"} << E << E;
+    QTest::newRow("LC_MESSAGES before LANG") << QStringList{{}, {}, {}, "ru_RU.UTF-8", "en_US.UTF-8"} << R << R;
+    QTest::newRow("LC_ALL C before LANG") << QStringList{{}, {}, "C", {}, "en_US.UTF-8"} << R << E;
+    QTest::newRow("LANGUAGE first") << QStringList{{}, "en_GB:ru", {}, {}, "ru_RU.UTF-8"} << E << E;
+    QTest::newRow("LANGUAGE ru") << QStringList{{}, "ru", {}, {}, "en_US.UTF-8"} << R << R;
+    QTest::newRow("LANGUAGE's first known") << QStringList{{}, "de:en", {}, {}, "C.UTF-8"} << E << E;
+    QTest::newRow("LANGUAGE of neither") << QStringList{{}, "de:fr", {}, {}, "en_US.UTF-8"} << E << E;
+    QTest::newRow("--lang en") << QStringList{"en", "ru", "ru_RU.UTF-8"} << E << E;
+    QTest::newRow("--lang ru") << QStringList{"ru", "en", "en_US.UTF-8"} << R << R;
+  }
+  void choice() {
+    QFETCH(QStringList, environment);
+    QFETCH(Language, interface);
+    QFETCH(Language, messages);
+    setEnvironment(environment);
+    QCOMPARE(language::interfaceLanguage(), interface);
+    QCOMPARE(language::messageLanguage(), messages);
+  }
+
+  // The menu's choice is kept in the user's own settings file and overrides the
+  // environment; --lang overrides both; "as the system" removes it.
+  void keptChoice() {
+    setEnvironment({{}, {}, {}, {}, "ru_RU.UTF-8"});
+    QVERIFY(language::keepLanguage(Language::English));
+    QVERIFY(language::settingsPath().startsWith(config.path() + QStringLiteral("/quorx-archive/")));
+    QCOMPARE(language::keptLanguage(), std::optional(Language::English));
+    QCOMPARE(language::interfaceLanguage(), Language::English);
+    QCOMPARE(language::messageLanguage(), Language::Russian);  // the command line follows the locale
+    setEnvironment({"ru", {}, {}, {}, "en_US.UTF-8"});
+    QCOMPARE(language::interfaceLanguage(), Language::Russian);
+    setEnvironment({{}, {}, {}, {}, "en_US.UTF-8"});
+    QVERIFY(language::keepLanguage(Language::Russian));
+    QCOMPARE(language::interfaceLanguage(), Language::Russian);
+    QVERIFY(language::keepLanguage(std::nullopt));
+    QCOMPARE(language::keptLanguage(), std::nullopt);
+    QCOMPARE(language::interfaceLanguage(), Language::English);
+  }
+
+  void installedTexts() {
+    const QByteArray russian = "Обработанные температура и влажность";
+    QCOMPARE(QString(rsHintTemp).toUtf8(), russian);
+    language::install(*QCoreApplication::instance(), Language::English);
+    QCOMPARE(language::installedLanguage(), Language::English);
+    QCOMPARE(QString(rsHintTemp), QStringLiteral("Processed temperature and humidity"));
+    QCOMPARE(rsAxisHeight + QStringLiteral("!"), QStringLiteral("H/1000, gpm!"));
+    QCOMPARE(rsHintTemp.sourceText().toUtf8(), russian);
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral("."));
+    QCOMPARE(language::textLocale().language(), QLocale::English);
+    language::install(*QCoreApplication::instance(), Language::Russian);
+    QCOMPARE(language::installedLanguage(), Language::Russian);
+    QCOMPARE(QString(rsHintTemp).toUtf8(), russian);
+    QCOMPARE(language::textLocale().language(), QLocale::Russian);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "tst_language.moc"
