@@ -102,7 +102,7 @@ void addClimateOptions(QCommandLineParser& parser) {
   parser.addOption(option("months", "Only these calendar months, a comma list (12,1,2).", "LIST"));
   parser.addOption(option("terms", "Only these terms, the hours of the ascents' names (0,12).", "LIST"));
   parser.addOption(option("step", "The grid's step in gpm (default 100).", "M", "100"));
-  parser.addOption(option("format", "Comma list of csv, json, nc (default csv,json).", "LIST", "csv,json"));
+  parser.addOption(option("format", "Comma list of csv,json,nc (default csv,json).", "LIST", "csv,json"));
   parser.addOption(option("ascent", "Also writes NAME.anomaly.csv: this ascent against the climate.", "FILE.EDT"));
   parser.addOption(option("jobs", "Month folders read in parallel (default: one per processor, at most 8).", "N"));
   parser.addOption(option("no-cache", "Neither read nor write the cache of the ascents' grids."));
@@ -116,7 +116,7 @@ void addSectionOptions(QCommandLineParser& parser) {
                           "temperature (default), dew_point_depression, humidity, wind_speed or temperature_anomaly "
                           "(against the mean of the same calendar month over all years).",
                           "Q", "temperature"));
-  parser.addOption(option("format", "Comma list of png, svg, pdf, csv (default png).", "LIST", "png"));
+  parser.addOption(option("format", "Comma list of png,svg,pdf,csv (default png).", "LIST", "png"));
   parser.addOption(option("size", "Size of the pictures (default 1200x700).", "WxH", "1200x700"));
 }
 
