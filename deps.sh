@@ -15,10 +15,12 @@ build_pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libqcustom
 # clang and its runtime build the fuzz harnesses; the validators check the
 # desktop entry, the MIME type and the AppStream file; netCDF tools and Python
 # read the command-line export back; matplotlib runs the export's yardstick;
-# xarray merges a month of netCDF files with dask; man renders the man page.
+# xarray merges a month of netCDF files with dask; man renders the man page;
+# strace shows that written files are synced before they are renamed.
 test_pkgs=(xvfb xauth libx11-dev libxdamage-dev xdotool xclip imagemagick poppler-utils emf2svg librsvg2-bin unzip zip file x11-utils e2fsprogs
            clang libclang-rt-14-dev desktop-file-utils shared-mime-info appstream libxml2-utils "${font_pkgs[@]}"
-           netcdf-bin python3-netcdf4 python3-xarray python3-pandas python3-dask python3-numpy python3-matplotlib libeccodes-tools man-db)
+           netcdf-bin python3-netcdf4 python3-xarray python3-pandas python3-dask python3-numpy python3-matplotlib libeccodes-tools man-db
+           strace)
 # The print tests start a cupsd of their own. Without the recommended packages:
 # those bring the machine's own printer discovery (cups-browsed, avahi), which
 # the tests must not start or use.

@@ -904,7 +904,13 @@ void EmfPaintEngine::EmitBitmap(const QImage& image, const QRect& dest) {
   QRegion mask;
   bool masked = false;
   if (image.hasAlphaChannel()) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // Pixel by pixel: Qt's conversion of a large picture waits for threads of
+    // its pool, which a process under a thread limit never gets.
+    QImage argb(image.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) line[x] = image.pixel(x, y);
+    }
     mask = OpaqueRegion(argb);
     if (mask.isEmpty()) return;
     masked = mask != QRegion(argb.rect());

@@ -6,6 +6,7 @@
 #include "gui/thermo/SkewTChart.h"
 #include "resources/rs_thermoui.h"
 #include "gui/charts/ChartOutput.h"
+#include "gui/export/DrawingThreads.h"
 #include "gui/export/PngFile.h"
 #include "gui/charts/arcchart.h"
 #include "core/data/arcdata.h"
@@ -182,6 +183,14 @@ const QStringList& ChartExport::chartNames() {
 bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
                         const QStringList& formats, QSize size, const QString& outDir, QString* reason) {
   if (!charts_) charts_ = std::make_unique<Charts>();
+  // Pictures are drawn by Qt in parts on threads of its pool; with no thread
+  // to be had they would wait for ever.
+  const bool raster = formats.contains(QStringLiteral("png")) || formats.contains(QStringLiteral("bmp"));
+  if (raster && prepareDrawingThreads() == 0) {
+    *reason = QStringLiteral("the png and bmp pictures cannot be drawn: no thread can be made (a limit on the "
+                             "processes or threads of the user)");
+    return false;
+  }
 
   // The ascent into the series, as opening it in the window does.
   tBaseArray levels(static_cast<int>(ascent.levels.size()), sizeof(tEdtLevel));

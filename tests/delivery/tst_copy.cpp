@@ -9,6 +9,8 @@
 #include "tests/common/SmallDisk.h"
 #include "core/delivery/ZipPack.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <cerrno>
 #include <sys/inotify.h>
@@ -68,6 +70,7 @@ class TestCopy : public QObject {
   void linkOnMedium();
   void fullMedium();
   void oldNameStaysPresent();
+  void zipIsSynced();
   void zipOverLink_data();
   void zipOverLink();
 };
@@ -538,6 +541,43 @@ void TestCopy::oldNameStaysPresent() {
   }
   QCOMPARE(ReadAll(fx.Floppy + targets[0]), ReadAll(fx.Res));
   QCOMPARE(QDir(fx.Floppy).entryList(QDir::Files | QDir::Hidden).size(), targets.size());  // no second name left
+}
+
+// The packer's new archive is synced, and its folder, once it is renamed into
+// place: a power cut must not leave the name on an empty file. Seen in the
+// system calls of the archive test run under strace.
+void TestCopy::zipIsSynced() {
+  const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+  if (strace.isEmpty()) QSKIP("strace is not installed");
+  QTemporaryDir dir;
+  const QString log = dir.filePath(QStringLiteral("strace.log"));
+  QProcess run;
+  run.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                     QStringLiteral("trace=openat,fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"), log,
+                     QCoreApplication::applicationFilePath(), QStringLiteral("zipArchive")});
+  QVERIFY(run.waitForFinished(60000));
+  if (run.exitCode() != 0 && ReadAll(log).isEmpty()) QSKIP("strace cannot trace here");
+  QCOMPARE(run.exitCode(), 0);
+  const QRegularExpression renameLine(
+      QStringLiteral("rename(?:at2?)?\\((?:AT_FDCWD, )?\"([^\"]+)\", (?:AT_FDCWD, )?\"([^\"]+\\.ZIP)\".*= 0$"));
+  const QRegularExpression openLine(QStringLiteral("openat\\(AT_FDCWD, \"([^\"]+)\",.*\\) = (\\d+)$"));
+  const QRegularExpression syncLine(QStringLiteral("f(?:data)?sync\\((\\d+)\\) += 0$"));
+  QString archive;
+  QMap<QString, QString> open;  // fd -> path, after the rename
+  QStringList synced;
+  for (const QString& line : QString::fromUtf8(ReadAll(log)).split(QLatin1Char('\n'))) {
+    if (const auto m = renameLine.match(line); m.hasMatch()) {
+      archive = m.captured(2);
+      open.clear();
+      synced.clear();
+    }
+    if (archive.isEmpty()) continue;
+    if (const auto m = openLine.match(line); m.hasMatch()) open[m.captured(2)] = m.captured(1);
+    if (const auto m = syncLine.match(line); m.hasMatch()) synced << QDir::cleanPath(open.value(m.captured(1)));
+  }
+  QVERIFY2(!archive.isEmpty(), "no archive was renamed into place");
+  QVERIFY2(synced.contains(QDir::cleanPath(archive)), qPrintable(synced.join(QLatin1Char(' '))));
+  QVERIFY2(synced.contains(QFileInfo(archive).path()), qPrintable(synced.join(QLatin1Char(' '))));
 }
 
 // A link standing at the archive's path: the packer makes a new archive there

@@ -299,32 +299,48 @@ class TestExportFaults : public QObject {
     QCOMPARE(hiddenFiles(QFile::encodeName(folder)), QList<QByteArray>());
   }
 
-  // Threads cannot be made (a process limit of a user that runs one process):
-  // the charts are still drawn and written, nothing waits for a thread.
+  // Few threads or none can be made (a process limit of a user): the charts
+  // are drawn with the threads there are, nothing waits for a thread that
+  // cannot be had; with none at all the pictures are refused at once, and the
+  // vector formats are still written.
+  void chartsUnderAThreadLimit_data() {
+    QTest::addColumn<int>("processes");  // the user's limit (RLIMIT_NPROC)
+    QTest::addColumn<QString>("formats");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("three threads") << 4 << "png,bmp,pdf,svg,emf,report" << 0
+                                   << QStringList{".temp.png", ".temp.bmp", ".wind.pdf", ".report.pdf"};
+    QTest::newRow("no thread, vector formats") << 1 << "pdf,svg,emf,report" << 0 << QStringList{".wind.pdf", ".report.pdf"};
+    QTest::newRow("no thread, pictures") << 1 << "png" << 1 << QStringList{};
+  }
   void chartsUnderAThreadLimit() {
+    QFETCH(int, processes);
+    QFETCH(QString, formats);
+    QFETCH(int, code);
+    QFETCH(QStringList, files);
     const QString in = open.filePath(QStringLiteral("in"));
-    const QString out = open.filePath(QStringLiteral("charts"));
+    const QString out = open.filePath(QStringLiteral("charts-") + QString::number(processes) + formats);
     QDir().mkpath(in);
     QDir().mkpath(out);
     for (const char* ext : {".EDT", ".RES"})
-      QVERIFY(QFile::copy(root + QStringLiteral("RESULT/2603/") + lastName + QLatin1String(ext), in + QLatin1Char('/') + lastName + QLatin1String(ext)));
+      QFile::copy(root + QStringLiteral("RESULT/2603/") + lastName + QLatin1String(ext), in + QLatin1Char('/') + lastName + QLatin1String(ext));
     for (const QString& f : {in, out, in + QLatin1Char('/') + lastName + QStringLiteral(".EDT"), in + QLatin1Char('/') + lastName + QStringLiteral(".RES")})
       QFile(f).setPermissions(QFileDevice::Permissions(0x7777));
-    Program p(bytes({"export", "--format", "png,bmp,pdf,report", "--jobs", "1", "--quiet", "--out", out,
+    Program p(bytes({"export", "--format", formats, "--jobs", "1", "--size", "2000x1500", "--quiet", "--out", out,
                      in + QLatin1Char('/') + lastName + QStringLiteral(".EDT")}),
-              open.path(), [] {
+              open.path(), [processes] {
                 // Root is not held to the process limit: the run is another user's.
                 if (::geteuid() == 0) {
                   ::setgroups(0, nullptr);
                   if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) _exit(126);
                 }
-                const rlimit one{1, 1};
-                ::setrlimit(RLIMIT_NPROC, &one);
+                const rlimit limit{rlim_t(processes), rlim_t(processes)};
+                ::setrlimit(RLIMIT_NPROC, &limit);
               });
     const Run r = p.wait(60000);
-    QVERIFY2(r.code == 0, r.err.constData());
-    for (const char* file : {".temp.png", ".temp.bmp", ".wind.pdf", ".report.pdf"})
-      QVERIFY2(whole(ReadAll(out + QLatin1Char('/') + lastName + QLatin1String(file))), file);
+    QVERIFY2(r.code == code, r.err.constData());
+    for (const QString& file : files) QVERIFY2(whole(ReadAll(out + QLatin1Char('/') + lastName + file)), qPrintable(file));
+    if (code != 0) QVERIFY2(r.err.contains("no thread can be made"), r.err.constData());
   }
 
   // A chart job that does not answer in time is stopped, its ascent failed by
