@@ -10,6 +10,7 @@
 #include "gui/mainwindow/about.h"
 #include "core/data/arcdata.h"
 #include "app/ExportEntry.h"
+#include "core/export/Messages.h"
 #include "core/data/errlog.h"
 #include "core/settings/settings.h"
 
@@ -40,7 +41,7 @@ CommandLine ReadCommandLine(const QCommandLineParser& parser, int argc, char** a
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return out;
   if (positional.size() > 1) {
-    out.Error = QStringLiteral("можно указать только одну папку или один файл");
+    out.Error = exporter::commandText("only one folder or one ascent file can be given");
     return out;
   }
   QByteArray raw;
@@ -59,7 +60,7 @@ CommandLine ReadCommandLine(const QCommandLineParser& parser, int argc, char** a
   else if (fi.isFile() && fi.suffix().compare(QStringLiteral("EDT"), Qt::CaseInsensitive) == 0)
     out.OpenFile = fi.absoluteFilePath();
   else
-    out.Error = positional.front() + QStringLiteral(": нет такой папки или файла выпуска (.EDT)");
+    out.Error = exporter::commandText("%1: no such folder or ascent file (.EDT)").arg(positional.front());
   return out;
 }
 
@@ -93,12 +94,12 @@ extern "C" Q_DECL_EXPORT int quorx_ui_main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.QuorxArchive"));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Просмотр архива радиозондирования станции."));
+  parser.setApplicationDescription(exporter::commandText("Viewer of a radiosonde station's ascent archive."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("path"),
-                               QStringLiteral("Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), "
-                                              "который открыть."),
+                               exporter::commandText(
+                                   "The archive folder (holding RESULT and DATA) or an ascent file (.EDT) to open."),
                                QStringLiteral("[DIR | FILE.EDT]"));
   parser.process(app);
   const CommandLine line = ReadCommandLine(parser, argc, argv);

@@ -4,9 +4,11 @@
 // parallel jobs, starts without loading the widget libraries. The window, and
 // the chart formats, live in the window module, loaded only for them.
 #include "app/ExportEntry.h"
+#include "core/export/Messages.h"
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
@@ -54,9 +56,47 @@ int RunWindowModule(int argc, char** argv) {
   return 1;
 }
 
+// --lang ru|en, wherever it stands before "--": taken out of the command line and
+// handed to this process and the programs it starts (the export's jobs) as
+// QUORX_LANG, which overrides the user's language. False, with the value, when it
+// names no language of the program.
+bool TakeLanguageOption(int& argc, char** argv, std::string& bad) {
+  int kept = 1;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (!optionsEnd && std::strcmp(word, "--") == 0) optionsEnd = true;
+    const char* value = nullptr;
+    if (!optionsEnd && std::strcmp(word, "--lang") == 0) {
+      value = i + 1 < argc ? argv[++i] : "";
+    } else if (!optionsEnd && std::strncmp(word, "--lang=", 7) == 0) {
+      value = word + 7;
+    } else {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (std::strcmp(value, "ru") != 0 && std::strcmp(value, "en") != 0) {
+      bad = value;
+      return false;
+    }
+    setenv("QUORX_LANG", value, 1);
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::string bad; !TakeLanguageOption(argc, argv, bad)) {
+    std::fprintf(stderr, "quorx-archive: %s\n",
+                 exporter::commandText("bad language for --lang: %1 (the languages are ru and en)")
+                     .arg(QString::fromLocal8Bit(bad.c_str()))
+                     .toLocal8Bit()
+                     .constData());
+    return 2;
+  }
   if (IsCommandLineRun(argc, argv)) {
     if (!CommandLineNeedsCharts(argc, argv)) return runExport(argc, argv, nullptr);
     return RunWindowModule(argc, argv);

@@ -111,11 +111,12 @@ void install(QCoreApplication& app, Language language) {
   removeTranslator(app, toolkitTranslation);
   const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   // The toolkit's own dialogs (print preview, printer and file dialogs) speak the
-  // interface's language; its English is built in.
-  if (language == Language::Russian)
-    addTranslator(app, toolkitTranslation, QStringLiteral("qtbase_ru"), qtFolder);
-  else
+  // interface's language; its English is built in. A process without a window keeps
+  // the toolkit's English: the command line gives its messages in their own language.
+  if (language == Language::English)
     addTranslator(app, programTranslation, QStringLiteral("quorx-archive_en"), QStringLiteral(":/i18n"));
+  else if (app.inherits("QGuiApplication"))
+    addTranslator(app, toolkitTranslation, QStringLiteral("qtbase_ru"), qtFolder);
   // Numbers and dates: the user's own conventions when the locale is of the chosen
   // language (or, for Russian, when it names no English), else the language's own.
   const QLocale system = QLocale::system();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <utility>
 
 struct Text {
@@ -63,10 +64,14 @@ inline bool operator!=(const Text& a, const QString& b) { return a.toString() !=
 inline bool operator!=(const QString& a, const Text& b) { return a != b.toString(); }
 
 // Lines shown one under another (the instructions): each line is one text.
-template <std::size_t N>
-QStringList textLines(const Text (&lines)[N]) {
-  QStringList out;
-  out.reserve(qsizetype(N));
-  for (const Text& line : lines) out << line.toString();
-  return out;
-}
+struct TextLines {
+  const Text* lines;
+  std::size_t count;
+
+  QStringList toStringList() const {
+    QStringList out;
+    for (std::size_t i = 0; i < count; ++i) out << lines[i].toString();
+    return out;
+  }
+  operator QStringList() const { return toStringList(); }
+};

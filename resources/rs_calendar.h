@@ -1,31 +1,33 @@
 #pragma once
 // Texts of the archive calendar.
 
+#include "resources/Text.h"
+
 #include <QString>
 
-inline const QString rsCalendarTitle = QStringLiteral("Календарь архива");
-inline const QString rsCalendarOthers = QStringLiteral("другие");
-inline const QString rsCalendarPreviousMonth = QStringLiteral("Предыдущий месяц (PageUp)");
-inline const QString rsCalendarNextMonth = QStringLiteral("Следующий месяц (PageDown)");
+inline constexpr Text rsCalendarTitle{QT_TRANSLATE_NOOP("quorx", "Календарь архива")};
+inline constexpr Text rsCalendarOthers{QT_TRANSLATE_NOOP("quorx", "другие")};
+inline constexpr Text rsCalendarPreviousMonth{QT_TRANSLATE_NOOP("quorx", "Предыдущий месяц (PageUp)")};
+inline constexpr Text rsCalendarNextMonth{QT_TRANSLATE_NOOP("quorx", "Следующий месяц (PageDown)")};
 
 // ---- states of a term ----
-inline const QString rsStateProcessed = QStringLiteral("обработан");
-inline const QString rsStateNoProtocol = QStringLiteral("без протокола");
-inline const QString rsStateRawOnly = QStringLiteral("только сырые данные");
-inline const QString rsStateMissing = QStringLiteral("нет");
-inline const QString rsStateInProgress = QStringLiteral("идёт");
+inline constexpr Text rsStateProcessed{QT_TRANSLATE_NOOP("quorx", "обработан")};
+inline constexpr Text rsStateNoProtocol{QT_TRANSLATE_NOOP("quorx", "без протокола")};
+inline constexpr Text rsStateRawOnly{QT_TRANSLATE_NOOP("quorx", "только сырые данные")};
+inline constexpr Text rsStateMissing{QT_TRANSLATE_NOOP("quorx", "нет")};
+inline constexpr Text rsStateInProgress{QT_TRANSLATE_NOOP("quorx", "идёт")};
 
 // ---- marks of a term ----
-inline const QString rsMarkNotes = QStringLiteral("заметки");
-inline const QString rsMarkNoRawData = QStringLiteral("без сырых данных");
+inline constexpr Text rsMarkNotes{QT_TRANSLATE_NOOP("quorx", "заметки")};
+inline constexpr Text rsMarkNoRawData{QT_TRANSLATE_NOOP("quorx", "без сырых данных")};
 
 // ---- the month's statistics ----
-inline const QString rsStatTerms = QStringLiteral("Сроков с выпуском: %1 из %2");
-inline const QString rsStatNoProtocol = QStringLiteral("без протокола: %1");
-inline const QString rsStatNoRawData = QStringLiteral("без сырых данных: %1");
-inline const QString rsStatNotes = QStringLiteral("с заметками: %1");
-inline const QString rsStatHeights = QStringLiteral("конечная высота: средняя %1 м, наименьшая %2 м");
+inline constexpr Text rsStatTerms{QT_TRANSLATE_NOOP("quorx", "Сроков с выпуском: %1 из %2")};
+inline constexpr Text rsStatNoProtocol{QT_TRANSLATE_NOOP("quorx", "без протокола: %1")};
+inline constexpr Text rsStatNoRawData{QT_TRANSLATE_NOOP("quorx", "без сырых данных: %1")};
+inline constexpr Text rsStatNotes{QT_TRANSLATE_NOOP("quorx", "с заметками: %1")};
+inline constexpr Text rsStatHeights{QT_TRANSLATE_NOOP("quorx", "конечная высота: средняя %1 м, наименьшая %2 м")};
 // the final height is the last level's geopotential height
-inline const QString rsStatHeightsGpm = QStringLiteral("конечная высота: средняя %1 гпм, наименьшая %2 гпм");
-inline const QString rsStatNoHeights = QStringLiteral("конечная высота: нет данных");
-inline const QString rsStatHeightsPending = QStringLiteral("конечная высота: читается ...");
+inline constexpr Text rsStatHeightsGpm{QT_TRANSLATE_NOOP("quorx", "конечная высота: средняя %1 гпм, наименьшая %2 гпм")};
+inline constexpr Text rsStatNoHeights{QT_TRANSLATE_NOOP("quorx", "конечная высота: нет данных")};
+inline constexpr Text rsStatHeightsPending{QT_TRANSLATE_NOOP("quorx", "конечная высота: читается ...")};

@@ -1,91 +1,93 @@
 #pragma once
 // Texts of the archive's climate, the climatic background and the time-height section.
 
+#include "resources/Text.h"
+
 #include <QString>
 
 // ---- menu "Анализ" ----
-inline const QString rsClimateMenuAnalysis = QStringLiteral("Анализ");
-inline const QString rsClimateMenuClimate = QStringLiteral("Климат архива…");
-inline const QString rsClimateMenuBackground = QStringLiteral("Климатический фон");
-inline const QString rsClimateMenuSection = QStringLiteral("Разрез по времени…");
+inline constexpr Text rsClimateMenuAnalysis{QT_TRANSLATE_NOOP("quorx", "Анализ")};
+inline constexpr Text rsClimateMenuClimate{QT_TRANSLATE_NOOP("quorx", "Климат архива…")};
+inline constexpr Text rsClimateMenuBackground{QT_TRANSLATE_NOOP("quorx", "Климатический фон")};
+inline constexpr Text rsClimateMenuSection{QT_TRANSLATE_NOOP("quorx", "Разрез по времени…")};
 
 // ---- the climate window ----
-inline const QString rsClimateTitle = QStringLiteral("Климат архива");
-inline const QString rsClimateFrom = QStringLiteral("С");
-inline const QString rsClimateTo = QStringLiteral("по");
-inline const QString rsClimateMonths = QStringLiteral("Месяцы");
-inline const QString rsClimateTerms = QStringLiteral("Сроки");
-inline const QString rsClimateAllMonths = QStringLiteral("все");
-inline const QString rsClimateCompute = QStringLiteral("Вычислить");
-inline const QString rsClimateCancel = QStringLiteral("Отмена");
-inline const QString rsClimateComputing = QStringLiteral("Вычисление: месяц %1 (%2 из %3), выпусков %4");
-inline const QString rsClimateCancelled = QStringLiteral("Вычисление отменено");
-inline const QString rsClimateNoAscents = QStringLiteral("В выборке нет выпусков");
-inline const QString rsClimateResult = QStringLiteral("Выпусков: %1, пропущено: %2");
-inline const QString rsClimateBadList = QStringLiteral("Неверный список: %1");
-inline const QString rsClimateTable = QStringLiteral("Климат по высотам");
-inline const QString rsClimateTropopauses = QStringLiteral("Тропопаузы");
-inline const QString rsClimateTemperatureChart = QStringLiteral("Температура и точка росы");
-inline const QString rsClimateWindChart = QStringLiteral("Скорость ветра");
-inline const QString rsClimateCopy = QStringLiteral("Копировать");
-inline const QString rsClimatePrint = QStringLiteral("Печать");
-inline const QString rsClimateExport = QStringLiteral("Экспорт…");
-inline const QString rsClimateExportFolder = QStringLiteral("Выбор папки для экспорта диаграммы");
-inline const QString rsClimateTemperatureMean = QStringLiteral("Температура, средняя");
-inline const QString rsClimateTemperatureSd = QStringLiteral("± ско");
-inline const QString rsClimateTemperatureRange = QStringLiteral("10–90 %");
-inline const QString rsClimateDewPointMean = QStringLiteral("Точка росы, средняя");
-inline const QString rsClimateWindMean = QStringLiteral("Скорость, средняя");
-inline const QString rsClimateWindVector = QStringLiteral("Скорость среднего вектора");
-inline const QString rsClimateHeightAxis = QStringLiteral("Высота, км");
-inline const QString rsClimateTemperatureAxis = QStringLiteral("Температура, °C");
-inline const QString rsClimateWindAxis = QStringLiteral("Скорость, м/с");
+inline constexpr Text rsClimateTitle{QT_TRANSLATE_NOOP("quorx", "Климат архива")};
+inline constexpr Text rsClimateFrom{QT_TRANSLATE_NOOP("quorx", "С")};
+inline constexpr Text rsClimateTo{QT_TRANSLATE_NOOP("quorx", "по")};
+inline constexpr Text rsClimateMonths{QT_TRANSLATE_NOOP("quorx", "Месяцы")};
+inline constexpr Text rsClimateTerms{QT_TRANSLATE_NOOP("quorx", "Сроки")};
+inline constexpr Text rsClimateAllMonths{QT_TRANSLATE_NOOP("quorx", "все")};
+inline constexpr Text rsClimateCompute{QT_TRANSLATE_NOOP("quorx", "Вычислить")};
+inline constexpr Text rsClimateCancel{QT_TRANSLATE_NOOP("quorx", "Отмена")};
+inline constexpr Text rsClimateComputing{QT_TRANSLATE_NOOP("quorx", "Вычисление: месяц %1 (%2 из %3), выпусков %4")};
+inline constexpr Text rsClimateCancelled{QT_TRANSLATE_NOOP("quorx", "Вычисление отменено")};
+inline constexpr Text rsClimateNoAscents{QT_TRANSLATE_NOOP("quorx", "В выборке нет выпусков")};
+inline constexpr Text rsClimateResult{QT_TRANSLATE_NOOP("quorx", "Выпусков: %1, пропущено: %2")};
+inline constexpr Text rsClimateBadList{QT_TRANSLATE_NOOP("quorx", "Неверный список: %1")};
+inline constexpr Text rsClimateTable{QT_TRANSLATE_NOOP("quorx", "Климат по высотам")};
+inline constexpr Text rsClimateTropopauses{QT_TRANSLATE_NOOP("quorx", "Тропопаузы")};
+inline constexpr Text rsClimateTemperatureChart{QT_TRANSLATE_NOOP("quorx", "Температура и точка росы")};
+inline constexpr Text rsClimateWindChart{QT_TRANSLATE_NOOP("quorx", "Скорость ветра")};
+inline constexpr Text rsClimateCopy{QT_TRANSLATE_NOOP("quorx", "Копировать")};
+inline constexpr Text rsClimatePrint{QT_TRANSLATE_NOOP("quorx", "Печать")};
+inline constexpr Text rsClimateExport{QT_TRANSLATE_NOOP("quorx", "Экспорт…")};
+inline constexpr Text rsClimateExportFolder{QT_TRANSLATE_NOOP("quorx", "Выбор папки для экспорта диаграммы")};
+inline constexpr Text rsClimateTemperatureMean{QT_TRANSLATE_NOOP("quorx", "Температура, средняя")};
+inline constexpr Text rsClimateTemperatureSd{QT_TRANSLATE_NOOP("quorx", "± ско")};
+inline constexpr Text rsClimateTemperatureRange{QT_TRANSLATE_NOOP("quorx", "10–90 %")};
+inline constexpr Text rsClimateDewPointMean{QT_TRANSLATE_NOOP("quorx", "Точка росы, средняя")};
+inline constexpr Text rsClimateWindMean{QT_TRANSLATE_NOOP("quorx", "Скорость, средняя")};
+inline constexpr Text rsClimateWindVector{QT_TRANSLATE_NOOP("quorx", "Скорость среднего вектора")};
+inline constexpr Text rsClimateHeightAxis{QT_TRANSLATE_NOOP("quorx", "Высота, км")};
+inline constexpr Text rsClimateTemperatureAxis{QT_TRANSLATE_NOOP("quorx", "Температура, °C")};
+inline constexpr Text rsClimateWindAxis{QT_TRANSLATE_NOOP("quorx", "Скорость, м/с")};
 
 // ---- the columns of the climate table ----
-inline const QString rsClimateColHeight = QStringLiteral("Высота, гпм");
-inline const QString rsClimateColCount = QStringLiteral("Число");
-inline const QString rsClimateColTMean = QStringLiteral("T ср., °C");
-inline const QString rsClimateColTSd = QStringLiteral("T ско, °C");
-inline const QString rsClimateColTP10 = QStringLiteral("T 10 %, °C");
-inline const QString rsClimateColTP50 = QStringLiteral("T 50 %, °C");
-inline const QString rsClimateColTP90 = QStringLiteral("T 90 %, °C");
-inline const QString rsClimateColTdMean = QStringLiteral("Td ср., °C");
-inline const QString rsClimateColTdSd = QStringLiteral("Td ско, °C");
-inline const QString rsClimateColUMean = QStringLiteral("U ср., %");
-inline const QString rsClimateColWindMean = QStringLiteral("Ветер ср., м/с");
-inline const QString rsClimateColWindDir = QStringLiteral("Напр. вектора, °");
-inline const QString rsClimateColSteadiness = QStringLiteral("Устойчивость");
+inline constexpr Text rsClimateColHeight{QT_TRANSLATE_NOOP("quorx", "Высота, гпм")};
+inline constexpr Text rsClimateColCount{QT_TRANSLATE_NOOP("quorx", "Число")};
+inline constexpr Text rsClimateColTMean{QT_TRANSLATE_NOOP("quorx", "T ср., °C")};
+inline constexpr Text rsClimateColTSd{QT_TRANSLATE_NOOP("quorx", "T ско, °C")};
+inline constexpr Text rsClimateColTP10{QT_TRANSLATE_NOOP("quorx", "T 10 %, °C")};
+inline constexpr Text rsClimateColTP50{QT_TRANSLATE_NOOP("quorx", "T 50 %, °C")};
+inline constexpr Text rsClimateColTP90{QT_TRANSLATE_NOOP("quorx", "T 90 %, °C")};
+inline constexpr Text rsClimateColTdMean{QT_TRANSLATE_NOOP("quorx", "Td ср., °C")};
+inline constexpr Text rsClimateColTdSd{QT_TRANSLATE_NOOP("quorx", "Td ско, °C")};
+inline constexpr Text rsClimateColUMean{QT_TRANSLATE_NOOP("quorx", "U ср., %")};
+inline constexpr Text rsClimateColWindMean{QT_TRANSLATE_NOOP("quorx", "Ветер ср., м/с")};
+inline constexpr Text rsClimateColWindDir{QT_TRANSLATE_NOOP("quorx", "Напр. вектора, °")};
+inline constexpr Text rsClimateColSteadiness{QT_TRANSLATE_NOOP("quorx", "Устойчивость")};
 
 // ---- tropopause statistics ----
-inline const QString rsClimateTropopause1 = QStringLiteral("Первая тропопауза");
-inline const QString rsClimateTropopause2 = QStringLiteral("Вторая тропопауза");
-inline const QString rsClimateFinalHeight = QStringLiteral("Конечная высота");
-inline const QString rsClimateColHeightMean = QStringLiteral("Высота ср., гпм");
-inline const QString rsClimateColHeightSd = QStringLiteral("Высота ско, гпм");
-inline const QString rsClimateColMarkTMean = QStringLiteral("T ср., °C");
-inline const QString rsClimateColMarkTSd = QStringLiteral("T ско, °C");
+inline constexpr Text rsClimateTropopause1{QT_TRANSLATE_NOOP("quorx", "Первая тропопауза")};
+inline constexpr Text rsClimateTropopause2{QT_TRANSLATE_NOOP("quorx", "Вторая тропопауза")};
+inline constexpr Text rsClimateFinalHeight{QT_TRANSLATE_NOOP("quorx", "Конечная высота")};
+inline constexpr Text rsClimateColHeightMean{QT_TRANSLATE_NOOP("quorx", "Высота ср., гпм")};
+inline constexpr Text rsClimateColHeightSd{QT_TRANSLATE_NOOP("quorx", "Высота ско, гпм")};
+inline constexpr Text rsClimateColMarkTMean{QT_TRANSLATE_NOOP("quorx", "T ср., °C")};
+inline constexpr Text rsClimateColMarkTSd{QT_TRANSLATE_NOOP("quorx", "T ско, °C")};
 
 // ---- the climatic background and the anomaly on the page "Анализ" ----
-inline const QString rsClimateAnomalyName = QStringLiteral("Отклонение от климата");
-inline const QString rsClimateBackgroundBand = QStringLiteral("Климат: среднее ± ско");
-inline const QString rsClimateAnomalyTitle = QStringLiteral("Отклонение от климата (%1, срок %2 ч, выпусков %3)");
-inline const QString rsClimateAnomalyRow = QStringLiteral("Отклонение на %1 км");
-inline const QString rsClimateAnomalyValue = QStringLiteral("%1 °C (z = %2)");
-inline const QString rsClimateAnomalyTropopause = QStringLiteral("Тропопауза против климата");
-inline const QString rsClimateAnomalyTropopauseValue = QStringLiteral("%1 гпм (z = %2), %3 °C");
-inline const QString rsClimateNoValue = QStringLiteral("нет данных");
-inline const QString rsClimateNoClimate = QStringLiteral("нет климата для этого месяца и срока");
+inline constexpr Text rsClimateAnomalyName{QT_TRANSLATE_NOOP("quorx", "Отклонение от климата")};
+inline constexpr Text rsClimateBackgroundBand{QT_TRANSLATE_NOOP("quorx", "Климат: среднее ± ско")};
+inline constexpr Text rsClimateAnomalyTitle{QT_TRANSLATE_NOOP("quorx", "Отклонение от климата (%1, срок %2 ч, выпусков %3)")};
+inline constexpr Text rsClimateAnomalyRow{QT_TRANSLATE_NOOP("quorx", "Отклонение на %1 км")};
+inline constexpr Text rsClimateAnomalyValue{QT_TRANSLATE_NOOP("quorx", "%1 °C (z = %2)")};
+inline constexpr Text rsClimateAnomalyTropopause{QT_TRANSLATE_NOOP("quorx", "Тропопауза против климата")};
+inline constexpr Text rsClimateAnomalyTropopauseValue{QT_TRANSLATE_NOOP("quorx", "%1 гпм (z = %2), %3 °C")};
+inline constexpr Text rsClimateNoValue{QT_TRANSLATE_NOOP("quorx", "нет данных")};
+inline constexpr Text rsClimateNoClimate{QT_TRANSLATE_NOOP("quorx", "нет климата для этого месяца и срока")};
 
 // ---- the section ----
-inline const QString rsSectionTitle = QStringLiteral("Разрез по времени");
-inline const QString rsSectionTemperature = QStringLiteral("Температура, °C");
-inline const QString rsSectionDewPointDepression = QStringLiteral("Дефицит точки росы, °C");
-inline const QString rsSectionHumidity = QStringLiteral("Влажность, %");
-inline const QString rsSectionWindSpeed = QStringLiteral("Скорость ветра, м/с");
-inline const QString rsSectionTemperatureAnomaly = QStringLiteral("Отклонение температуры от климата месяца, °C");
-inline const QString rsSectionQuantity = QStringLiteral("Величина");
-inline const QString rsSectionShow = QStringLiteral("Построить");
-inline const QString rsSectionTime = QStringLiteral("Время (UTC)");
-inline const QString rsSectionTropopause = QStringLiteral("первая тропопауза");
-inline const QString rsSectionCalendarButton = QStringLiteral("Разрез месяца…");
-inline const QString rsSectionNoAscents = QStringLiteral("В диапазоне нет выпусков");
+inline constexpr Text rsSectionTitle{QT_TRANSLATE_NOOP("quorx", "Разрез по времени")};
+inline constexpr Text rsSectionTemperature{QT_TRANSLATE_NOOP("quorx", "Температура, °C")};
+inline constexpr Text rsSectionDewPointDepression{QT_TRANSLATE_NOOP("quorx", "Дефицит точки росы, °C")};
+inline constexpr Text rsSectionHumidity{QT_TRANSLATE_NOOP("quorx", "Влажность, %")};
+inline constexpr Text rsSectionWindSpeed{QT_TRANSLATE_NOOP("quorx", "Скорость ветра, м/с")};
+inline constexpr Text rsSectionTemperatureAnomaly{QT_TRANSLATE_NOOP("quorx", "Отклонение температуры от климата месяца, °C")};
+inline constexpr Text rsSectionQuantity{QT_TRANSLATE_NOOP("quorx", "Величина")};
+inline constexpr Text rsSectionShow{QT_TRANSLATE_NOOP("quorx", "Построить")};
+inline constexpr Text rsSectionTime{QT_TRANSLATE_NOOP("quorx", "Время (UTC)")};
+inline constexpr Text rsSectionTropopause{QT_TRANSLATE_NOOP("quorx", "первая тропопауза")};
+inline constexpr Text rsSectionCalendarButton{QT_TRANSLATE_NOOP("quorx", "Разрез месяца…")};
+inline constexpr Text rsSectionNoAscents{QT_TRANSLATE_NOOP("quorx", "В диапазоне нет выпусков")};

@@ -1,6 +1,8 @@
 #pragma once
 // File-name pieces and open-dialog filters of the station archive.
 
+#include "resources/Text.h"
+
 #include <QString>
 
 // ---- branches of the archive below its root ----
@@ -34,7 +36,7 @@ inline const QString rsRawLetters = QStringLiteral("M93");
 
 // ---- open-dialog masks and filters ----
 inline const QString rsMaskEdt = QStringLiteral("*.EDT");
-inline const QString rsFilterEdt = QStringLiteral("Данные зондирования (*.EDT)|*.EDT");
-inline const QString rsFilterRes = QStringLiteral("Таблицы выпуска (*.RES)|*.RES");
-inline const QString rsFilterTlm = QStringLiteral("Первичные данные телеметрии (*.TL?)|*.TL?");
-inline const QString rsFilterCrd = QStringLiteral("Первичные данные координат (*.CR?)|*.CR?");
+inline constexpr Text rsFilterEdt{QT_TRANSLATE_NOOP("quorx", "Данные зондирования (*.EDT)|*.EDT")};
+inline constexpr Text rsFilterRes{QT_TRANSLATE_NOOP("quorx", "Таблицы выпуска (*.RES)|*.RES")};
+inline constexpr Text rsFilterTlm{QT_TRANSLATE_NOOP("quorx", "Первичные данные телеметрии (*.TL?)|*.TL?")};
+inline constexpr Text rsFilterCrd{QT_TRANSLATE_NOOP("quorx", "Первичные данные координат (*.CR?)|*.CR?")};

@@ -2,6 +2,8 @@
 // Texts and settings keys of the station's position, the ascent on the globe and
 // the WMO BUFR export.
 
+#include "resources/Text.h"
+
 #include <QString>
 
 // AE_STN.INI [STATION]: where the balloons are launched.
@@ -15,11 +17,11 @@ inline const QString rsGeoKeyCentre = QStringLiteral("Центр");
 inline const QString rsGeoKeySubCentre = QStringLiteral("Подцентр");
 
 // The window: the trajectory readout and the analysis page.
-inline const QString rsGeoReadoutPosition = QStringLiteral("  φ=%1°  λ=%2°");
-inline const QString rsGeoReadoutNoPosition =
-    QStringLiteral("  (широта и долгота: не заданы AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION)");
-inline const QString rsGeoBurstRow = QStringLiteral("Точка разрыва");
-inline const QString rsGeoBurstValue = QStringLiteral("φ=%1°  λ=%2°, %3 км по азимуту %4°, %5 гпм");
-inline const QString rsGeoBurstNoPosition =
-    QStringLiteral("координаты станции не заданы: AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION");
-inline const QString rsGeoBurstNoTrack = QStringLiteral("нет координат шара");
+inline constexpr Text rsGeoReadoutPosition{QT_TRANSLATE_NOOP("quorx", "  φ=%1°  λ=%2°")};
+inline constexpr Text rsGeoReadoutNoPosition{
+    QT_TRANSLATE_NOOP("quorx", "  (широта и долгота: не заданы AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION)")};
+inline constexpr Text rsGeoBurstRow{QT_TRANSLATE_NOOP("quorx", "Точка разрыва")};
+inline constexpr Text rsGeoBurstValue{QT_TRANSLATE_NOOP("quorx", "φ=%1°  λ=%2°, %3 км по азимуту %4°, %5 гпм")};
+inline constexpr Text rsGeoBurstNoPosition{
+    QT_TRANSLATE_NOOP("quorx", "координаты станции не заданы: AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION")};
+inline constexpr Text rsGeoBurstNoTrack{QT_TRANSLATE_NOOP("quorx", "нет координат шара")};

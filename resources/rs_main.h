@@ -2,12 +2,15 @@
 // Texts of the program start, the settings files, the main window with its
 // pages and menus, and the About box.
 
+#include "resources/Text.h"
+
 #include <QString>
 #include <QStringList>
+#include <iterator>
 
 // ---- titles ----
-inline const QString rsMainCaption = QStringLiteral("Архив Сомбрейн");
-inline const QString rsMainAppTitle = QStringLiteral("Архив Сомбрейн (посв. АЭ 22113)");
+inline constexpr Text rsMainCaption{QT_TRANSLATE_NOOP("quorx", "Архив Сомбрейн")};
+inline constexpr Text rsMainAppTitle{QT_TRANSLATE_NOOP("quorx", "Архив Сомбрейн (посв. АЭ 22113)")};
 
 // ---- settings files, sections and keys ----
 inline const QString rsMainArchiveIni = QStringLiteral("ARCHIVE.INI");
@@ -32,155 +35,166 @@ inline const QString rsMainKeySize = QStringLiteral("Размер");
 inline const QString rsMainKeyArchive = QStringLiteral("Архив");  // the archive's root folder
 
 // ---- files beyond any real ascent's size: "<path>: файл слишком велик (N байт)" ----
-inline const QString rsMainTooLarge = QStringLiteral(": файл слишком велик (%1 байт)");
+inline constexpr Text rsMainTooLarge{QT_TRANSLATE_NOOP("quorx", ": файл слишком велик (%1 байт)")};
 
 // ---- the archive's root ----
-inline const QString rsMainPathNotUtf8 =
-    QStringLiteral(": имя папки не в кодировке UTF-8; программа не работает в папке с другим именем.");
-inline const QString rsMainNoArchive = QStringLiteral(
-    "Архив (папки RESULT и DATA) не найден.\n"
+inline constexpr Text rsMainPathNotUtf8{
+    QT_TRANSLATE_NOOP("quorx", ": имя папки не в кодировке UTF-8; программа не работает в папке с другим именем.")};
+inline constexpr Text rsMainNoArchive{QT_TRANSLATE_NOOP("quorx", "Архив (папки RESULT и DATA) не найден.\n"
     "Укажите папку архива в командной строке: quorx-archive ПАПКА,\n"
-    "или ключом \"Архив\" в разделе [Установки] файла ARCHIVE.INI.");
+    "или ключом \"Архив\" в разделе [Установки] файла ARCHIVE.INI.")};
 // No archive at start: the first open offers to choose its folder (kept for later runs).
-inline const QString rsMainChooseArchiveOffer = QStringLiteral("Выбрать папку архива?");
-inline const QString rsMainChooseArchiveCaption = QStringLiteral("Выбор папки архива");
-inline const QString rsMainNotArchive = QStringLiteral(": в папке нет архива (папки RESULT)");  // after the folder
+inline constexpr Text rsMainChooseArchiveOffer{QT_TRANSLATE_NOOP("quorx", "Выбрать папку архива?")};
+inline constexpr Text rsMainChooseArchiveCaption{QT_TRANSLATE_NOOP("quorx", "Выбор папки архива")};
+inline constexpr Text rsMainNotArchive{QT_TRANSLATE_NOOP("quorx", ": в папке нет архива (папки RESULT)")};  // after the folder
 inline const QString rsMainDefaultEditor = QStringLiteral("xdg-open");
 inline const QString rsMainDefaultPrinterFont = QStringLiteral("Courier New");
 
 // ---- pages ----
-inline const QString rsMainPageHint =
-    QStringLiteral("Выбирайте мышкой закладки по левой стороне или используйте клавиши Ctrl-Tab");
-inline const QString rsMainTabInstructions = QStringLiteral("Инструкция");
-inline const QString rsMainTabPrimary = QStringLiteral("Первичный");
-inline const QString rsMainTabTemp = QStringLiteral("Температура и Влажность");
-inline const QString rsMainTabWind = QStringLiteral("Ветер");
-inline const QString rsMainTabXY = QStringLiteral("Траектория");
-inline const QString rsMainTabZ = QStringLiteral("Кривая подъема");
-inline const QString rsMainTabTLM = QStringLiteral("Телеметрия");
-inline const QString rsMainTabCRD = QStringLiteral("Координаты");
-inline const QString rsMainTabSecondary = QStringLiteral("Вторичный");
-inline const QString rsMainHintPrim = QStringLiteral("Данные из файла RES");
-inline const QString rsMainHintSec = QStringLiteral("Данные из файла RES для вторичного выпуска");
+inline constexpr Text rsMainPageHint{
+    QT_TRANSLATE_NOOP("quorx", "Выбирайте мышкой закладки по левой стороне или используйте клавиши Ctrl-Tab")};
+inline constexpr Text rsMainTabInstructions{QT_TRANSLATE_NOOP("quorx", "Инструкция")};
+inline constexpr Text rsMainTabPrimary{QT_TRANSLATE_NOOP("quorx", "Первичный")};
+inline constexpr Text rsMainTabTemp{QT_TRANSLATE_NOOP("quorx", "Температура и Влажность")};
+inline constexpr Text rsMainTabWind{QT_TRANSLATE_NOOP("quorx", "Ветер")};
+inline constexpr Text rsMainTabXY{QT_TRANSLATE_NOOP("quorx", "Траектория")};
+inline constexpr Text rsMainTabZ{QT_TRANSLATE_NOOP("quorx", "Кривая подъема")};
+inline constexpr Text rsMainTabTLM{QT_TRANSLATE_NOOP("quorx", "Телеметрия")};
+inline constexpr Text rsMainTabCRD{QT_TRANSLATE_NOOP("quorx", "Координаты")};
+inline constexpr Text rsMainTabSecondary{QT_TRANSLATE_NOOP("quorx", "Вторичный")};
+inline constexpr Text rsMainHintPrim{QT_TRANSLATE_NOOP("quorx", "Данные из файла RES")};
+inline constexpr Text rsMainHintSec{QT_TRANSLATE_NOOP("quorx", "Данные из файла RES для вторичного выпуска")};
 
 // The instructions shown in the primary text page until the first ascent opens.
-inline const QStringList rsMainInstructions = {
-    QStringLiteral("     Краткая памятка (показывается только после запуска программы)"),
-    QStringLiteral("Программа служит для просмотра данных сохраненных выпусков."),
-    QString(),
-    QStringLiteral("Выберите пункт меню \"Выпуск/Открыть\" (Alt-P) и задайте дату и срок"),
-    QStringLiteral("выпуска для детального просмотра. Программа ищет, загружает и"),
-    QStringLiteral("отображает в текстовом и графическом виде результаты обработки и"),
-    QStringLiteral("координатно-телеметрическую информацию. Для перехода к предыдущему"),
-    QStringLiteral("или следующему выпуску выберите \"Выпуск/Открыть предыдущий\" (Alt-B)"),
-    QStringLiteral("или \"Выпуск/Открыть следующий\" (Alt-N)."),
-    QString(),
-    QStringLiteral("Щелкните мышкой по закладкам слева или используйте клавиши Ctrl-Tab"),
-    QStringLiteral("для просмотра доступной информации."),
-    QString(),
-    QStringLiteral("На диаграммах ориентируйтесь на цвет линий и цвет соответствующих"),
-    QStringLiteral("координатных осей. Поэкспериментируйте с мышкой и графиками - нажмите"),
-    QStringLiteral("левую или правую клавишу и двигайте мышкой по графику. Правая кнопка"),
-    QStringLiteral("обеспечивает перемещение графика, левая - масштабирование(при движении"),
-    QStringLiteral("вправо и вниз - увеличение, влево и вверх - возвращение к исходному"),
-    QStringLiteral("масштабу)."),
-    QString(),
-    QStringLiteral("При просмотре текущего выпуска (во время работы ПО Гразел) нажмите"),
-    QStringLiteral("\"Правка/Обновить\" (SHift+Alt+P) или \"Правка/Обновить 'сырые'\""),
-    QStringLiteral("(SHift+Alt+P) для подзагрузки вновь поступивших данных - всех (для"),
-    QStringLiteral("загрузки результатов обработки в ПО Гразел нужно предварительно выбрать"),
-    QStringLiteral("\"Выпуск/Сохранить\") или только координатно-телеметрических."),
-    QString(),
-    QStringLiteral("Выберите пункт меню \"Правка/Заметки/Редактировать\" (Alt+C) для"),
-    QStringLiteral("создания/редактирования файла с заметками/комментариями по выпуску."),
-    QString(),
-    QStringLiteral("Для одновременной загрузки еще одного (предыдущего или следующего)"),
-    QStringLiteral("выпуска для сравнительного анализа выберите пункт меню"),
-    QStringLiteral("\"Выпуск/Вторичный предыдущий\" (Shift+Alt+B) или \"Вторичный следующий\""),
-    QStringLiteral("(Shift+Alt+B) (на графиках эти данные отображаются отдельными точками"),
-    QStringLiteral("в отличие от данных первичного выпуска, отображаемых сплошными линиями)."),
-    QString(),
-    QStringLiteral("Выход из программы: \"Выпуск/Выход\" или Alt-X или Alt-F4 или кнопка"),
-    QStringLiteral("закрытия в верхнем правом углу окна."),
-    QString(),
-    QStringLiteral("Другие возможности программы описаны в файле АРХИВ.DOC."),
+inline constexpr Text rsMainInstructionLines[] = {
+    {QT_TRANSLATE_NOOP("quorx", "     Краткая памятка (показывается только после запуска программы)")},
+    {QT_TRANSLATE_NOOP("quorx", "Программа служит для просмотра данных сохраненных выпусков.")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "Выберите пункт меню \"Выпуск/Открыть\" (Alt-P) и задайте дату и срок")},
+    {QT_TRANSLATE_NOOP("quorx", "выпуска для детального просмотра. Программа ищет, загружает и")},
+    {QT_TRANSLATE_NOOP("quorx", "отображает в текстовом и графическом виде результаты обработки и")},
+    {QT_TRANSLATE_NOOP("quorx", "координатно-телеметрическую информацию. Для перехода к предыдущему")},
+    {QT_TRANSLATE_NOOP("quorx", "или следующему выпуску выберите \"Выпуск/Открыть предыдущий\" (Alt-B)")},
+    {QT_TRANSLATE_NOOP("quorx", "или \"Выпуск/Открыть следующий\" (Alt-N).")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "Щелкните мышкой по закладкам слева или используйте клавиши Ctrl-Tab")},
+    {QT_TRANSLATE_NOOP("quorx", "для просмотра доступной информации.")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "На диаграммах ориентируйтесь на цвет линий и цвет соответствующих")},
+    {QT_TRANSLATE_NOOP("quorx", "координатных осей. Поэкспериментируйте с мышкой и графиками - нажмите")},
+    {QT_TRANSLATE_NOOP("quorx", "левую или правую клавишу и двигайте мышкой по графику. Правая кнопка")},
+    {QT_TRANSLATE_NOOP("quorx", "обеспечивает перемещение графика, левая - масштабирование(при движении")},
+    {QT_TRANSLATE_NOOP("quorx", "вправо и вниз - увеличение, влево и вверх - возвращение к исходному")},
+    {QT_TRANSLATE_NOOP("quorx", "масштабу).")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "При просмотре текущего выпуска (во время работы ПО Гразел) нажмите")},
+    {QT_TRANSLATE_NOOP("quorx", "\"Правка/Обновить\" (SHift+Alt+P) или \"Правка/Обновить 'сырые'\"")},
+    {QT_TRANSLATE_NOOP("quorx", "(SHift+Alt+P) для подзагрузки вновь поступивших данных - всех (для")},
+    {QT_TRANSLATE_NOOP("quorx", "загрузки результатов обработки в ПО Гразел нужно предварительно выбрать")},
+    {QT_TRANSLATE_NOOP("quorx", "\"Выпуск/Сохранить\") или только координатно-телеметрических.")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "Выберите пункт меню \"Правка/Заметки/Редактировать\" (Alt+C) для")},
+    {QT_TRANSLATE_NOOP("quorx", "создания/редактирования файла с заметками/комментариями по выпуску.")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "Для одновременной загрузки еще одного (предыдущего или следующего)")},
+    {QT_TRANSLATE_NOOP("quorx", "выпуска для сравнительного анализа выберите пункт меню")},
+    {QT_TRANSLATE_NOOP("quorx", "\"Выпуск/Вторичный предыдущий\" (Shift+Alt+B) или \"Вторичный следующий\"")},
+    {QT_TRANSLATE_NOOP("quorx", "(Shift+Alt+B) (на графиках эти данные отображаются отдельными точками")},
+    {QT_TRANSLATE_NOOP("quorx", "в отличие от данных первичного выпуска, отображаемых сплошными линиями).")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "Выход из программы: \"Выпуск/Выход\" или Alt-X или Alt-F4 или кнопка")},
+    {QT_TRANSLATE_NOOP("quorx", "закрытия в верхнем правом углу окна.")},
+    {""},
+    {QT_TRANSLATE_NOOP("quorx", "Другие возможности программы описаны в файле АРХИВ.DOC.")},
 };
+inline constexpr TextLines rsMainInstructions{rsMainInstructionLines, std::size(rsMainInstructionLines)};
 
 // The secondary text page before a secondary ascent is opened.
-inline const QStringList rsMainSecondaryPrompt = {
-    QStringLiteral("Выберите пункт меню Выпуск/Вторичный(Alt-S) для загрузки еще одного зонда"),
-    QStringLiteral("для сравнительного анализа"),
-    QString(),
-    QString(),
+inline constexpr Text rsMainSecondaryPromptLines[] = {
+    {QT_TRANSLATE_NOOP("quorx", "Выберите пункт меню Выпуск/Вторичный(Alt-S) для загрузки еще одного зонда")},
+    {QT_TRANSLATE_NOOP("quorx", "для сравнительного анализа")},
+    {""},
+    {""},
 };
+inline constexpr TextLines rsMainSecondaryPrompt{rsMainSecondaryPromptLines, std::size(rsMainSecondaryPromptLines)};
 
 // ---- menu ----
-inline const QString rsMainMenuAscent = QStringLiteral("&Выпуск");
-inline const QString rsMainMenuAscentHint = QStringLiteral("Загрузка данных");
-inline const QString rsMainMenuPrimary = QStringLiteral("&Открыть");
-inline const QString rsMainMenuPrimaryPrev = QStringLiteral("Открыть &предыдущий");
-inline const QString rsMainMenuPrimaryNext = QStringLiteral("Открыть &следующий");
-inline const QString rsMainMenuSecondary = QStringLiteral("&Вторичный");
-inline const QString rsMainMenuSecondaryPrev = QStringLiteral("&Вторичный предыдущий");
-inline const QString rsMainMenuSecondaryNext = QStringLiteral("&Вторичный следующий");
-inline const QString rsMainMenuCopyDisk = QStringLiteral("Копировать на дискету");
-inline const QString rsMainMenuSetRaw = QStringLiteral("\"Сырые\" данные..");
-inline const QString rsMainMenuSetRes = QStringLiteral("Результаты обработки..");
-inline const QString rsMainMenuSetAll = QStringLiteral("Все файлы..");
-inline const QString rsMainMenuSetTable = QStringLiteral("Протокол..");
-inline const QString rsMainMenuMapi = QStringLiteral("Отправить по e-mail");
-inline const QString rsMainMenuExit = QStringLiteral("Вы&ход");
-inline const QString rsMainMenuExitHint = QStringLiteral("Выход из программы");
-inline const QString rsMainMenuEdit = QStringLiteral("&Правка");
-inline const QString rsMainMenuReload = QStringLiteral("Обновить");
-inline const QString rsMainMenuReloadRaw = QStringLiteral("Обновить \"сырые\"");
-inline const QString rsMainMenuUndoZoom = QStringLiteral("Отменить увеличение");
-inline const QString rsMainMenuClearSecondary = QStringLiteral("Очистить вторичный");
-inline const QString rsMainMenuCopy = QStringLiteral("Копировать");
-inline const QString rsMainMenuCopyAsIs = QStringLiteral("Копировать \"как есть\"");
-inline const QString rsMainMenuCopySelected = QStringLiteral("Копировать выделение");
-inline const QString rsMainMenuComments = QStringLiteral("Заметки");
-inline const QString rsMainMenuAddComment = QStringLiteral("Редактировать");
-inline const QString rsMainMenuDelComment = QStringLiteral("Удалить");
-inline const QString rsMainMenuService = QStringLiteral("&Сервис");
-inline const QString rsMainMenuPrint = QStringLiteral("Печать");
-inline const QString rsMainMenuPrintSelected = QStringLiteral("Печатать выделение");
-inline const QString rsMainMenuExportChart = QStringLiteral("Экспорт диаграммы");
-inline const QString rsMainMenuSaveBmp = QStringLiteral("BMP");
-inline const QString rsMainMenuSaveWmf = QStringLiteral("WMF");
-inline const QString rsMainMenuSavePng = QStringLiteral("PNG");
-inline const QString rsMainMenuSaveSvg = QStringLiteral("SVG");
-inline const QString rsMainMenuSavePdf = QStringLiteral("PDF");
-inline const QString rsMainMenuFiles = QStringLiteral("Файлы");
-inline const QString rsMainMenuXYMarks = QStringLiteral("Метки на траектории");
-inline const QString rsMainMenuOptions = QStringLiteral("&Установки");
-inline const QString rsMainMenuAutoRes = QStringLiteral("Автопоиск выпусков");
-inline const QString rsMainMenuAutoRaw = QStringLiteral("Автопоиск \"сырых\" данных");
-inline const QString rsMainMenuIntervalDesign = QStringLiteral("Периодичность зондирования");
-inline const QString rsMainMenuInterval = QStringLiteral("&Интервал зондирования");  // + TAB + hours
-inline const QString rsMainMenuPrinterSetup = QStringLiteral("Настройки принтера..");
-inline const QString rsMainMenuZipCopySend = QStringLiteral("Архивировать для отправки");
-inline const QString rsMainMenuAbout = QStringLiteral("О программе");
+inline constexpr Text rsMainMenuAscent{QT_TRANSLATE_NOOP("quorx", "&Выпуск")};
+inline constexpr Text rsMainMenuAscentHint{QT_TRANSLATE_NOOP("quorx", "Загрузка данных")};
+inline constexpr Text rsMainMenuPrimary{QT_TRANSLATE_NOOP("quorx", "&Открыть")};
+inline constexpr Text rsMainMenuPrimaryPrev{QT_TRANSLATE_NOOP("quorx", "Открыть &предыдущий")};
+inline constexpr Text rsMainMenuPrimaryNext{QT_TRANSLATE_NOOP("quorx", "Открыть &следующий")};
+inline constexpr Text rsMainMenuSecondary{QT_TRANSLATE_NOOP("quorx", "&Вторичный")};
+inline constexpr Text rsMainMenuSecondaryPrev{QT_TRANSLATE_NOOP("quorx", "&Вторичный предыдущий")};
+inline constexpr Text rsMainMenuSecondaryNext{QT_TRANSLATE_NOOP("quorx", "&Вторичный следующий")};
+inline constexpr Text rsMainMenuCopyDisk{QT_TRANSLATE_NOOP("quorx", "Копировать на дискету")};
+inline constexpr Text rsMainMenuSetRaw{QT_TRANSLATE_NOOP("quorx", "\"Сырые\" данные..")};
+inline constexpr Text rsMainMenuSetRes{QT_TRANSLATE_NOOP("quorx", "Результаты обработки..")};
+inline constexpr Text rsMainMenuSetAll{QT_TRANSLATE_NOOP("quorx", "Все файлы..")};
+inline constexpr Text rsMainMenuSetTable{QT_TRANSLATE_NOOP("quorx", "Протокол..")};
+inline constexpr Text rsMainMenuMapi{QT_TRANSLATE_NOOP("quorx", "Отправить по e-mail")};
+inline constexpr Text rsMainMenuExit{QT_TRANSLATE_NOOP("quorx", "Вы&ход")};
+inline constexpr Text rsMainMenuExitHint{QT_TRANSLATE_NOOP("quorx", "Выход из программы")};
+inline constexpr Text rsMainMenuEdit{QT_TRANSLATE_NOOP("quorx", "&Правка")};
+inline constexpr Text rsMainMenuReload{QT_TRANSLATE_NOOP("quorx", "Обновить")};
+inline constexpr Text rsMainMenuReloadRaw{QT_TRANSLATE_NOOP("quorx", "Обновить \"сырые\"")};
+inline constexpr Text rsMainMenuUndoZoom{QT_TRANSLATE_NOOP("quorx", "Отменить увеличение")};
+inline constexpr Text rsMainMenuClearSecondary{QT_TRANSLATE_NOOP("quorx", "Очистить вторичный")};
+inline constexpr Text rsMainMenuCopy{QT_TRANSLATE_NOOP("quorx", "Копировать")};
+inline constexpr Text rsMainMenuCopyAsIs{QT_TRANSLATE_NOOP("quorx", "Копировать \"как есть\"")};
+inline constexpr Text rsMainMenuCopySelected{QT_TRANSLATE_NOOP("quorx", "Копировать выделение")};
+inline constexpr Text rsMainMenuComments{QT_TRANSLATE_NOOP("quorx", "Заметки")};
+inline constexpr Text rsMainMenuAddComment{QT_TRANSLATE_NOOP("quorx", "Редактировать")};
+inline constexpr Text rsMainMenuDelComment{QT_TRANSLATE_NOOP("quorx", "Удалить")};
+inline constexpr Text rsMainMenuService{QT_TRANSLATE_NOOP("quorx", "&Сервис")};
+inline constexpr Text rsMainMenuPrint{QT_TRANSLATE_NOOP("quorx", "Печать")};
+inline constexpr Text rsMainMenuPrintSelected{QT_TRANSLATE_NOOP("quorx", "Печатать выделение")};
+inline constexpr Text rsMainMenuExportChart{QT_TRANSLATE_NOOP("quorx", "Экспорт диаграммы")};
+inline constexpr Text rsMainMenuSaveBmp{QT_TRANSLATE_NOOP("quorx", "BMP")};
+inline constexpr Text rsMainMenuSaveWmf{QT_TRANSLATE_NOOP("quorx", "WMF")};
+inline constexpr Text rsMainMenuSavePng{QT_TRANSLATE_NOOP("quorx", "PNG")};
+inline constexpr Text rsMainMenuSaveSvg{QT_TRANSLATE_NOOP("quorx", "SVG")};
+inline constexpr Text rsMainMenuSavePdf{QT_TRANSLATE_NOOP("quorx", "PDF")};
+inline constexpr Text rsMainMenuFiles{QT_TRANSLATE_NOOP("quorx", "Файлы")};
+inline constexpr Text rsMainMenuXYMarks{QT_TRANSLATE_NOOP("quorx", "Метки на траектории")};
+inline constexpr Text rsMainMenuOptions{QT_TRANSLATE_NOOP("quorx", "&Установки")};
+inline constexpr Text rsMainMenuAutoRes{QT_TRANSLATE_NOOP("quorx", "Автопоиск выпусков")};
+inline constexpr Text rsMainMenuAutoRaw{QT_TRANSLATE_NOOP("quorx", "Автопоиск \"сырых\" данных")};
+inline constexpr Text rsMainMenuIntervalDesign{QT_TRANSLATE_NOOP("quorx", "Периодичность зондирования")};
+inline constexpr Text rsMainMenuInterval{QT_TRANSLATE_NOOP("quorx", "&Интервал зондирования")};  // + TAB + hours
+inline constexpr Text rsMainMenuPrinterSetup{QT_TRANSLATE_NOOP("quorx", "Настройки принтера..")};
+inline constexpr Text rsMainMenuZipCopySend{QT_TRANSLATE_NOOP("quorx", "Архивировать для отправки")};
+inline constexpr Text rsMainMenuAbout{QT_TRANSLATE_NOOP("quorx", "О программе")};
+// The language's menu item and its choices name each language in its own words,
+// whatever the interface's language.
+inline const QString rsMainMenuLanguage = QStringLiteral("Язык / Language");
+inline const QString rsMainMenuLanguageSystem = QStringLiteral("Как в системе / As the system");
+inline const QString rsMainMenuLanguageRussian = QStringLiteral("Русский");
+inline const QString rsMainMenuLanguageEnglish = QStringLiteral("English");
+inline const QString rsMainLanguageNextStart =
+    QStringLiteral("Язык сменится при следующем запуске программы.\nThe language changes at the next start of the program.");
+// after the user's settings file
+inline constexpr Text rsMainLanguageNotKept{QT_TRANSLATE_NOOP("quorx", ": Ошибка записи файла; язык не сохранён")};
 
 // ---- sounding interval input ----
-inline const QString rsMainIntervalCaption = QStringLiteral("Введите интервал зондирования");
-inline const QString rsMainIntervalPrompt = QStringLiteral("Интервал (6-24ч):");
+inline constexpr Text rsMainIntervalCaption{QT_TRANSLATE_NOOP("quorx", "Введите интервал зондирования")};
+inline constexpr Text rsMainIntervalPrompt{QT_TRANSLATE_NOOP("quorx", "Интервал (6-24ч):")};
 
 // ---- About box ----
-inline const QString rsMainAboutReturn = QStringLiteral("Возврат");
-inline const QString rsMainAboutPanelHint = QStringLiteral("Наши координаты");
-inline const QString rsMainAboutProduct = QStringLiteral("Архив Сомбрейн 2005-2026");
-inline const QString rsMainAboutVersion = QStringLiteral("Версия %1");  // the program's version
-inline const QString rsMainAboutMaker = QStringLiteral("Группа разработки программ аэрологической станции");
-inline const QString rsMainAboutWebHint = QStringLiteral("Зеркало домашней страницы");
-inline const QString rsMainAboutMailHint = QStringLiteral("e-mail");
+inline constexpr Text rsMainAboutReturn{QT_TRANSLATE_NOOP("quorx", "Возврат")};
+inline constexpr Text rsMainAboutPanelHint{QT_TRANSLATE_NOOP("quorx", "Наши координаты")};
+inline constexpr Text rsMainAboutProduct{QT_TRANSLATE_NOOP("quorx", "Архив Сомбрейн 2005-2026")};
+inline constexpr Text rsMainAboutVersion{QT_TRANSLATE_NOOP("quorx", "Версия %1")};  // the program's version
+inline constexpr Text rsMainAboutMaker{QT_TRANSLATE_NOOP("quorx", "Группа разработки программ аэрологической станции")};
+inline constexpr Text rsMainAboutWebHint{QT_TRANSLATE_NOOP("quorx", "Зеркало домашней страницы")};
+inline constexpr Text rsMainAboutMailHint{QT_TRANSLATE_NOOP("quorx", "e-mail")};
 
 // ---- opening, reloading and clearing ascents ----
-inline const QString rsMainOpenError = QStringLiteral(":Ошибка открытия файла(ов)");
-inline const QString rsMainReadError = QStringLiteral(":Ошибка чтения файла(ов)");
-inline const QString rsMainSelectAscent = QStringLiteral("Выбор выпуска");
-inline const QString rsMainFindProtocol = QStringLiteral("Найдите таблицу выпуска ");           // + PrimaryName
-inline const QString rsMainFindTelemetry = QStringLiteral("Найдите данные телеметрии выпуска ");  // + PrimaryName
-inline const QString rsMainFindCoordinates = QStringLiteral("Найдите данные координат выпуска ");  // + PrimaryName
-inline const QString rsMainSelectSecondary = QStringLiteral("Выбор вторичного выпуска");
-inline const QString rsMainFindSecProtocol = QStringLiteral("Найдите таблицу вторичного выпуска ");
+inline constexpr Text rsMainOpenError{QT_TRANSLATE_NOOP("quorx", ":Ошибка открытия файла(ов)")};
+inline constexpr Text rsMainReadError{QT_TRANSLATE_NOOP("quorx", ":Ошибка чтения файла(ов)")};
+inline constexpr Text rsMainSelectAscent{QT_TRANSLATE_NOOP("quorx", "Выбор выпуска")};
+inline constexpr Text rsMainFindProtocol{QT_TRANSLATE_NOOP("quorx", "Найдите таблицу выпуска ")};           // + PrimaryName
+inline constexpr Text rsMainFindTelemetry{QT_TRANSLATE_NOOP("quorx", "Найдите данные телеметрии выпуска ")};  // + PrimaryName
+inline constexpr Text rsMainFindCoordinates{QT_TRANSLATE_NOOP("quorx", "Найдите данные координат выпуска ")};  // + PrimaryName
+inline constexpr Text rsMainSelectSecondary{QT_TRANSLATE_NOOP("quorx", "Выбор вторичного выпуска")};
+inline constexpr Text rsMainFindSecProtocol{QT_TRANSLATE_NOOP("quorx", "Найдите таблицу вторичного выпуска ")};

@@ -1,18 +1,20 @@
 #pragma once
 // Texts of the date-and-term dialog and of the ascent file search.
 
+#include "resources/Text.h"
+
 #include <QString>
 
-inline const QString rsSelCaptionPrimary = QStringLiteral("Дата и срок первичного?");
-inline const QString rsSelCaptionSecondary = QStringLiteral("Дата и срок вторичного?");
-inline const QString rsSelDateLabel = QStringLiteral("&Дата");
-inline const QString rsSelTimeLabel = QStringLiteral("&Срок");
-inline const QString rsSelManual = QStringLiteral("&Выбор файла");
-inline const QString rsSelOK = QStringLiteral("O&К");
-inline const QString rsSelCancel = QStringLiteral("&Отмена");
-inline const QString rsSelAskAutoSearch = QStringLiteral("Попробовать поискать автоматически?");
-inline const QString rsSelNoNeighbours =
-    QStringLiteral("Ближайших выпусков в станадртные сроки нет!\nПопробуйте задать другой срок или найти нужный файл");
-inline const QString rsSelFileNotFound = QStringLiteral(": Файл не найден");
-inline const QString rsSelFolderNotFound = QStringLiteral(": Папка не найдена");
+inline constexpr Text rsSelCaptionPrimary{QT_TRANSLATE_NOOP("quorx", "Дата и срок первичного?")};
+inline constexpr Text rsSelCaptionSecondary{QT_TRANSLATE_NOOP("quorx", "Дата и срок вторичного?")};
+inline constexpr Text rsSelDateLabel{QT_TRANSLATE_NOOP("quorx", "&Дата")};
+inline constexpr Text rsSelTimeLabel{QT_TRANSLATE_NOOP("quorx", "&Срок")};
+inline constexpr Text rsSelManual{QT_TRANSLATE_NOOP("quorx", "&Выбор файла")};
+inline constexpr Text rsSelOK{QT_TRANSLATE_NOOP("quorx", "O&К")};
+inline constexpr Text rsSelCancel{QT_TRANSLATE_NOOP("quorx", "&Отмена")};
+inline constexpr Text rsSelAskAutoSearch{QT_TRANSLATE_NOOP("quorx", "Попробовать поискать автоматически?")};
+inline constexpr Text rsSelNoNeighbours{
+    QT_TRANSLATE_NOOP("quorx", "Ближайших выпусков в станадртные сроки нет!\nПопробуйте задать другой срок или найти нужный файл")};
+inline constexpr Text rsSelFileNotFound{QT_TRANSLATE_NOOP("quorx", ": Файл не найден")};
+inline constexpr Text rsSelFolderNotFound{QT_TRANSLATE_NOOP("quorx", ": Папка не найдена")};
 inline const QString rsSelEdtExt = QStringLiteral(".EDT");

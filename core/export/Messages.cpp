@@ -52,6 +52,10 @@ const char* const messageTable[][2] = {
      "окну нужен дисплей, а его нет (DISPLAY и WAYLAND_DISPLAY не заданы).\n"
      "Без дисплея программа выполняет команды командной строки (quorx-archive КОМАНДА --help):"},
     {"Export ascents to csv, json, nc and chart formats.", "Экспорт выпусков в csv, json, nc и форматы графиков."},
+    {"bad language for --lang: %1 (the languages are ru and en)", "неверный язык в --lang: %1 (языки: ru и en)"},
+    {"Viewer of a radiosonde station's ascent archive.", "Просмотр архива радиозондирования станции."},
+    {"The archive folder (holding RESULT and DATA) or an ascent file (.EDT) to open.",
+     "Папка архива (с папками RESULT и DATA) или файл выпуска (.EDT), который открыть."},
     // The geographic formats' settings.
     {"%1 needs the station position in AE_STN.INI [STATION]: LATITUDE and LONGITUDE in decimal degrees "
      "(north and east positive), ELEVATION in metres above sea level. %2",
@@ -152,7 +156,8 @@ QString topLevelUsage(const QString& commands) {
                "Команды:\n%1\n"
                "Параметры:\n"
                "  -h, --help        Показать эту справку.\n"
-               "  -v, --version     Показать версию программы.\n")
+               "  -v, --version     Показать версию программы.\n"
+               "  --lang ru|en      Язык окна, графиков, отчёта и сообщений (иначе язык пользователя).\n")
         .arg(commands);
   return QStringLiteral(
              "Usage: quorx-archive [DIR | FILE.EDT]\n"
@@ -163,7 +168,8 @@ QString topLevelUsage(const QString& commands) {
              "Commands:\n%1\n"
              "Options:\n"
              "  -h, --help      Displays this help.\n"
-             "  -v, --version   Displays version information.\n")
+             "  -v, --version   Displays version information.\n"
+             "  --lang ru|en    The language of the window, charts, report and messages (else the user's).\n")
       .arg(commands);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/calendar/ArchiveCalendar.h"
 
 #include "core/data/arcdata.h"
+#include "resources/Language.h"
 #include "resources/rs_calendar.h"
 #include "resources/rs_climate.h"
 
@@ -231,7 +232,7 @@ void ArchiveCalendar::fillGrid() {
   grid->setVerticalHeaderLabels(rows);
   fixColumnWidths();
   const QDate first(monthScan.year, monthScan.month, 1);
-  monthCaption->setText(QLocale(QLocale::Russian).standaloneMonthName(first.month()) + QLatin1Char(' ') +
+  monthCaption->setText(language::textLocale().standaloneMonthName(first.month()) + QLatin1Char(' ') +
                         QString::number(first.year()));
   grid->setAccessibleName(monthCaption->text());
 }

@@ -314,20 +314,20 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
     painter.drawText(QPointF(0, y + m.ascent()), text);
     y += m.lineSpacing();
   };
-  line(QStringLiteral("Станция %1    Выпуск %2    Срок %3").arg(station, ascent.name, term));
+  line(rsReportHeading.arg(station, ascent.name, term));
   font.setBold(false);
   font.setPointSizeF(9);
   painter.setFont(font);
-  line(QStringLiteral("Время выпуска: %1").arg(release));
-  QString values = QStringLiteral("Уровней: %1    Продолжительность: %2 с").arg(ascent.levels.size()).arg(number(summary.durationS, 0));
-  values += QStringLiteral("    Высота: %1 гпм").arg(number(summary.finalHeightGpm, 0));
+  line(rsReportRelease.arg(release));
+  QString values = rsReportLevels.arg(ascent.levels.size()).arg(number(summary.durationS, 0));
+  values += rsReportHeight.arg(number(summary.finalHeightGpm, 0));
   if (summary.lowestTemperatureC) values += QStringLiteral("    Tmin: %1 °C").arg(number(*summary.lowestTemperatureC, 1));
   line(values);
   QStringList extra;
   for (const analysis::Tropopause& t : summary.tropopauses)
-    extra << QStringLiteral("Тропопауза: %1 гпм, %2 °C").arg(number(t.heightGpm, 0), number(t.temperatureC, 1));
+    extra << rsReportTropopause.arg(number(t.heightGpm, 0), number(t.temperatureC, 1));
   if (summary.maxWind)
-    extra << QStringLiteral("Макс. ветер: %1 м/с, %2°, %3 гпм")
+    extra << rsReportMaxWind
                  .arg(number(summary.maxWind->speedMs, 1), number(summary.maxWind->directionDeg, 0),
                       number(summary.maxWind->heightGpm, 0));
   if (!extra.isEmpty()) line(extra.join(QStringLiteral("    ")));

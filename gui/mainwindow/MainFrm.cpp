@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MainFrm.h"
+#include "gui/mainwindow/LanguageMenu.h"
 
 #include "gui/mainwindow/AnalysisPart.h"
 #include "gui/mainwindow/ThermoPart.h"
@@ -244,7 +245,7 @@ class MenuBarStyle : public QProxyStyle {
 struct MenuRow {
   enum Kind { Open, Close, Separator, Item } kind;
   const char* name = nullptr;
-  const QString* caption = nullptr;
+  const Text* caption = nullptr;
   QKeyCombination shortcut{};
   int tag = 0;
   bool checked = false;
@@ -254,21 +255,21 @@ struct MenuRow {
   QAction* MainWindowUi::*action = nullptr;
 };
 
-MenuRow Open(QMenu* MainWindowUi::*menu, const char* name, const QString& caption) {
+MenuRow Open(QMenu* MainWindowUi::*menu, const char* name, const Text& caption) {
   MenuRow r{MenuRow::Open, name, &caption};
   r.menu = menu;
   return r;
 }
 MenuRow Close() { return MenuRow{MenuRow::Close}; }
 MenuRow Separator() { return MenuRow{MenuRow::Separator}; }
-MenuRow Command(QAction* MainWindowUi::*action, const char* name, const QString& caption, QKeyCombination keys,
+MenuRow Command(QAction* MainWindowUi::*action, const char* name, const Text& caption, QKeyCombination keys,
                 void (TfmMainFrm::*command)(QAction*), int tag = 0) {
   MenuRow r{MenuRow::Item, name, &caption, keys, tag};
   r.command = command;
   r.action = action;
   return r;
 }
-MenuRow Switch(QAction* MainWindowUi::*action, const char* name, const QString& caption, QKeyCombination keys,
+MenuRow Switch(QAction* MainWindowUi::*action, const char* name, const Text& caption, QKeyCombination keys,
                void (TfmMainFrm::*toggle)(), bool checkable) {
   MenuRow r{MenuRow::Item, name, &caption, keys, 0, checkable};
   r.toggle = toggle;
@@ -526,6 +527,7 @@ void TfmMainFrm::createMenus() {
   Ui_.idAscnt->menuAction()->setStatusTip(rsMainMenuAscentHint);
   Ui_.idAscnt->menuAction()->setToolTip(rsMainMenuAscentHint);
   Ui_.idAscnt->setDefaultAction(Ui_.idPrimary);
+  addLanguageMenu(*Ui_.idOptions, Seam, this);
   // A separator of the bar puts the entries after it at the right end when the
   // style draws it; it stays an entry of the bar for the keyboard and screen readers.
   auto* barStyle = new MenuBarStyle(programStyleName());

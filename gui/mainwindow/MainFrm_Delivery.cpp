@@ -45,7 +45,7 @@ void TfmMainFrm::idCommentClick(QAction* Sender) {
   const bool builtIn = !deleting && NeedsBuiltInNotesEditor(Settings.EditorName, DefaultTextEditorDesktop);
   const NotesResult r = NotesCommand(deliveryContext(), deleting, Settings.EditorName, builtIn);
   if (!r.BuiltInEditorPath.isEmpty())
-    NotesEditor::open(Seam, r.BuiltInEditorPath, rsDlvNotesTitle + State.PrimaryName, this);
+    NotesEditor::open(Seam, r.BuiltInEditorPath, rsDlvNotesEditorTitle + State.PrimaryName, this);
   if (r.Changed) {
     setNotesExist(r.HasNotes);
     SetCommentMark(r.HasNotes);

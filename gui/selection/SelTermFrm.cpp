@@ -5,6 +5,7 @@
 
 #include "core/seam/Seam.h"
 #include "core/data/arcdata.h"
+#include "resources/Language.h"
 #include "resources/rs_selection.h"
 
 #include <QComboBox>
@@ -93,10 +94,10 @@ TfrmSelAscent::TfrmSelAscent(QWidget* owner, ISeam& seam, ArchiveState& state)
   lblDate = new QLabel(rsSelDateLabel, this);
   dtpAscent = new QDateEdit(this);
   dtpAscent->setObjectName(QStringLiteral("dtpAscent"));
-  const QLocale russian(QLocale::Russian, QLocale::Russia);
-  dtpAscent->setLocale(russian);
+  const QLocale locale = language::textLocale();
+  dtpAscent->setLocale(locale);
   // the long date as the desktop writes it, without the day of the week ("15 марта 2005 г.")
-  QString longDate = russian.dateFormat(QLocale::LongFormat);
+  QString longDate = locale.dateFormat(QLocale::LongFormat);
   longDate.remove(QRegularExpression(QStringLiteral("d{4}[,\\s]*")));
   dtpAscent->setDisplayFormat(longDate.trimmed());
   dtpAscent->setCalendarPopup(true);

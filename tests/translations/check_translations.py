@@ -53,7 +53,12 @@ for (context, source), (text, kind) in sorted(have.items()):
     if not text:
         faults.append('empty translation: ' + where)
         continue
-    if cyrillic.search(text):
+    # Names of settings keys and sections stay as the station's files spell them.
+    named = re.findall(r'"[^"]*"|\[[^\]]*\]', source)
+    bare = text
+    for name in named:
+        bare = bare.replace(name, '')
+    if cyrillic.search(bare):
         faults.append('Cyrillic in the translation %r of %s' % (text, where))
     if sorted(placeholder.findall(source)) != sorted(placeholder.findall(text)):
         faults.append('placeholders differ in %r of %s' % (text, where))
