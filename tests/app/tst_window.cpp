@@ -8,8 +8,11 @@
 #include "core/data/arcdata.h"
 #include "core/data/errlog.h"
 #include "tools/demo/DemoModel.h"
+#include "resources/Language.h"
 
 #include <QAccessible>
+#include <QRegularExpression>
+#include <functional>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -873,6 +876,120 @@ class TestWindow : public QObject {
     for (int c = 0; c < table->columnCount(); ++c)
       QVERIFY(header->fontMetrics().horizontalAdvance(table->horizontalHeaderItem(c)->text()) < header->sectionSize(c));
     QVERIFY2(noise.isEmpty(), qPrintable(noise.join(QLatin1Char('\n'))));
+  }
+
+  // In English (the user's language or --lang en), everything the window says is
+  // English: the caption, the start page's instructions, every menu with its hints,
+  // the pages, the accessible names and descriptions, the dialogs' titles and the
+  // analysis page of an opened ascent. Only the language's own menu item names
+  // each language in its own words.
+  void englishInterface() {
+    language::install(*QCoreApplication::instance(), language::Language::English);
+    const auto russianAgain =
+        qScopeGuard([] { language::install(*QCoreApplication::instance(), language::Language::Russian); });
+    const QString root = Env->Path(QStringLiteral("archive/"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("RESULT/9804")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("DATA/9804")));
+    const QDateTime term(QDate(1998, 4, 15), QTime(12, 0));
+    const demo::DemoAscent a = demo::MakeAscent(term, 11);
+    const QString edt = root + QStringLiteral("RESULT/9804/98041512.EDT");
+    QVERIFY(demo::WriteEdt(edt, a.Levels));
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{root});
+    TfmMainFrm& w = *W;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    QStringList faults;
+    const auto check = [&faults](const QString& where, const QString& text) {
+      if (cyrillic.match(text).hasMatch()) faults << where + QStringLiteral(": ") + text;
+    };
+    check(QStringLiteral("caption"), w.windowTitle());
+    for (int i = 0; i < w.ui().lbPrim->count(); ++i) check(QStringLiteral("instructions"), w.ui().lbPrim->item(i)->text());
+    QStringList menus;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      if (menu->objectName() == QLatin1String("idLanguage")) return;  // "Язык / Language"
+      menus << menu->title();
+      check(QStringLiteral("menu"), menu->title());
+      for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+          walk(action->menu());
+          continue;
+        }
+        for (const QString& text : {action->text(), action->toolTip(), action->statusTip()})
+          check(QStringLiteral("menu item ") + action->objectName(), text);
+      }
+    };
+    for (QAction* top : w.menuBar()->actions())
+      if (top->menu())
+        walk(top->menu());
+      else
+        check(QStringLiteral("menu bar"), top->text());
+    QVERIFY2(menus.contains(QStringLiteral("&Ascent")) && menus.contains(QStringLiteral("&Options")),
+             qPrintable(menus.join(QLatin1Char(' '))));
+    auto* pc = w.findChild<QTabWidget*>("PageControlTU");
+    QVERIFY(pc);
+    QStringList tabs;
+    for (int i = 0; i < pc->count(); ++i) {
+      tabs << pc->tabText(i);
+      check(QStringLiteral("page"), pc->tabText(i));
+      check(QStringLiteral("page hint"), pc->tabToolTip(i));
+    }
+    check(QStringLiteral("page hint"), pc->tabBar()->toolTip());
+    for (const QString& tab : {"Temperature and humidity", "Wind", "Trajectory", "Telemetry", "Coordinates", "Analysis"})
+      QVERIFY2(tabs.contains(tab), qPrintable(tabs.join(QLatin1Char('|'))));
+
+    for (int i = 0; i < 3; ++i) Seam.OpenAnswers.push_back(std::nullopt);  // no protocol, no raw data
+    w.openPrimaryFile(edt);
+    w.setActivePage(w.ui().tsAnalysis);
+    QCoreApplication::processEvents();
+    QTableWidget* table = w.ui().tbAnalysis;
+    QVERIFY(table->rowCount() > 5);
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c)
+        if (const QTableWidgetItem* item = table->item(r, c)) {
+          check(QStringLiteral("analysis"), item->text());
+          if (c == 0) rows << item->text();
+        }
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (table->horizontalHeaderItem(c)) check(QStringLiteral("analysis column"), table->horizontalHeaderItem(c)->text());
+    QVERIFY2(rows.contains(QStringLiteral("Mean ascent rate")) && rows.contains(QStringLiteral("Maximum wind")),
+             qPrintable(rows.join(QLatin1Char('|'))));
+    for (QWidget* widget : w.findChildren<QWidget*>()) {
+      check(QStringLiteral("accessible name of ") + widget->objectName(), widget->accessibleName());
+      check(QStringLiteral("accessible description of ") + widget->objectName(), widget->accessibleDescription());
+      check(QStringLiteral("hint of ") + widget->objectName(), widget->toolTip());
+    }
+    for (const SeamCall& call : Seam.Calls) {
+      check(QStringLiteral("dialog title"), call.Caption);
+      check(QStringLiteral("dialog title"), call.Dialog.Title);
+      check(QStringLiteral("dialog filter"), call.Dialog.Filter);
+    }
+    QVERIFY(!Seam.CallsOf(QStringLiteral("open")).empty());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+  }
+
+  // The menu's choice of language is kept in the user's own settings file (the
+  // station's INI files are not written) and takes effect at the next start.
+  void languageChoiceKept() {
+    TfmMainFrm& w = Make();
+    auto* english = w.findChild<QAction*>(QStringLiteral("idLanguageEnglish"));
+    auto* system = w.findChild<QAction*>(QStringLiteral("idLanguageSystem"));
+    QVERIFY(english && system);
+    QCOMPARE(w.findChild<QMenu*>(QStringLiteral("idLanguage"))->title(), QStringLiteral("Язык / Language"));
+    QVERIFY(system->isChecked());
+    english->trigger();
+    QCOMPARE(language::keptLanguage(), std::optional(language::Language::English));
+    QVERIFY(language::settingsPath().startsWith(Env->Path()));
+    QCOMPARE(Seam.Messages().size(), 1);
+    QVERIFY(Seam.Messages().front().contains(QLatin1String("next start")));
+    QCOMPARE(language::installedLanguage(), language::Language::Russian);  // this run stays as it started
+    W.reset();
+    TfmMainFrm& again = Make();
+    QVERIFY(again.findChild<QAction*>(QStringLiteral("idLanguageEnglish"))->isChecked());
+    again.findChild<QAction*>(QStringLiteral("idLanguageSystem"))->trigger();
+    QCOMPARE(language::keptLanguage(), std::nullopt);
   }
 
   // The box names the version the program was built as, in full and in view.
