@@ -125,7 +125,9 @@ class TestAnalysisUi : public QObject {
     QCOMPARE(bar.mid(bar.size() - 3), QStringList({"idAnalysis", "", "idAbout"}));
     QCOMPARE(w.ui().idAnalysis->title().remove(QLatin1Char('&')), QStringLiteral("Анализ"));
     QStringList items;
+    // The analysis switches, then (after a separator) the archive's climate, whose items are tested with it.
     for (QAction* a : w.ui().idAnalysis->actions()) {
+      if (a->isSeparator()) break;
       QVERIFY2(a->isCheckable() && a->isChecked() && a->isEnabled(), qPrintable(a->objectName()));
       items << a->objectName() + QLatin1Char('|') + a->text();
     }
