@@ -130,6 +130,39 @@ class TestOutputs : public QObject {
     QVERIFY2(csvHeader.startsWith(QLatin1String("time_s,")), qPrintable(csvHeader));
   }
 
+  // --lang takes ru or en, anywhere before "--", and overrides the locale for the
+  // command line's messages too; any other value is refused before anything runs.
+  void languageOption_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("en under ru_RU") << "ru_RU.UTF-8" << QStringList{"--lang", "en", "export", "--format", "xls"} << 2
+                                    << "unknown format: xls";
+    QTest::newRow("ru under C, after the command")
+        << "C.UTF-8" << QStringList{"export", "--format", "xls", "--lang=ru"} << 2 << "неизвестный формат: xls";
+    QTest::newRow("another language") << "C.UTF-8" << QStringList{"--lang", "de", "export"} << 2
+                                      << "bad language for --lang: de (the languages are ru and en)";
+    QTest::newRow("no value") << "C.UTF-8" << QStringList{"export", "--lang"} << 2 << "bad language for --lang: ";
+  }
+  void languageOption() {
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "QUORX_LANG", "DISPLAY", "WAYLAND_DISPLAY"})
+      env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), lang);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUORX_PROGRAM), arguments);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), code);
+    QVERIFY2(err.contains(message), qPrintable(err));
+  }
+
   // The calendar window: its title, month, buttons, states and statistics.
   void calendar_data() {
     QTest::addColumn<bool>("english");
