@@ -122,11 +122,14 @@ ClimateAccumulator::Part& ClimateAccumulator::last() {
 void ClimateAccumulator::Part::makeRoom(size_t ascents) {
   if (ascents <= room) return;
   const size_t n = heights.size();
-  std::vector<float> moved(n * ascents);
-  for (size_t k = 0; k < n; ++k)
-    std::copy_n(temperatures.begin() + std::ptrdiff_t(k * room), heights[k].temperature.count,
-                moved.begin() + std::ptrdiff_t(k * ascents));
-  temperatures = std::move(moved);
+  const auto grow = [&](std::vector<float>& block, const auto count) {
+    std::vector<float> moved(n * ascents);
+    for (size_t k = 0; k < n; ++k)
+      std::copy_n(block.begin() + std::ptrdiff_t(k * room), count(heights[k]), moved.begin() + std::ptrdiff_t(k * ascents));
+    block = std::move(moved);
+  };
+  grow(temperatures, [](const AtHeight& h) { return h.temperature.count; });
+  grow(dewPoints, [](const AtHeight& h) { return h.dewPoint.count; });
   room = ascents;
 }
 
@@ -167,7 +170,10 @@ void ClimateAccumulator::add(const AscentOnGrid& a) {
       part.temperatures[size_t(k) * part.room + size_t(h.temperature.count)] = t[k];
       h.temperature.add(t[k]);
     }
-    if (std::isfinite(td[k])) h.dewPoint.add(td[k]);
+    if (std::isfinite(td[k])) {
+      part.dewPoints[size_t(k) * part.room + size_t(h.dewPoint.count)] = td[k];
+      h.dewPoint.add(td[k]);
+    }
     if (std::isfinite(u[k])) h.humidity.add(u[k]);
     if (std::isfinite(wu[k]) && std::isfinite(wv[k])) {
       h.sumU += wu[k];
@@ -208,10 +214,11 @@ void ClimateAccumulator::finish(Climate& c, int jobs) {
   c.finalHeight = markOf(&Part::final, false);
 
   const auto heightsFrom = [&](size_t first, size_t step) {
-    std::vector<float> temperatures;
+    std::vector<float> temperatures, dewPoints;
     for (size_t k = first; k < n; k += step) {
       AtHeight h;
       temperatures.clear();
+      dewPoints.clear();
       for (const Part& p : parts_) {
         const AtHeight& at = p.heights[k];
         h.temperature.merge(at.temperature);
@@ -222,6 +229,8 @@ void ClimateAccumulator::finish(Climate& c, int jobs) {
         h.sumV += at.sumV;
         const auto from = p.temperatures.begin() + std::ptrdiff_t(k * p.room);
         temperatures.insert(temperatures.end(), from, from + at.temperature.count);
+        const auto dewFrom = p.dewPoints.begin() + std::ptrdiff_t(k * p.room);
+        dewPoints.insert(dewPoints.end(), dewFrom, dewFrom + at.dewPoint.count);
       }
       HeightStats& s = c.heights[k];
       s.heightGpm = grid_.heightAt(int(k));
@@ -233,6 +242,11 @@ void ClimateAccumulator::finish(Climate& c, int jobs) {
       s.temperatureP50 = p[1];
       s.temperatureP90 = p[2];
       s.dewPoint = h.dewPoint.stats();
+      static constexpr double range[2] = {0.1, 0.9};
+      double d[2];
+      percentiles(dewPoints, range, 2, d);
+      s.dewPointP10 = d[0];
+      s.dewPointP90 = d[1];
       s.humidity = h.humidity.stats();
       s.windCount = h.windSpeed.count;
       s.windSpeed = h.windSpeed.stats();

@@ -28,6 +28,7 @@ struct HeightStats {
   ValueStats temperature;  // its count is the row's count
   double temperatureP10 = NoStat, temperatureP50 = NoStat, temperatureP90 = NoStat;
   ValueStats dewPoint;
+  double dewPointP10 = NoStat, dewPointP90 = NoStat;  // the window's range (the files keep their columns)
   ValueStats humidity;
   // Wind: the vector mean (its components, direction it blows from and speed), the
   // scalar mean speed with its deviation, and the steadiness (vector / scalar speed).
@@ -121,6 +122,7 @@ class ClimateAccumulator {
     std::vector<AtHeight> heights;
     size_t room = 0;
     std::vector<float> temperatures;  // height k's at [k * room, k * room + its count)
+    std::vector<float> dewPoints;     // the same for the dew point
     AtMark tropopause1, tropopause2, final;
     void makeRoom(size_t ascents);
   };

@@ -304,6 +304,10 @@ void ClimateWindow::plot() {
   QCPGraph* dLow = profile(temperatureChart_, rsClimateTemperatureSd, QPen());
   QCPGraph* dHigh = profile(temperatureChart_, rsClimateTemperatureSd, QPen());
   band(dLow, dHigh, QColor(40, 110, 210, 60));
+  QCPGraph* d10 = profile(temperatureChart_, rsClimateTemperatureRange, QPen(QColor(30, 80, 190), 1, Qt::DashLine));
+  QCPGraph* d90 = profile(temperatureChart_, rsClimateTemperatureRange, QPen(QColor(30, 80, 190), 1, Qt::DashLine));
+  d10->removeFromLegend();
+  d90->removeFromLegend();
   QCPGraph* dMean = profile(temperatureChart_, rsClimateDewPointMean, QPen(QColor(20, 80, 200), 2));
   QCPGraph* wLow = profile(windChart_, rsClimateTemperatureSd, QPen());
   QCPGraph* wHigh = profile(windChart_, rsClimateTemperatureSd, QPen());
@@ -320,6 +324,8 @@ void ClimateWindow::plot() {
     add(p90, h.temperatureP90);
     if (!std::isnan(h.temperature.sd)) add(tLow, h.temperature.mean - h.temperature.sd), add(tHigh, h.temperature.mean + h.temperature.sd);
     add(dMean, h.dewPoint.mean);
+    add(d10, h.dewPointP10);
+    add(d90, h.dewPointP90);
     if (!std::isnan(h.dewPoint.sd)) add(dLow, h.dewPoint.mean - h.dewPoint.sd), add(dHigh, h.dewPoint.mean + h.dewPoint.sd);
     add(wMean, h.windSpeed.mean);
     add(wVector, h.windSpeedVector);

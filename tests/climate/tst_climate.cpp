@@ -236,6 +236,10 @@ class TestClimate : public QObject {
     const double d1 = dew(3.5, 50), d2 = dew(5.5, 60), d3 = dew(7.5, 70);
     QVERIFY(near(s->dewPoint.mean, (d1 + d2 + d3) / 3));
     QVERIFY(near(s->dewPoint.sd, sd({d1, d2, d3})));
+    // The dew point's 10-90 % range, between its order statistics as for temperature.
+    const double dLow = std::min({d1, d2, d3}), dHigh = std::max({d1, d2, d3}), dMid = d1 + d2 + d3 - dLow - dHigh;
+    QVERIFY(near(s->dewPointP10, dLow + 0.2 * (dMid - dLow)));
+    QVERIFY(near(s->dewPointP90, dMid + 0.8 * (dHigh - dMid)));
     // Wind: 10 m/s from the west, 10 from the east, 20 from the west.
     QCOMPARE(s->windCount, 3);
     QVERIFY(near(s->windUMean, 20.0 / 3));
@@ -250,6 +254,7 @@ class TestClimate : public QObject {
     for (double h : {2000.0, 2500.0, 3000.0}) {
       QCOMPARE(c.at(h)->temperature.count, 3);
       QCOMPARE(c.at(h)->dewPoint.count, 2);
+      QVERIFY(c.at(h)->dewPointP10 < c.at(h)->dewPointP90);  // from A's and B's alone
       QCOMPARE(c.at(h)->humidity.count, 2);
       QVERIFY(near(c.at(h)->humidity.mean, 55));
       QVERIFY(near(c.at(h)->humidity.sd, sd({50, 60})));
