@@ -109,6 +109,9 @@ class TestClimateUi : public QObject {
     QCOMPARE(rowNamed(marks, rsClimateFinalHeight).value(2), QStringLiteral("16500"));
     QVERIFY(window->status()->text().contains(QStringLiteral("пропущено: 1")));
     QVERIFY(window->temperatureChart()->graphCount() > 0);
+    // A picture of the window for a person to look at.
+    window->resize(1200, 700);
+    QVERIFY(window->grab().save(TestOutputDir() + QStringLiteral("/climate-window.png")));
     QVERIFY(fixture_.finish());
   }
 
@@ -155,6 +158,7 @@ class TestClimateUi : public QObject {
     QCOMPARE(int(window->view()->section().columns.size()), 3);
     QCOMPARE(window->view()->section().columns[1].name, QStringLiteral("25011512"));
     QTest::qWaitForWindowExposed(window);
+    QVERIFY(window->grab().save(TestOutputDir() + QStringLiteral("/section-window.png")));
     const QPoint middle = window->view()->columnCentre(1);
     QVERIFY(!middle.isNull());
     QTest::mouseClick(window->view(), Qt::LeftButton, {}, middle);
