@@ -52,6 +52,10 @@ const char* const messageTable[][2] = {
      "окну нужен дисплей, а его нет (DISPLAY и WAYLAND_DISPLAY не заданы).\n"
      "Без дисплея программа выполняет команды командной строки (quorx-archive КОМАНДА --help):"},
     {"Export ascents to csv, json, nc and chart formats.", "Экспорт выпусков в csv, json, nc и форматы графиков."},
+    {"Climate of the archive (csv, json, nc) and an ascent against it.",
+     "Климат архива (csv, json, nc) и выпуск на его фоне."},
+    {"Time-height section of a range of ascents (png, svg, pdf, csv).",
+     "Разрез по времени для диапазона выпусков (png, svg, pdf, csv)."},
     {"bad language for --lang: %1 (the languages are ru and en)", "неверный язык в --lang: %1 (языки: ru и en)"},
     {"Viewer of a radiosonde station's ascent archive.", "Просмотр архива радиозондирования станции."},
     {"The archive folder (holding RESULT and DATA) or an ascent file (.EDT) to open.",
