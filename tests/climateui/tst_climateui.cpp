@@ -3,6 +3,7 @@
 // "Анализ", and the section's window opening the ascent of a clicked column.
 
 #include "core/climate/Climatology.h"
+#include "gui/calendar/ArchiveCalendar.h"
 #include "gui/charts/Chart.h"
 #include "gui/charts/ClimateBand.h"
 #include "gui/climate/ClimateBackground.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -166,6 +168,28 @@ class TestClimateUi : public QObject {
     // A click outside the columns opens nothing.
     QTest::mouseClick(window->view(), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(w.State.PrimaryName, QStringLiteral("25011512"));
+    QVERIFY(fixture_.finish());
+  }
+
+  // The calendar's button shows the section of the month on view.
+  void calendarMonthSection() {
+    TfmMainFrm& w = make();
+    w.ui().idCalendar->trigger();
+    ArchiveCalendar* calendar = w.calendar();
+    QVERIFY(calendar);
+    calendar->showMonth(2025, 1);
+    auto* button = calendar->findChild<QPushButton*>(QStringLiteral("monthSection"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), rsSectionCalendarButton.toString());
+    button->click();
+    climateui::SectionWindow* window = w.climate().sectionWindow();
+    QVERIFY(window && window->isVisible());
+    window->waitForResult();
+    const climate::Section& section = window->view()->section();
+    QCOMPARE(int(section.columns.size()), 3);  // the one cut short is skipped
+    QCOMPARE(section.columns.front().name, QStringLiteral("25011500"));
+    QCOMPARE(section.columns.back().name, QStringLiteral("25011600"));
+    QCOMPARE(section.skipped.size(), 1);
     QVERIFY(fixture_.finish());
   }
 };
