@@ -316,6 +316,12 @@ int runClimateCommand(const QStringList& arguments, const ClimateCommandSettings
     const QFileInfo fi(ascentPath);
     if (!fi.isFile() || fi.suffix().compare(QStringLiteral("EDT"), Qt::CaseInsensitive) != 0)
       return refuse(text("%1: no such ascent file (.EDT)").arg(ascentPath));
+    // Nor into the archive the ascent itself lies in.
+    const QString folder = FolderOf(fi.absoluteFilePath());
+    const int k = LastPos(rsResultFolder, folder, Qt::CaseInsensitive);
+    const QString tree = k <= folder.size() ? folder.left(k - 1) : folder;
+    if (exporter::isInside(c.outDir, tree))
+      return refuse(exporter::commandText("the output folder %1 lies inside the archive %2").arg(c.outDir, tree));
   }
 
   MonthProgress progress(exporter::Progress::modeFor(parser.isSet(QStringLiteral("quiet")), err), err);

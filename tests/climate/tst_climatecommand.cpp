@@ -268,6 +268,16 @@ class TestClimateCommand : public QObject {
       QCOMPARE(r.code, 2);
       QVERIFY2(r.err.contains("inside the archive"), r.err.constData());
     }
+    // Nor into the tree of the ascent given with --ascent, another archive than the one in use.
+    const QString other = env_.Path(QStringLiteral("other/"));
+    writeFile(other + QStringLiteral("RESULT/2501/25011500.EDT"), edtBytes(levelsOf(profileA())));
+    const Run r = run(QStringList{QStringLiteral("climate"), QStringLiteral("--ascent"),
+                                  other + QStringLiteral("RESULT/2501/25011500.EDT"), QStringLiteral("--out"),
+                                  other + QStringLiteral("out")} +
+                      archive());
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("inside the archive"), r.err.constData());
+    QVERIFY(!QFileInfo::exists(other + QStringLiteral("out")));
   }
 
   void help() {
