@@ -1,6 +1,8 @@
 #include "gui/climate/SectionWindow.h"
 
+#include "core/climate/ClimateWriters.h"
 #include "core/data/arcdata.h"
+#include "core/seam/Seam.h"
 #include "gui/climate/ClimateJob.h"
 #include "gui/climate/SectionPainter.h"
 #include "resources/rs_climate.h"
@@ -47,8 +49,9 @@ void SectionView::mousePressEvent(QMouseEvent* event) {
   if (column >= 0 && event->button() == Qt::LeftButton) emit columnClicked(column);
 }
 
-SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOptions& options, QWidget* parent)
-    : QWidget(parent, Qt::Window), root_(WithSlash(archiveRoot)), options_(options) {
+SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOptions& options, ISeam* seam,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), root_(WithSlash(archiveRoot)), options_(options), seam_(seam) {
   setObjectName(QStringLiteral("sectionWindow"));
   setWindowTitle(rsSectionTitle);
   job_ = new ClimateJob(this);
@@ -72,6 +75,12 @@ SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOpti
     quantity_->addItem(quantityText(q), int(q));
   show_ = new QPushButton(rsSectionShow);
   show_->setObjectName(QStringLiteral("sectionShow"));
+  cancel_ = new QPushButton(rsClimateCancel);
+  cancel_->setObjectName(QStringLiteral("sectionCancel"));
+  cancel_->setEnabled(false);
+  export_ = new QPushButton(rsClimateExport);
+  export_->setObjectName(QStringLiteral("sectionExport"));
+  export_->setEnabled(false);
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("sectionStatus"));
   view_ = new SectionView;
@@ -85,7 +94,9 @@ SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOpti
     choice->addWidget(field);
   }
   choice->addWidget(show_);
+  choice->addWidget(cancel_);
   choice->addStretch();
+  choice->addWidget(export_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choice);
   layout->addWidget(status_);
@@ -93,6 +104,8 @@ SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOpti
   resize(1000, 600);
 
   connect(show_, &QPushButton::clicked, this, &SectionWindow::compute);
+  connect(cancel_, &QPushButton::clicked, this, &SectionWindow::cancel);
+  connect(export_, &QPushButton::clicked, this, &SectionWindow::exportPictures);
   connect(job_, &ClimateJob::finished, this, &SectionWindow::showResult);
   connect(job_, &ClimateJob::progressed, this, [this](const climate::Progress& p) {
     status_->setText(rsClimateComputing.arg(p.month).arg(p.monthsDone).arg(p.monthsTotal).arg(p.ascents));
@@ -119,7 +132,26 @@ void SectionWindow::compute() {
   selection.from = QDateTime(from_->date(), QTime(0, 0), QTimeZone::utc());
   selection.to = QDateTime(to_->date(), QTime(23, 59, 59), QTimeZone::utc());
   show_->setEnabled(false);
+  cancel_->setEnabled(true);
   job_->startSection(root_, selection, climate::SectionQuantity(quantity_->currentData().toInt()), options_);
+}
+
+void SectionWindow::cancel() { job_->cancel(); }
+
+void SectionWindow::exportPictures() {
+  if (!seam_ || view_->section().columns.empty()) return;
+  const std::optional<QString> folder = seam_->SelectFolder(this, rsClimateExportFolder, exportFolder_);
+  if (!folder) return;
+  exportFolder_ = *folder;
+  SectionPictures pictures;
+  for (const char* format : {"png", "svg", "pdf"}) {
+    const QString name = climate::sectionFileName(view_->section().quantity, QString::fromLatin1(format));
+    QString why;
+    if (!pictures.write(view_->section(), QString::fromLatin1(format), view_->size(), WithSlash(*folder) + name, &why)) {
+      seam_->Message(this, WithSlash(*folder) + name + QStringLiteral(": ") + why);
+      return;
+    }
+  }
 }
 
 void SectionWindow::waitForResult() {
@@ -128,11 +160,13 @@ void SectionWindow::waitForResult() {
 
 void SectionWindow::showResult() {
   show_->setEnabled(true);
+  cancel_->setEnabled(false);
   const climate::SectionRun& run = job_->sectionRun();
   if (!run.ok()) {
     status_->setText(run.cancelled ? rsClimateCancelled : run.error);
   } else {
     view_->setSection(run.section);
+    export_->setEnabled(!run.section.columns.empty());
     status_->setText(run.section.columns.empty() ? rsSectionNoAscents
                                                  : rsClimateResult.arg(run.section.columns.size())
                                                        .arg(run.section.skipped.size()));

@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class ISeam;
 
 namespace climateui {
 
@@ -40,14 +41,19 @@ class SectionView : public QWidget {
 class SectionWindow : public QWidget {
   Q_OBJECT
  public:
-  SectionWindow(const QString& archiveRoot, const climate::ScanOptions& options, QWidget* parent = nullptr);
+  // seam: asks for the export's folder (null: no export).
+  SectionWindow(const QString& archiveRoot, const climate::ScanOptions& options, ISeam* seam = nullptr,
+                QWidget* parent = nullptr);
   ~SectionWindow() override;
 
   // The range (whole days, UTC) and the quantity; then show() computes them.
   void setRange(const QDate& from, const QDate& to);
   void setQuantity(climate::SectionQuantity quantity);
   void compute();
+  void cancel();
   void waitForResult();
+  // The section as png, svg and pdf in a folder the user chooses.
+  void exportPictures();
   SectionView* view() const { return view_; }
   QLabel* status() const { return status_; }
   // The levels file of a column's ascent in the archive (case as on disk).
@@ -66,6 +72,10 @@ class SectionWindow : public QWidget {
   QDateEdit* to_ = nullptr;
   QComboBox* quantity_ = nullptr;
   QPushButton* show_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* export_ = nullptr;
+  ISeam* seam_ = nullptr;
+  QString exportFolder_;
   QLabel* status_ = nullptr;
   SectionView* view_ = nullptr;
 };

@@ -24,9 +24,9 @@ QString signedText(double value, int decimals) {
 
 }  // namespace
 
-ClimatePart::ClimatePart(QWidget* owner, QWidget* analysisPage, Chart* temperatureChart,
+ClimatePart::ClimatePart(QWidget* owner, QWidget* analysisPage, Chart* temperatureChart, ISeam& seam,
                          std::function<void(const QString&)> openAscent)
-    : QObject(owner), owner_(owner), temperatureChart_(temperatureChart), openAscent_(std::move(openAscent)) {
+    : QObject(owner), owner_(owner), seam_(seam), temperatureChart_(temperatureChart), openAscent_(std::move(openAscent)) {
   climate_ = new climateui::ClimateBackground(this);
   connect(climate_, &climateui::ClimateBackground::changed, this, &ClimatePart::showBackground);
   anomaly_ = new QTableWidget(0, 2, analysisPage);
@@ -115,7 +115,7 @@ void ClimatePart::showClimateWindow(const climateui::OutputParts& output) {
 
 void ClimatePart::showSectionWindow(const QDate& from, const QDate& to) {
   if (!sectionWindow_) {
-    sectionWindow_ = new climateui::SectionWindow(root_, options(), owner_);
+    sectionWindow_ = new climateui::SectionWindow(root_, options(), &seam_, owner_);
     connect(sectionWindow_, &climateui::SectionWindow::openAscent, this,
             [this](const QString& path) { openAscent_(path); });
   }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class Chart;
+class ISeam;
 class QTableWidget;
 class QWidget;
 
@@ -23,7 +24,7 @@ class ClimatePart : public QObject {
   Q_OBJECT
  public:
   // analysisPage: where the anomaly table goes; openAscent opens a levels file as the primary.
-  ClimatePart(QWidget* owner, QWidget* analysisPage, Chart* temperatureChart,
+  ClimatePart(QWidget* owner, QWidget* analysisPage, Chart* temperatureChart, ISeam& seam,
               std::function<void(const QString&)> openAscent);
   ~ClimatePart() override;
 
@@ -48,6 +49,7 @@ class ClimatePart : public QObject {
   void showBackground();
   climate::ScanOptions options() const;
   QWidget* owner_;
+  ISeam& seam_;
   Chart* temperatureChart_;
   std::function<void(const QString&)> openAscent_;
   QString root_;

@@ -8,7 +8,7 @@
 #include <QAction>
 
 void TfmMainFrm::createClimate() {
-  Climate_ = new ClimatePart(this, Ui_.tsAnalysis, Charts.ChrtTemp, [this](const QString& path) {
+  Climate_ = new ClimatePart(this, Ui_.tsAnalysis, Charts.ChrtTemp, Seam, [this](const QString& path) {
     runCommand([this, path] { openPrimaryFile(path, State.PrimaryEdtPath.isEmpty() ? smPrimaryFirst : smPrimary); });
   });
   // A check item of the table starts checked; the background starts off.

@@ -171,6 +171,39 @@ class TestClimateUi : public QObject {
     QVERIFY(fixture_.finish());
   }
 
+  // Both windows export their pictures into the folder the user chooses.
+  void exports() {
+    TfmMainFrm& w = make();
+    const QString folder = fixture_.Env->Path(QStringLiteral("pictures"));
+    QDir().mkpath(folder);
+    w.ui().idClimate->trigger();
+    climateui::ClimateWindow* climate = w.climate().climateWindow();
+    climate->setSelection(QDate(2025, 1, 1), QDate(2025, 1, 31), QStringLiteral("1"), QStringLiteral("0,12"));
+    climate->compute();
+    climate->waitForResult();
+    QCOMPARE(climate->climate().ascents, 3);
+    fixture_.Seam.FolderAnswers.push_back(folder);
+    climate->exportChart();
+    for (const char* suffix : {"PNG", "SVG", "PDF"})
+      QVERIFY2(QFileInfo::exists(folder + QStringLiteral("/climate(%1).%2").arg(rsClimateTemperatureChart.toString(),
+                                                                                 QString::fromLatin1(suffix))),
+               suffix);
+    w.climate().showSectionWindow(QDate(2025, 1, 15), QDate(2025, 1, 16));
+    climateui::SectionWindow* section = w.climate().sectionWindow();
+    section->waitForResult();
+    fixture_.Seam.FolderAnswers.push_back(folder);
+    section->exportPictures();
+    QVERIFY(ReadAll(folder + QStringLiteral("/section.temperature.png")).startsWith("\x89PNG"));
+    QVERIFY(ReadAll(folder + QStringLiteral("/section.temperature.svg")).contains("<svg"));
+    QVERIFY(ReadAll(folder + QStringLiteral("/section.temperature.pdf")).startsWith("%PDF"));
+    // A cancelled folder dialog writes nothing more.
+    fixture_.Seam.FolderAnswers.push_back(std::nullopt);
+    const int files = int(QDir(folder).entryList(QDir::Files).size());
+    section->exportPictures();
+    QCOMPARE(int(QDir(folder).entryList(QDir::Files).size()), files);
+    QVERIFY(fixture_.finish());
+  }
+
   // The calendar's button shows the section of the month on view.
   void calendarMonthSection() {
     TfmMainFrm& w = make();
