@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString protocolText(const QListWidget* list) {
@@ -74,7 +76,7 @@ ThermoPart::ThermoPart(QTabWidget* pages, QWidget* analysisPage, QListWidget* pr
     if (Readout_->text() != text) Readout_->setText(text);
   });
 
-  // the field and the indices, at the top of the page "Анализ"
+  // the field and the indices on the page "Анализ"
   auto* layout = qobject_cast<QBoxLayout*>(analysisPage->layout());
   auto* row = new QHBoxLayout;
   row->setContentsMargins(4, 4, 4, 4);
@@ -98,9 +100,11 @@ ThermoPart::ThermoPart(QTabWidget* pages, QWidget* analysisPage, QListWidget* pr
   Table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table_->setWordWrap(true);
   Table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // after the summary, before the quality marks
   if (layout) {
-    layout->insertLayout(0, row);
-    layout->insertWidget(1, Table_, 3);
+    const int at = std::min(1, layout->count());
+    layout->insertLayout(at, row);
+    layout->insertWidget(at + 1, Table_, 3);
   }
   connect(Field_, &QLineEdit::editingFinished, this, [this] { surfaceEdited(); });
 
@@ -160,7 +164,7 @@ void ThermoPart::show() {
   Field_->setEnabled(Primary_.thermo.has_value());
   FieldText_ = Primary_.thermo ? keptText(Store_.value(Primary_.name)) : QString();
   if (Field_->text() != FieldText_) Field_->setText(FieldText_);
-  Field_->setPlaceholderText(Primary_.thermo ? thermoui::surfaceText(Primary_.thermo->surface) : QString());
+  Field_->setPlaceholderText(Primary_.thermo ? thermoui::surfaceValueText(Primary_.thermo->surface) : QString());
   showIndices();
 }
 

@@ -33,9 +33,9 @@ class ThermoPart : public QObject {
   Q_OBJECT
  public:
   // Adds the page "Аэрограмма" to `pages` (at the end) and the field and the indices' table to
-  // `analysisPage` (above what it holds). The readout goes to `readout` while `readoutSwitch` is
-  // checked; a refused surface pressure is said through `seam`. `showPage` shows or hides a page
-  // of the window.
+  // `analysisPage` (after its first item, the summary). The readout goes to `readout` while
+  // `readoutSwitch` is checked; a refused surface pressure is said through `seam`. `showPage`
+  // shows or hides a page of the window.
   ThermoPart(QTabWidget* pages, QWidget* analysisPage, QListWidget* primaryProtocol,
              QListWidget* secondaryProtocol, QLabel* readout, const QAction* readoutSwitch, ISeam& seam,
              const thermo::ThermoSettings& settings, std::function<void(QWidget*, bool)> showPage);

@@ -20,8 +20,7 @@ QList<IndexRow> indexRows(const thermo::Thermodynamics& t) {
   QString lcl = rsIndicesUndefined;
   if (sb.lclPressureHpa) lcl = value(sb.lclPressureHpa, 1) + QStringLiteral(" / ") + value(sb.lclHeightGpm, 0);
   return {
-      {rsIndicesSurfaceRow, analysis::numberText(t.surface.hpa, 1) + QStringLiteral(" (") + sourceText(t.surface.source) +
-                                QLatin1Char(')')},
+      {rsIndicesSurfaceRow, surfaceValueText(t.surface)},
       {rsIndicesLclRow, lcl},
       {rsIndicesLfcRow, value(sb.lfcPressureHpa, 1)},
       {rsIndicesElRow, value(sb.elPressureHpa, 1)},

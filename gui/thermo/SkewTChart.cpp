@@ -61,6 +61,16 @@ QPen cosmetic(const QColor& colour, double width, Qt::PenStyle style = Qt::Solid
   return pen;
 }
 
+// Appends a point to a polyline unless it lies within a third of a pixel of the last one: a
+// dense ascent has several levels to a pixel, and the stroker's work grows with the points.
+void appendPixel(QPolygonF& line, const QPointF& at) {
+  if (!line.isEmpty()) {
+    const QPointF& last = line.constLast();
+    if (std::abs(at.x() - last.x()) < 0.33 && std::abs(at.y() - last.y()) < 0.33) return;
+  }
+  line.append(at);
+}
+
 // A polyline through the mapped points, split where a value is missing.
 void drawLine(QCPPainter* painter, const DiagramLine& line, const DiagramMapping& map, QPolygonF& buffer) {
   painter->setPen(line.pen);
@@ -75,7 +85,7 @@ void drawLine(QCPPainter* painter, const DiagramLine& line, const DiagramMapping
       buffer.clear();
       continue;
     }
-    buffer.append(map.pixel(lnp, t));
+    appendPixel(buffer, map.pixel(lnp, t));
   }
   if (buffer.size() > 1) painter->drawPolyline(buffer);
 }
@@ -149,36 +159,35 @@ void styleAxis(QCPAxis* axis, const QColor& colour, const QString& title) {
 
 // One wind barb at `base`, pointing to where the wind comes from: a pennant for 25 m/s, a full
 // barb for 5 m/s and a half barb for 2.5 m/s (the knots of the usual barbs, 50, 10 and 5, in
-// metres per second), the speed rounded to 2.5 m/s; a small circle for a calm.
-void drawBarb(QCPPainter* painter, const QPointF& base, double u, double v) {
+// metres per second), the speed rounded to 2.5 m/s; a small circle for a calm. Its lines and
+// pennants are gathered, so that all barbs are drawn in two calls.
+void addBarb(DiagramWind& barbs, const QPointF& base, double u, double v) {
   constexpr double staff = 22, feather = 8, spacing = 3.5;
   const double speed = std::hypot(u, v);
   if (!(speed >= 1.25)) {
-    painter->drawEllipse(base, 2.5, 2.5);
+    barbs.calms.addEllipse(base, 2.5, 2.5);
     return;
   }
   const QPointF d(-u / speed, v / speed);  // towards where the wind comes from, y downwards
   const QPointF n(-d.y(), d.x());
   const QPointF tip = base + d * staff;
-  painter->drawLine(base, tip);
+  barbs.barbLines.append(QLineF(base, tip));
   int rest = int(std::lround(speed / 2.5));
   QPointF at = tip;
-  painter->setBrush(painter->pen().color());
   while (rest >= 10) {
     const QPointF along = at - d * 4;
-    painter->drawPolygon(QPolygonF({at, at + n * feather - d * 1, along}));
+    barbs.pennants.addPolygon(QPolygonF({at, at + n * feather - d * 1, along, at}));
     at = along - d * 1.5;
     rest -= 10;
   }
-  painter->setBrush(Qt::NoBrush);
   while (rest >= 2) {
-    painter->drawLine(at, at + n * feather + d * 2.5);
+    barbs.barbLines.append(QLineF(at, at + n * feather + d * 2.5));
     at -= d * spacing;
     rest -= 2;
   }
   if (rest == 1) {
     if (at == tip) at -= d * spacing;  // a half barb alone stands off the tip
-    painter->drawLine(at, at + n * feather * 0.5 + d * 1.25);
+    barbs.barbLines.append(QLineF(at, at + n * feather * 0.5 + d * 1.25));
   }
 }
 
@@ -468,32 +477,29 @@ void SkewTChart::drawAscents(QCPPainter* painter) const {
       painter->drawRects(squares);
     }
   }
-  if (primary_) {
-    drawBarbs(painter, map);
-    drawHodograph(painter);
-  }
+  drawWind(painter);
   drawCaption(painter);
 }
 
-void SkewTChart::drawBarbs(QCPPainter* painter, const DiagramMapping& map) const {
+DiagramWind SkewTChart::windDrawing() const {
+  DiagramWind wind;
+  if (!primary_) return wind;
+  const DiagramMapping map = mapping();
   const thermo::Profile& profile = primary_->thermo.profile;
   const QRect r = axisRect()->rect();
+  // the barbs along the right edge, one to each 22 pixels of height at most
   const double x = r.right() - 16;
-  painter->setAntialiasing(true);
-  painter->setPen(QPen(kNavy, 1.2));
   double lastY = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < profile.size(); ++i) {
     if (std::isnan(profile.windU[i]) || std::isnan(profile.windV[i])) continue;
     const double y = map.yAtZero + map.yPerLnP * profile.lnPressure[i];
     if (y > r.bottom() - 4 || y < r.top() + 4 || lastY - y < 22) continue;
     lastY = y;
-    drawBarb(painter, QPointF(x, y), profile.windU[i], profile.windV[i]);
+    addBarb(wind, QPointF(x, y), profile.windU[i], profile.windV[i]);
   }
-}
 
-void SkewTChart::drawHodograph(QCPPainter* painter) const {
-  const thermo::Profile& profile = primary_->thermo.profile;
-  if (profile.empty()) return;
+  // the hodograph of the lowest 10 km above the first level
+  if (profile.empty()) return wind;
   const double ground = profile.heightGpm.front();
   double fastest = 0;
   std::vector<size_t> levels;
@@ -503,37 +509,64 @@ void SkewTChart::drawHodograph(QCPPainter* painter) const {
     levels.push_back(i);
     fastest = std::max(fastest, std::hypot(profile.windU[i], profile.windV[i]));
   }
-  if (levels.size() < 2) return;
-  const QRect r = axisRect()->rect();
+  if (levels.size() < 2) return wind;
+  wind.hodograph = true;
   const double side = std::clamp(std::min(r.width(), r.height()) * 0.3, 90.0, 220.0);
-  const QRectF box(r.left() + 6, r.top() + 6, side, side);
-  painter->setAntialiasing(true);
-  painter->setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
-  painter->setBrush(QColor(255, 255, 255, 235));
-  painter->drawRect(box);
-  const QPointF centre = box.center() + QPointF(0, 6);
-  const double rings = std::max(10.0, std::ceil(fastest / 10) * 10);
-  const double scale = (side / 2 - 10) / rings;
-  painter->setBrush(Qt::NoBrush);
-  painter->setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1, Qt::DotLine));
-  painter->setFont(QFont(kFontFamily, kFontPoints - 2));
-  for (double s = 10; s <= rings; s += 10) painter->drawEllipse(centre, s * scale, s * scale);
-  painter->setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1));
-  painter->drawLine(QPointF(centre.x() - rings * scale, centre.y()), QPointF(centre.x() + rings * scale, centre.y()));
-  painter->drawLine(QPointF(centre.x(), centre.y() - rings * scale), QPointF(centre.x(), centre.y() + rings * scale));
-  painter->setPen(QColor(0x70, 0x70, 0x70));
-  for (double s = 10; s <= rings; s += 10)
-    painter->drawText(QPointF(centre.x() + s * scale * 0.71 + 1, centre.y() - s * scale * 0.71 - 1), QString::number(s));
-  painter->drawText(QPointF(box.left() + 4, box.top() + 11), rsSkewTHodograph);
+  wind.box = QRectF(r.left() + 6, r.top() + 6, side, side);
+  wind.centre = wind.box.center() + QPointF(0, 6);
+  wind.rings = std::max(1, int(std::ceil(fastest / 10)));
+  wind.ringPixels = (side / 2 - 10) / wind.rings;
+  const double scale = wind.ringPixels / 10;
+  const double reach = wind.rings * wind.ringPixels;
+  const QPointF c = wind.centre;
+  wind.cross = {QLineF(c.x() - reach, c.y(), c.x() + reach, c.y()), QLineF(c.x(), c.y() - reach, c.x(), c.y() + reach)};
   // 0–3 km red, 3–6 km green, 6–10 km blue
   const QColor layers[3] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x90, 0x20), QColor(0x20, 0x40, 0xD0)};
-  for (size_t k = 1; k < levels.size(); ++k) {
-    const size_t a = levels[k - 1], b = levels[k];
-    const int layer = std::min(2, int((profile.heightGpm[a] - ground) / 3000));
-    painter->setPen(QPen(layers[layer], 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter->drawLine(centre + QPointF(profile.windU[a], -profile.windV[a]) * scale,
-                      centre + QPointF(profile.windU[b], -profile.windV[b]) * scale);
+  QPolygonF line;
+  int layer = 0;
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const size_t i = levels[k];
+    const QPointF at = c + QPointF(profile.windU[i], -profile.windV[i]) * scale;
+    appendPixel(line, at);
+    const int next = std::min(2, int((profile.heightGpm[i] - ground) / 3000));
+    if (next != layer) {  // the layer's line ends here and the next one starts from it
+      wind.hodographLines.emplace_back(layers[layer], line);
+      line = {at};
+      layer = next;
+    }
   }
+  if (line.size() > 1) wind.hodographLines.emplace_back(layers[layer], line);
+  return wind;
+}
+
+void SkewTChart::drawWind(QCPPainter* painter) const {
+  const DiagramWind wind = windDrawing();
+  painter->setAntialiasing(true);
+  painter->setPen(QPen(kNavy, 1.2));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawLines(wind.barbLines);
+  painter->drawPath(wind.calms);
+  painter->setBrush(kNavy);
+  painter->drawPath(wind.pennants);
+  if (!wind.hodograph) return;
+  painter->setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+  painter->setBrush(QColor(255, 255, 255, 235));
+  painter->drawRect(wind.box);
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(QPen(QColor(0xDC, 0xDC, 0xDC), 1));
+  for (int k = 1; k <= wind.rings; ++k) painter->drawEllipse(wind.centre, k * wind.ringPixels, k * wind.ringPixels);
+  painter->setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1));
+  painter->drawLines(wind.cross);
+  for (const auto& [colour, line] : wind.hodographLines) {
+    painter->setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolyline(line);
+  }
+  painter->setPen(QColor(0x70, 0x70, 0x70));
+  painter->setFont(QFont(kFontFamily, kFontPoints - 2));
+  for (int k = 1; k <= wind.rings; ++k)
+    painter->drawText(wind.centre + QPointF(k * wind.ringPixels * 0.71 + 1, -k * wind.ringPixels * 0.71 - 1),
+                      QString::number(10 * k));
+  painter->drawText(QPointF(wind.box.left() + 4, wind.box.top() + 11), rsSkewTHodograph);
 }
 
 void SkewTChart::drawCaption(QCPPainter* painter) const {
@@ -597,6 +630,10 @@ QString sourceText(thermo::PressureSource source) {
     case thermo::PressureSource::StandardAtmosphere: return rsSkewTSourceEstimate;
   }
   return rsSkewTSourceEstimate;
+}
+
+QString surfaceValueText(const thermo::SurfacePressure& surface) {
+  return number(surface.hpa, 1) + QStringLiteral(" (") + sourceText(surface.source) + QLatin1Char(')');
 }
 
 QString surfaceText(const thermo::SurfacePressure& surface) {

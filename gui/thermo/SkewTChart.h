@@ -20,11 +20,16 @@
 #include "gui/charts/Chart.h"
 
 #include <QBrush>
+#include <QLineF>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QVector>
 #include <QPen>
 #include <QPointF>
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace thermoui {
@@ -89,6 +94,21 @@ struct DiagramAscent {
   std::vector<Mark> marks;  // LCL, LFC, EL on the parcel's path
 };
 
+// The primary's wind as drawn at the last layout, in pixels: the barbs along the right edge and
+// the hodograph of the lowest 10 km in its box in the upper left corner.
+struct DiagramWind {
+  QVector<QLineF> barbLines;
+  QPainterPath pennants;
+  QPainterPath calms;
+  bool hodograph = false;
+  QRectF box;
+  QPointF centre;
+  int rings = 0;          // every 10 m/s
+  double ringPixels = 0;  // pixels between two rings
+  QVector<QLineF> cross;
+  std::vector<std::pair<QColor, QPolygonF>> hodographLines;  // 0–3, 3–6, 6–10 km
+};
+
 class SkewTChart : public Chart {
   Q_OBJECT
  public:
@@ -120,6 +140,7 @@ class SkewTChart : public Chart {
   std::vector<const DiagramLine*> ascentLines() const;
   std::vector<const DiagramArea*> ascentAreas() const;
   std::vector<const DiagramPoints*> ascentPoints() const;
+  DiagramWind windDrawing() const;
 
  protected:
   void updateLayout() override;
@@ -130,8 +151,7 @@ class SkewTChart : public Chart {
   double skewForPlotArea() const;
   void drawBackground(QCPPainter* painter) const;
   void drawAscents(QCPPainter* painter) const;
-  void drawBarbs(QCPPainter* painter, const DiagramMapping& map) const;
-  void drawHodograph(QCPPainter* painter) const;
+  void drawWind(QCPPainter* painter) const;
   void drawCaption(QCPPainter* painter) const;
 
   double skew_ = 0;
@@ -150,7 +170,9 @@ class SkewTChart : public Chart {
 // The window's and the files' name of a surface pressure's source ("оценка" for the standard
 // atmosphere).
 QString sourceText(thermo::PressureSource source);
-// The surface pressure with its source as the diagram and the page show it.
+// The surface pressure with its source as the diagram shows it.
 QString surfaceText(const thermo::SurfacePressure& surface);
+// The value and its source alone, as the page "Анализ" shows it: "995.4 (оценка)".
+QString surfaceValueText(const thermo::SurfacePressure& surface);
 
 }  // namespace thermoui

@@ -134,6 +134,34 @@ class TestSkewT : public QObject {
     QVERIFY2(c.red() > c.blue() + 20, qPrintable(c.name()));
   }
 
+  // The secondary as points in the primary's colours, over the primary's diagram; its surface
+  // pressure named beside the primary's.
+  void secondaryOverPrimary() {
+    std::vector<tEdtLevel> colder = fixtures::convectiveLevels(400);
+    for (tEdtLevel& l : colder) l.T -= 6;
+    const thermo::AscentThermodynamics primary =
+        thermo::ascentThermodynamics(fixtures::convectiveLevels(), QString(), {}, std::nullopt);
+    const thermo::AscentThermodynamics secondary = thermo::ascentThermodynamics(colder, QString(), {}, 1001.5);
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.setPrimary(primary);
+    chart.setSecondary(secondary);
+    const QImage picture = chart.toPixmap(900, 700).toImage();
+    QVERIFY(picture.save(TestOutputDir() + QStringLiteral("/skewt-secondary.png")));
+    QCOMPARE(int(chart.ascentPoints().size()), 2);
+    // a secondary level away from the primary's curve is a red pixel
+    const thermo::Profile& p = secondary.profile;
+    int red = 0;
+    for (size_t i = 0; i < p.size(); i += 10) {
+      const QPointF exact = chart.pixelOf(p.pressureHpa[i], p.temperatureC[i]);
+      const QPoint at(int(std::floor(exact.x())), int(std::floor(exact.y())));  // the pixel the point fills
+      if (picture.pixelColor(at) == QColor(Qt::red)) ++red;
+    }
+    QVERIFY2(red > int(p.size() / 10) * 3 / 4, qPrintable(QString::number(red)));
+    chart.clearSecondary();
+    QVERIFY(chart.ascentPoints().empty());
+  }
+
   void readout() {
     const thermo::AscentThermodynamics t =
         thermo::ascentThermodynamics(fixtures::convectiveLevels(), QString(), {}, std::nullopt);
