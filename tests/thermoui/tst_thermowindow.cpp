@@ -14,6 +14,9 @@
 #include "tools/demo/DemoModel.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +108,11 @@ class TestThermoWindow : public QObject {
     QVERIFY2(QFileInfo::exists(png), qPrintable(png));
     QImage picture(png);
     QVERIFY(picture.width() > 100);
+    // copied as the other charts are: a picture of the diagram on the clipboard
+    QApplication::clipboard()->clear();
+    w.ui().idCopy->trigger();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied && (copied->hasImage() || copied->hasFormat(QStringLiteral("image/emf"))));
     // the secondary over it, and gone with it
     Open(w, w.ui().idSecondary, "05061500.EDT");
     QVERIFY(w.thermo().chart()->secondary());
