@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLayout>
+#include <QLocale>
 #include <QTableWidget>
 #include <cmath>
 
@@ -80,15 +81,11 @@ void ClimatePart::showBackground() {
     anomaly_->setItem(row, 1, new QTableWidgetItem(value));
   };
   const climate::Climate& c = climate_->climate();
-  static const QStringList months{QStringLiteral("январь"), QStringLiteral("февраль"), QStringLiteral("март"),
-                                  QStringLiteral("апрель"),  QStringLiteral("май"),     QStringLiteral("июнь"),
-                                  QStringLiteral("июль"),    QStringLiteral("август"),  QStringLiteral("сентябрь"),
-                                  QStringLiteral("октябрь"), QStringLiteral("ноябрь"),  QStringLiteral("декабрь")};
   if (!climate_->ready()) {
     addRow(rsClimateAnomalyTropopause, rsClimateNoClimate);
     return;
   }
-  addRow(rsClimateAnomalyTitle.arg(months.value(climate_->month() - 1)).arg(climate_->term()).arg(c.ascents),
+  addRow(rsClimateAnomalyTitle.arg(QLocale().standaloneMonthName(climate_->month())).arg(climate_->term()).arg(c.ascents),
          QString());
   const std::vector<const climate::AnomalyRow*> rows = climate_->anomaliesAt(anomalyHeights);
   for (size_t i = 0; i < anomalyHeights.size(); ++i) {
