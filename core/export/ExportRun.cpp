@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -364,6 +365,9 @@ QStringList workerArguments(const Request& r) {
          surfacePressureArguments(r.context);
 }
 
+// The status of a chart job that cannot draw in its process (no thread to be had).
+constexpr int cannotDrawStatus = 75;
+
 // The parent's end of one job: the ascents go in one at a time, so the child
 // holds one ascent at most. A child that dies fails its ascent and is replaced;
 // so is one that takes longer than the time limit for an ascent (a child that
@@ -380,7 +384,9 @@ class WorkerProcess {
   Outcome exportOne(const QString& file) {
     Outcome o;
     o.name = BaseName(file).left(8);
+    startFailed_ = false;
     if (!process_ && !start()) {
+      startFailed_ = true;
       o.reason = commandText("%1: the export process could not be started").arg(file);
       return o;
     }
@@ -391,6 +397,8 @@ class WorkerProcess {
     }
     if (!process_->canReadLine()) {
       const bool running = process_->state() == QProcess::Running;
+      // A job that cannot draw here says so by its status before it takes an ascent.
+      startFailed_ = !running && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == cannotDrawStatus;
       stop();
       o.reason = running ? commandText("%1: the export of ascent %2 took longer than %3 s and was stopped")
                                .arg(file, o.name)
@@ -431,6 +439,13 @@ class WorkerProcess {
   QStringList arguments_;
   int ascentSeconds_;
   std::unique_ptr<QProcess> process_;
+
+ public:
+  // The last exportOne could not start a process (a process limit).
+  bool startFailed() const { return startFailed_; }
+
+ private:
+  bool startFailed_ = false;
 };
 
 // The child's side: one path per line in, one outcome per line out. It ends
@@ -438,6 +453,10 @@ class WorkerProcess {
 int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (r.parentPid > 0 && getppid() != static_cast<pid_t>(r.parentPid)) return 1;  // the parent is gone already
+  QStringList chartList;
+  for (const QString& f : r.formats)
+    if (chartFormats.contains(f)) chartList << f;
+  if (charts && !chartList.isEmpty() && !charts->canDraw(chartList)) return cannotDrawStatus;
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
   FolderListings listings;  // the archive as the run finds it, as in the parent's run
@@ -592,16 +611,37 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   } else {
     // The charts are widgets of one GUI thread on a display connection: each
     // job is a process of its own, started afresh.
+    // Under a process or thread limit the jobs are as many as can be made; an
+    // ascent no job process could take is drawn here afterwards.
     const QStringList childArgs = workerArguments(r);
     std::atomic<int> next{0};
+    std::vector<char> drawnHere(static_cast<size_t>(count), 0);
     const auto work = [&] {
       WorkerProcess child(childArgs, r.ascentSeconds);
-      for (int i = next++; i < count; i = next++)
-        record(i, duplicate[static_cast<size_t>(i)] ? exportChecked(i, nullptr) : child.exportOne(r.files[i]));
+      for (int i = next++; i < count; i = next++) {
+        if (duplicate[static_cast<size_t>(i)]) {
+          record(i, exportChecked(i, nullptr));
+          continue;
+        }
+        Outcome o = child.exportOne(r.files[i]);
+        if (child.startFailed())
+          drawnHere[static_cast<size_t>(i)] = 1;
+        else
+          record(i, std::move(o));
+      }
     };
     std::vector<std::thread> pool;
-    for (int t = 0; t < jobs; ++t) pool.emplace_back(work);
+    for (int t = 0; t < jobs; ++t) {
+      try {
+        pool.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had
+      }
+    }
+    if (pool.empty()) work();
     for (std::thread& t : pool) t.join();
+    for (int i = 0; i < count; ++i)
+      if (drawnHere[static_cast<size_t>(i)]) record(i, exportChecked(i, charts));
   }
 
   // The renames into the folder are made durable once for the run.

@@ -23,6 +23,9 @@ class ChartWriter {
   // through writeAtomically); false with a reason on failure.
   virtual bool write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
                      const QStringList& formats, QSize size, const QString& outDir, QString* reason) = 0;
+  // Whether this process can draw these formats at all (a process under a
+  // thread limit may not); a job that cannot leaves its ascents to the run.
+  virtual bool canDraw(const QStringList& /*formats*/) { return true; }
 };
 
 // Settings of the station that the export needs, read by the caller.

@@ -180,13 +180,17 @@ const QStringList& ChartExport::chartNames() {
   return names;
 }
 
+// Pictures are drawn by Qt in parts on threads of its pool; with no thread to
+// be had they would wait for ever.
+bool ChartExport::canDraw(const QStringList& formats) {
+  const bool raster = formats.contains(QStringLiteral("png")) || formats.contains(QStringLiteral("bmp"));
+  return !raster || prepareDrawingThreads() > 0;
+}
+
 bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
                         const QStringList& formats, QSize size, const QString& outDir, QString* reason) {
   if (!charts_) charts_ = std::make_unique<Charts>();
-  // Pictures are drawn by Qt in parts on threads of its pool; with no thread
-  // to be had they would wait for ever.
-  const bool raster = formats.contains(QStringLiteral("png")) || formats.contains(QStringLiteral("bmp"));
-  if (raster && prepareDrawingThreads() == 0) {
+  if (!canDraw(formats)) {
     *reason = QStringLiteral("the png and bmp pictures cannot be drawn: no thread can be made (a limit on the "
                              "processes or threads of the user)");
     return false;

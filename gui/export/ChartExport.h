@@ -25,6 +25,7 @@ class ChartExport : public ChartWriter {
   ~ChartExport() override;
   bool write(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
              const QStringList& formats, QSize size, const QString& outDir, QString* reason) override;
+  bool canDraw(const QStringList& formats) override;
 
   // The file-name piece of each chart, in the window's order.
   static const QStringList& chartNames();  // temp, wind, xy, z, tlm, crd, then skewt (the diagram)

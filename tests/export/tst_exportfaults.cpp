@@ -305,29 +305,38 @@ class TestExportFaults : public QObject {
   // vector formats are still written.
   void chartsUnderAThreadLimit_data() {
     QTest::addColumn<int>("processes");  // the user's limit (RLIMIT_NPROC)
+    QTest::addColumn<int>("jobs");
     QTest::addColumn<QString>("formats");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("three threads") << 4 << "png,bmp,pdf,svg,emf,report" << 0
+    QTest::newRow("three threads") << 4 << 1 << "png,bmp,pdf,svg,emf,report" << 0
                                    << QStringList{".temp.png", ".temp.bmp", ".wind.pdf", ".report.pdf"};
-    QTest::newRow("no thread, vector formats") << 1 << "pdf,svg,emf,report" << 0 << QStringList{".wind.pdf", ".report.pdf"};
-    QTest::newRow("no thread, pictures") << 1 << "png" << 1 << QStringList{};
+    // The jobs are processes: those that cannot be made leave their ascents to this one.
+    QTest::newRow("jobs beyond the limit") << 3 << 4 << "png,pdf" << 0 << QStringList{".temp.png", ".wind.pdf"};
+    QTest::newRow("no thread, vector formats") << 1 << 1 << "pdf,svg,emf,report" << 0 << QStringList{".wind.pdf", ".report.pdf"};
+    QTest::newRow("no thread, pictures") << 1 << 1 << "png" << 1 << QStringList{};
   }
   void chartsUnderAThreadLimit() {
     QFETCH(int, processes);
+    QFETCH(int, jobs);
     QFETCH(QString, formats);
     QFETCH(int, code);
     QFETCH(QStringList, files);
     const QString in = open.filePath(QStringLiteral("in"));
-    const QString out = open.filePath(QStringLiteral("charts-") + QString::number(processes) + formats);
+    const QString out = open.filePath(QStringLiteral("charts-%1-%2-").arg(processes).arg(jobs) + formats);
     QDir().mkpath(in);
     QDir().mkpath(out);
-    for (const char* ext : {".EDT", ".RES"})
-      QFile::copy(root + QStringLiteral("RESULT/2603/") + lastName + QLatin1String(ext), in + QLatin1Char('/') + lastName + QLatin1String(ext));
-    for (const QString& f : {in, out, in + QLatin1Char('/') + lastName + QStringLiteral(".EDT"), in + QLatin1Char('/') + lastName + QStringLiteral(".RES")})
-      QFile(f).setPermissions(QFileDevice::Permissions(0x7777));
-    Program p(bytes({"export", "--format", formats, "--jobs", "1", "--size", "2000x1500", "--quiet", "--out", out,
-                     in + QLatin1Char('/') + lastName + QStringLiteral(".EDT")}),
+    const QString other = namesIn(root, QStringLiteral("2603")).first();
+    QStringList copied{in, out};
+    for (const QString& name : {lastName, other})
+      for (const char* ext : {".EDT", ".RES"}) {
+        copied << in + QLatin1Char('/') + name + QLatin1String(ext);
+        QFile::copy(edtOf(name).chopped(4) + QLatin1String(ext), copied.last());
+      }
+    for (const QString& f : copied) QFile(f).setPermissions(QFileDevice::Permissions(0x7777));
+    Program p(bytes({"export", "--format", formats, "--jobs", QString::number(jobs), "--size", "2000x1500", "--quiet",
+                     "--out", out, in + QLatin1Char('/') + lastName + QStringLiteral(".EDT"),
+                     in + QLatin1Char('/') + other + QStringLiteral(".EDT")}),
               open.path(), [processes] {
                 // Root is not held to the process limit: the run is another user's.
                 if (::geteuid() == 0) {
