@@ -191,6 +191,7 @@ class TestWindow : public QObject {
     QTest::newRow("6") << 6 << "tsCRD" << "Координаты" << false << "ChrtCRD";
     QTest::newRow("7") << 7 << "tsSec" << "Вторичный" << false << "lbSec";
     QTest::newRow("8") << 8 << "tsAnalysis" << "Анализ" << false << "tbAnalysis";
+    QTest::newRow("9") << 9 << "tsSkewT" << "Аэрограмма" << false << "ChrtSkewT";
   }
   void startPages() {
     QFETCH(int, index);
@@ -201,7 +202,7 @@ class TestWindow : public QObject {
     TfmMainFrm& w = Make();
     auto* pc = w.findChild<QTabWidget*>("PageControlTU");
     QVERIFY(pc);
-    QCOMPARE(pc->count(), 9);
+    QCOMPARE(pc->count(), 10);
     QCOMPARE(pc->tabPosition(), QTabWidget::West);
     QCOMPARE(pc->currentIndex(), 0);
     QCOMPARE(pc->widget(index)->objectName(), name);
