@@ -100,12 +100,10 @@ thermo::Thermodynamics thermodynamicsOf(const Ascent& ascent, const ArchiveConte
   return *levelsOnly.thermodynamics;
 }
 
-// The report's page of the diagram: the diagram across the page's width, and below it the
-// table of the indices, a name and a value on each line between thin rules.
-bool drawDiagramPage(QPdfWriter& pdf, QCPPainter& painter, thermoui::SkewTChart* skewT) {
-  if (!skewT->primary()) return true;
-  if (!pdf.newPage()) return false;
-  const QRectF page(0, 0, pdf.width(), pdf.height());
+// The report's page of the diagram, below `top`: the diagram across the page's width, and below
+// it the table of the indices, a name and a value on each line between thin rules.
+void drawDiagramPage(QPdfWriter& pdf, QCPPainter& painter, thermoui::SkewTChart* skewT, double top) {
+  const QRectF page(0, top, pdf.width(), pdf.height() - top);
   constexpr int chartWidth = 700;
   const double scale = page.width() / chartWidth;
   const QSize chartSize(chartWidth, static_cast<int>(page.height() * 0.62 / scale));
@@ -113,11 +111,12 @@ bool drawDiagramPage(QPdfWriter& pdf, QCPPainter& painter, thermoui::SkewTChart*
   {
     const PaperGrids grids(skewT);
     painter.save();
+    painter.translate(0, top);
     painter.scale(scale, scale);
     renderVector(skewT, painter, chartSize.width(), chartSize.height());
     painter.restore();
   }
-  double y = chartSize.height() * scale + 16;
+  double y = top + chartSize.height() * scale + 16;
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSizeF(10);
   font.setBold(true);
@@ -141,7 +140,6 @@ bool drawDiagramPage(QPdfWriter& pdf, QCPPainter& painter, thermoui::SkewTChart*
     painter.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0));
     painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
   }
-  return true;
 }
 
 }  // namespace
@@ -357,31 +355,39 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
     painter.restore();
   }
 
-  // The thermodynamic diagram and the indices on a page of their own.
-  if (!drawDiagramPage(pdf, painter, charts_->skewT)) {
-    painter.end();
-    *reason = QStringLiteral("cannot write the PDF");
-    return false;
-  }
-
   // The protocol, as the program prints it: the printer font, the margin, new pages as needed.
   const QStringList lines = PrintLines(ProtocolText(protocolLines(ascent.protocolPath), {}, false, true, print_.margin));
   QFont text(print_.fontName);
   text.setPointSize(print_.fontSize > 0 ? print_.fontSize : 8);
   text.setStyleHint(QFont::TypeWriter);
   text.setFixedPitch(true);
+  const QFontMetricsF metrics(text, &pdf);
+  // Every page after the first is headed with the ascent and its number, as printed text is.
+  const QString heading =
+      QString(std::max(0, print_.margin), QLatin1Char(' ')) + PrintTitle(ascent.name, QString(), context.stationIndex);
+  int pageNumber = 1;
+
+  // The thermodynamic diagram and the indices on a page of their own, before the protocol.
+  if (charts_->skewT->primary()) {
+    if (!pdf.newPage()) {
+      painter.end();
+      *reason = QStringLiteral("cannot write the PDF");
+      return false;
+    }
+    painter.setFont(text);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(0, metrics.ascent()), rsOutputPageHeading.arg(heading).arg(++pageNumber));
+    drawDiagramPage(pdf, painter, charts_->skewT, 2 * metrics.lineSpacing());
+  }
+
   painter.setFont(text);
-  const QFontMetricsF metrics(painter.font(), &pdf);
+  painter.setPen(Qt::black);
   y = page.height();  // the protocol starts on a page of its own
   const qsizetype lastText = [&] {
     qsizetype k = lines.size();
     while (k > 0 && lines.at(k - 1).isEmpty()) --k;
     return k;
   }();
-  // Every page after the first is headed with the ascent and its number, as printed text is.
-  const QString heading =
-      QString(std::max(0, print_.margin), QLatin1Char(' ')) + PrintTitle(ascent.name, QString(), context.stationIndex);
-  int pageNumber = 1;
   for (qsizetype i = 0; i < lastText; ++i) {
     if (y + metrics.lineSpacing() > page.height()) {
       if (!pdf.newPage()) break;
