@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -357,6 +358,19 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
   return outcome;
 }
 
+// An ascent that needs more memory than the process may have (a memory limit:
+// ulimit -v, a cgroup) fails with a reason instead of ending the whole run.
+Outcome exportGuarded(const QString& file, const Request& r, ChartWriter* charts, FolderListings& listings) {
+  try {
+    return exportOne(file, r, charts, listings);
+  } catch (const std::bad_alloc&) {
+    Outcome o;
+    o.name = BaseName(file).left(8);
+    o.reason = commandText("%1: not enough memory to export this ascent").arg(file);
+    return o;
+  }
+}
+
 QStringList workerArguments(const Request& r) {
   return QStringList{QStringLiteral("export"), QStringLiteral("--worker"), QStringLiteral("--parent"),
           QString::number(QCoreApplication::applicationPid()), QStringLiteral("--quiet"), QStringLiteral("--archive"),
@@ -461,7 +475,7 @@ int runWorker(const Request& r, ChartWriter* charts, FILE* out) {
   if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
   FolderListings listings;  // the archive as the run finds it, as in the parent's run
   for (QByteArray line = in.readLine(); !line.isEmpty(); line = in.readLine()) {
-    const Outcome o = exportOne(decodeLine(line).value(0), r, charts, listings);
+    const Outcome o = exportGuarded(decodeLine(line).value(0), r, charts, listings);
     const QByteArray reply =
         encodeLine({o.ok ? QStringLiteral("ok") : QStringLiteral("failed"), o.name, o.reason, o.note});
     std::fwrite(reply.constData(), 1, static_cast<size_t>(reply.size()), out);
@@ -574,7 +588,7 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
   // process (a forked job takes its own copy), not once per ascent.
   FolderListings listings;
   const auto exportChecked = [&](int i, ChartWriter* writer) {
-    if (!duplicate[static_cast<size_t>(i)]) return exportOne(r.files[i], r, writer, listings);
+    if (!duplicate[static_cast<size_t>(i)]) return exportGuarded(r.files[i], r, writer, listings);
     Outcome o;
     o.name = BaseName(r.files[i]).left(8);
     o.reason = commandText("%1: another ascent of this name is exported already").arg(r.files[i]);

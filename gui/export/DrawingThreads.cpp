@@ -50,7 +50,10 @@ int setUp() {
   const int wanted = std::max(1, std::min(QThread::idealThreadCount(), pool->maxThreadCount()));
   const int possible = threadsThatCanBeMade(wanted);
   if (possible == 0) return 0;
-  // The pool's threads are made now, while they can be, and kept.
+  // The pool's threads are made now, while they can be, and kept; small
+  // stacks, for a process whose address space is limited (the parts of a fill
+  // or a conversion need little).
+  pool->setStackSize(512 * 1024);
   pool->setExpiryTimeout(-1);
   pool->setMaxThreadCount(possible);
   auto started = std::make_shared<QSemaphore>();
