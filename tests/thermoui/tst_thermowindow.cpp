@@ -116,6 +116,7 @@ class TestThermoWindow : public QObject {
     // the secondary over it, and gone with it
     Open(w, w.ui().idSecondary, "05061500.EDT");
     QVERIFY(w.thermo().chart()->secondary());
+    QVERIFY(w.thermo().chart()->toPixmap(900, 700).save(TestOutputDir() + QStringLiteral("/skewt-window.png")));
     w.ui().idClearSecondary->trigger();
     QVERIFY(!w.thermo().chart()->secondary());
   }
