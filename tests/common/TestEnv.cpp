@@ -63,3 +63,15 @@ QString TestOutputDir() {
   QDir().mkpath(d);
   return d;
 }
+
+NoLeakCheckInChildren::NoLeakCheckInChildren()
+    : saved_(qgetenv("ASAN_OPTIONS")), wasSet_(qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
+  qputenv("ASAN_OPTIONS", saved_.isEmpty() ? QByteArray("detect_leaks=0") : saved_ + ":detect_leaks=0");
+}
+
+NoLeakCheckInChildren::~NoLeakCheckInChildren() {
+  if (wasSet_)
+    qputenv("ASAN_OPTIONS", saved_);
+  else
+    qunsetenv("ASAN_OPTIONS");
+}

@@ -24,3 +24,18 @@ QByteArray ReadAll(const QString& path);
 QByteArray TreeChecksum(const QString& folder);
 // Folder where tests leave files for a person to look at ($QUORX_TEST_OUTPUT, or the temp folder).
 QString TestOutputDir();
+
+// While it lives, programs this test starts run without the leak checker of a
+// sanitizer build: it cannot work under ptrace (strace) nor start its thread
+// under a process limit, and then fails the program itself.
+class NoLeakCheckInChildren {
+ public:
+  NoLeakCheckInChildren();
+  ~NoLeakCheckInChildren();
+  NoLeakCheckInChildren(const NoLeakCheckInChildren&) = delete;
+  NoLeakCheckInChildren& operator=(const NoLeakCheckInChildren&) = delete;
+
+ private:
+  QByteArray saved_;
+  bool wasSet_;
+};

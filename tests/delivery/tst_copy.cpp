@@ -551,6 +551,7 @@ void TestCopy::zipIsSynced() {
   if (strace.isEmpty()) QSKIP("strace is not installed");
   QTemporaryDir dir;
   const QString log = dir.filePath(QStringLiteral("strace.log"));
+  const NoLeakCheckInChildren traced;
   QProcess run;
   run.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
                      QStringLiteral("trace=openat,fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"), log,

@@ -334,6 +334,7 @@ class TestExportFaults : public QObject {
         QFile::copy(edtOf(name).chopped(4) + QLatin1String(ext), copied.last());
       }
     for (const QString& f : copied) QFile(f).setPermissions(QFileDevice::Permissions(0x7777));
+    const NoLeakCheckInChildren limited;
     Program p(bytes({"export", "--format", formats, "--jobs", QString::number(jobs), "--size", "2000x1500", "--quiet",
                      "--out", out, in + QLatin1Char('/') + lastName + QStringLiteral(".EDT"),
                      in + QLatin1Char('/') + other + QStringLiteral(".EDT")}),
@@ -549,6 +550,7 @@ class TestExportFaults : public QObject {
     if (strace.isEmpty()) QSKIP("strace is not installed");
     const QString out = env.Path(QStringLiteral("synced"));
     const QString log = env.Path(QStringLiteral("strace.log"));
+    const NoLeakCheckInChildren traced;
     QProcess p;
     p.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
                      QStringLiteral("trace=openat,fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"), log,
