@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the program needs; `deps.sh test` adds what
 # the tests need, `deps.sh package` what building the Debian package needs.
 # Packages already present are skipped quickly.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the program needs, builds it, writes a demo archive and starts
 # the viewer in the demo archive's program folder.
 set -euo pipefail

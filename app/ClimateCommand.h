@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive as a data set on the command line: `quorx-archive climate`
 // (the climate of a selection of ascents, and one ascent against it) and

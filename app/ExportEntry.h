@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line side of the program: its subcommands (`quorx-archive
 // export ...`), --help / --version, and the check of a command line meant for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window side of the program, loaded by the program's start (main.cpp):
 // the command line, one copy per user, then the main window under the
 // hourglass; and the command-line export when it draws charts.

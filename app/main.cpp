@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start. The command line without charts (csv, json, nc, --help,
 // --version) runs here on Qt Core alone, and a command line meant for the
 // window is checked here before the window's toolkit sees it, so a script's export, and each of its

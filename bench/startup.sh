@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up beside a bare window: the program and an empty Qt main window of the same
 # start size are started in turn under Xvfb, each timed from fork() to its first frame
 # (startwin). Prints the medians and their ratio (program / empty window), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the viewer's start: a plain Qt program that builds and shows only
 // what the viewer's first frame shows (the menu bar's titles, the nine left-hand
 // tabs in their bold font, the instructions in the text pages' monospaced font on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface's language: Russian, as the program was written, or English. The
 // window, its charts, exported pictures and the report speak it; files written for

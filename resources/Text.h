@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text the user reads. Its Russian source stays in the code, byte for byte; it is
 // shown in the interface's language (resources/translations/quorx-archive_en.ts holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the sounding analysis: its menu, its page, the marks on the charts and the readout.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of copying to removable media, the mail hand-off, the ascent notes and
 // the file inventory. File-name extensions come from rs_data.h.

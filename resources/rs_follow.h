@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of following an ascent in progress and of the archive calendar's menu item.
 

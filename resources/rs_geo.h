@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts and settings keys of the station's position, the ascent on the globe and
 // the WMO BUFR export.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the program start, the settings files, the main window with its
 // pages and menus, and the About box.

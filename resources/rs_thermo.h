@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the ascent's thermodynamics: the error log's lines about the surface pressure and
 // the levels' own pressure, and the surface-pressure field's refusals.

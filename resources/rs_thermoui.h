@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the thermodynamic diagram ("Аэрограмма"), of the stability indices on the page
 // "Анализ" and of the surface-pressure field.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/compare_outputs.sh BEFORE_BUILD AFTER_BUILD
 # Checks that a change meant to leave behaviour alone did: both builds' programs
 # export every ascent of one demo archive in every format, and the files must be

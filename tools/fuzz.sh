@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/fuzz.sh HARNESS SECONDS   runs one libFuzzer harness of tests/fuzz for
 #                                  that long; HARNESS "all" runs each in turn.
 # Builds the harnesses with clang in build-fuzz/ (QUORX_FUZZ=ON), makes their seed

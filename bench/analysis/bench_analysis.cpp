@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole analysis of one ascent: dew points, tropopauses, maximum wind, quality marks.
 
 #include "core/analysis/SoundingAnalysis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a month of the archive calendar on a 20-year archive of 14,600
 // ascents (two terms a day), beside a plain listing of the same folders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plotting a typical ascent (720 levels, its telemetry and coordinates) into the
 // series, and drawing the six charts offscreen at a typical window size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The climate of a twenty-year archive (two terms a day, 720 levels an ascent)
 // beside the plain reading of every levels file once (open, read, close), with
 // the cache empty, without it and with it filled; a month's section; the memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The yardstick of the chart drawing: the same points and lines a chart shows,
 // drawn with a bare QPainter into an image of the chart's size, the coordinates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load times of an ascent's three data files.
 
 #include "core/data/arcdata.h"

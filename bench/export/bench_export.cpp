@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line export as a whole process: one ascent's six charts to PNG
 // beside the matplotlib yardstick drawing the same charts from the same files,
 // and a month of 60 ascents with one and with four jobs.

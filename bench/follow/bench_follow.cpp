@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following an ascent in progress: one step of the writer (six levels, sixty
 // telemetry and sixty coordinate records appended) taken by the readers and
 // added to the series, with the analysis of the levels made again and its marks

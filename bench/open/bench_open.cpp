@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a typical ascent through the window's own command: the date dialog's OK,
 // the levels (720), the protocol, the term file search, the telemetry (1,800
 // records) and coordinates (7,200), the plotting, and one redraw of the chart

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermodynamics of one 2,000-level ascent: the surface pressure from the protocol, every
 // level's pressure, the profile, the three parcels and every index (the target is under 2 ms),
 // and the skew-T's parcel path. Each is timed beside a bare pass over the same levels that

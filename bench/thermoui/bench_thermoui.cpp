@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the thermodynamic diagram of a typical ascent (720 levels, a secondary of 720 laid
 // over it) offscreen at a typical window size, beside a bare QPainter drawing the same lines,
 // areas and points into an image of the same size, mapped by plain arithmetic, in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis as a person reads it: numbers with grouped thousands and the true minus
 // sign, the labels of the marks on the charts, and the rows of the summary with the

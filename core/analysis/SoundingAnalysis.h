@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a forecaster looks for first in an ascent's processed levels: the dew
 // point, the WMO tropopauses, the level of maximum wind, marks on the faults of

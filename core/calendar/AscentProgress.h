@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether an ascent is still being flown or processed by the station's software.
 // A fresh change alone is not enough: an archive copied from a backup or another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive calendar's month scan: which terms of a month were flown, which
 // lack a protocol or raw data, which have notes, and the month's statistics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walk over the archive's results branch that every climatology and section
 // makes: the month folders in order, the ascents of each that the selection takes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One ascent on a fixed height grid: the values a climatology averages and a
 // time-height section draws. Heights are k * step gpm (k = 1, 2, ...) up to top.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The climate as a netCDF-4 file following the CF-1.8 conventions: one profile of
 // statistics over the selected ascents on the dimension "height".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The climate of a set of ascents on a grid: at every grid height the count,
 // mean, spread and percentiles of each quantity and the mean wind; the statistics

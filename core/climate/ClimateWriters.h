@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The climate, an ascent's anomaly and a section as files: bytes for the text
 // forms, a file for netCDF. The columns and keys are fixed: scripts read them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive as a data set: the climate of a selection of ascents, an ascent
 // against that climate, and the time-height section of a range of terms. Each run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascents of one month folder on one grid, kept in the user's cache folder so
 // that the archive is not read again: one file per month folder and grid, keyed

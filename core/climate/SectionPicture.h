@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of a time-height section (png, svg, pdf) are drawn by the window
 // module; the command line, which runs on Qt Core, is handed a writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/climate/Selection.h"
 
 #include "core/climate/AscentGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which ascents of the archive a climatology or a section takes: a range of terms,
 // optionally only some calendar months and some terms of the day.

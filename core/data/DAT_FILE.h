@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Indexed access to a file of fixed-size records behind a 17-byte header
 // (15 bytes name, 2 bytes record size). Failures are results, never exceptions.

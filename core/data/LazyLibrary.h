@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A library loaded by the first use of what needs it, not linked to the program:
 // one whose dependencies would cost every start more than the command it serves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read-only mapping of the start of a regular file, and a guard for copies out
 // of it. The kernel answers a read of a mapped page that a cut-short file no longer

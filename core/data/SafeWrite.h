@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file so that a reader never sees half of it and nothing is written
 // through a link: the bytes go into a new temporary file beside the target

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/data/arcdata.h"
 
 #include "resources/rs_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared state of the open ascents, the archive's naming rules, the search for
 // an ascent's place in the archive and for its raw data, and the file readers.

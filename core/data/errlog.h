@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error log: one plain Windows-1251 line per entry, each ended by CR LF,
 // emptied at every start. Writing it never fails the caller.

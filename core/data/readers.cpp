@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of the processed-levels file and of the raw telemetry and coordinate
 // files. They catch every failure (out of memory included) and return its reason.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An ordered, growable list of fixed-size records, each an owned copy of
 // ItemSize bytes. Records sit in one contiguous store in insertion order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The delivery commands the main window calls from its handlers:
 //   idCopyClick    -> CopyAscentFiles   (FloppyCopy.h)

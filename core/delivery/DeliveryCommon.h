@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every delivery command needs from the main window, the file sets of an
 // open primary ascent and the title that names a transfer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Файлы": which files of the ascents on screen exist, with their last-write
 // time and size, in one message window.

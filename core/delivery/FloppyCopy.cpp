@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/delivery/FloppyCopy.h"
 
 #include "core/data/SafeWrite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Копировать на дискету": one of the four file sets of the open primary ascent
 // goes into the floppy folder, packed into one ZIP archive named after the

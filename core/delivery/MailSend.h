@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Отправить по e-mail": one of the four file sets of the open primary ascent
 // goes to the mail program as a new message to the configured recipient,

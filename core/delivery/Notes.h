@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Free-text notes of an ascent: a Windows-1251 file beside the processed-levels
 // file (the same base name, extension ".CMT"), made with a short header and then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands a new message to the user's mail program: the message is filled as the
 // system mail interface takes it (recipients with "SMTP:" addresses, subject,

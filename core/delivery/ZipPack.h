@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ZIP packer used by the copy and mail commands: one archive opened (and
 // created when missing) and updated with a list of files. Entries take the bare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One ascent as the export sees it: its files and its records, read once and
 // owned by the job that exports it. This is the only place that calls the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output files appear whole or not at all: each is written under a temporary
 // name beside its target, synced to the disk and then renamed over it, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/ExportRun.h"
 
 #include "core/export/AscentSelection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line export: options, the choice of ascents, the parallel run
 // and the exit status (0 all exported; 1 some failed, a part of the archive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Parallel jobs as copies of this process. A copy made by fork() starts at
 // once with everything loaded (the netCDF library among it), shares no heap,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascent on the globe: its levels with pressure, dew point and the
 // sounding's marks as the geographic outputs take them, and its KML, GPX and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line's messages in one language: Russian where --lang, LANGUAGE or
 // the user's messages locale names Russian, English everywhere else (C, POSIX, en_*).

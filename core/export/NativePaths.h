@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths are bytes. On Linux Qt turns a file name that is not valid UTF-8 (a
 // folder named in Windows-1251 on a stick written by a Windows machine) into

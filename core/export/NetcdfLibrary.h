@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The netCDF library, loaded by the first file written rather than linked: it
 // brings HDF5, curl, TLS and more with it, which would cost every start of the

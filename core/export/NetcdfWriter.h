@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascent's levels as a netCDF-4 file following the CF-1.8 conventions for
 // a single vertical profile.

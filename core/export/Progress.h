@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Progress of an export on stderr: a bar with the count, the percentage and
 // the time left on a terminal, one line per ascent otherwise.

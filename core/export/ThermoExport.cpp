@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/ThermoExport.h"
 
 #include "core/data/arcdata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascent's thermodynamics in the export: computed once per ascent before its files are
 // written, from the protocol, the settings and the surface pressure the user gave (on the

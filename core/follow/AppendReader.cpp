@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/follow/AppendReader.h"
 
 #include "core/data/DAT_FILE.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a growing data file of an ascent in progress a piece at a time: each
 // read hands on only the whole records appended since the last one. It remembers

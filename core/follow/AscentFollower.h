@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Following an ascent in progress: while it is on, the primary's levels file,
 // its raw files and its protocol are watched (file-system notices and a poll

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascent as one WMO BUFR edition 4 message in the high-resolution TEMP
 // template (TM 309057): what numerical weather centres and reanalyses take from

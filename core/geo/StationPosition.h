@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the station launches its balloons: AE_STN.INI [STATION] LATITUDE,
 // LONGITUDE (decimal degrees, north and east positive) and ELEVATION (metres

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascent's track for mapping programs: KML 2.2 (a line with absolute
 // altitudes, the launch and burst as placemarks) and GPX 1.1 (one track, a point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ascent on the globe: each level's radar displacement from the launch point
 // carried onto the WGS84 ellipsoid along a geodesic, and the burst point.

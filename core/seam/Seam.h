@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog seam: everything that would block on a person or reach outside the
 // process goes through this interface. The window is given the real one (QtSeam);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // which ascent to propose, and the neighbour search
 #include "core/selection/AscentSearch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which ascent an open command proposes, and the search for the neighbouring
 // ascent in the archive. Plain logic; the date-and-term dialog is beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two settings files, ARCHIVE.INI and AE_STN.INI: where they are looked up,
 // how they are decoded, and what the program takes from them at start. Nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An ascent's thermodynamics from what the archive holds: its processed-level records, its
 // protocol text and the settings, plus the surface pressure the user gave for it. The one call

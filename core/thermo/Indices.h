@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stability indices of an ascent, defined as the open sounding tools (MetPy, SHARPpy)
 // define them. Every value is std::nullopt where it is undefined (the ascent ended below

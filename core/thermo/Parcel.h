@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lifted parcels: where a parcel starts, its path (dry adiabat to the LCL, pseudo-adiabat
 // above), and its buoyancy against the profile with the virtual temperature correction of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pressure of an ascent's levels. The station's software derived each level's height from
 // the surface pressure by the hypsometric equation; running it backwards from the surface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An ascent as a function of pressure: the levels that have a pressure, a temperature and a
 // height, from the ground up, with what the parcel computations need at each of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The surface pressures the user gave, one per ascent, kept in the user's data folder and never
 // in the archive: $XDG_DATA_HOME/quorx-archive/surface-pressure.json (default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moist thermodynamics of the sounding: the formulas the open sounding tools use, in the
 // units the station's levels carry (hPa, °C, %, gpm). Everything here is a plain function of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of the ascent's thermodynamics (ARCHIVE.INI, section "Анализ"), read by
 // core/settings with the others and handed to ascentThermodynamics.

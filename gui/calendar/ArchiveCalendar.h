@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive calendar window: a month of terms as a grid, a row per day and a
 // column per term plus the day's off-term ascents, with the month's statistics

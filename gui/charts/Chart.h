@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart control of the archive viewer: a QCustomPlot with the viewer's mouse
 // gestures, automatic axes, the output title, the background gradient and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output of the charts and of the protocol text: print, copy to the clipboard,
 // export as a picture file, and a picture of the window.

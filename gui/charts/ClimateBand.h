@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The climatic background of the temperature chart: the mean ± standard
 // deviation of the climate drawn behind the curves as a band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An enhanced metafile (EMF) recorder: a paint device whose painter writes EMF
 // records instead of pixels. Everything a QPainter draws on it (lines, polygons,

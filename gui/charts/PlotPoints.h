@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Points gathered for one series during one plotting run, appended to the series
 // at the end in one go (the plot of a whole ascent and the appends of one in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/charts/arcchart.h"
 
 #include "core/analysis/AnalysisText.h"

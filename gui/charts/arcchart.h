@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six charts and their 27 series: set-up, plotting of the processed levels
 // (with the secondary overlay and the lapse-rate guide) and of the raw data.

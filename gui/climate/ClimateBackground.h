@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The climate behind the primary ascent: the climate of its calendar month and
 // term over all years of the archive, computed on a worker thread whenever the

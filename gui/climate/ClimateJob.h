@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A climate or a section computed on a worker thread for a window: the progress
 // comes back to the GUI thread as signals, and cancel stops the walk at the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window "Климат архива": a period, months and terms chosen; the mean profile
 // of temperature and dew point with the standard-deviation band and the 10-90 %

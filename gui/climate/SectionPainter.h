@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of a time-height section: time across (one column per ascent, a
 // gap where ascents are missing), height up, the quantity as a colour field with

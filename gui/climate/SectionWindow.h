@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window "Разрез по времени": a range of terms and a quantity chosen, the
 // section drawn (computed on a worker thread), and a click on a column asks for

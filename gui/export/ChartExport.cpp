@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/export/ChartExport.h"
 
 #include "core/export/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart formats of the export (png, svg, pdf, emf, bmp) and the report: the six charts of
 // the window and the thermodynamic diagram drawn offscreen for one ascent at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt draws large areas and converts large pictures on the threads of its
 // global pool, and waits for each part. A thread the pool cannot make (a

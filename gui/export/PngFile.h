@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG writing tuned for charts: one cheap row filter and fast compression.
 // Qt's writer tries every filter on every row and compresses hard, which took

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Continuing the charts of an ascent in progress: records appended to what is
 // shown, without clearing and without touching the user's zoom. The redraw is

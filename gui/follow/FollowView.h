@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's side of following an ascent in progress: the status line, the
 // check mark of the menu item, and the charts continued with what the follower

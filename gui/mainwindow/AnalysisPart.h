@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sounding analysis of the open ascents in the main window: the page of
 // summaries and quality marks, the marks on the charts, and the value readout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/mainwindow/ClimatePart.h"
 
 #include "gui/charts/ClimateBand.h"

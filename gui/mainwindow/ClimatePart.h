@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's side of the archive's climate: the climatic background of the
 // temperature chart with the primary's anomaly on the page "Анализ", the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu item "Язык / Language": the interface's language as the system gives it,
 // Russian or English, kept in the user's own settings file (never the station's INI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the eight pages (two protocol texts, six charts), the menu
 // with its shared handlers, and the one place that decides which menu items

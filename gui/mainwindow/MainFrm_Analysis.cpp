@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the sounding analysis: its page and readout built, the
 // open commands' analyses handed to the analysis part, the switches of the menu "Анализ".
 #include "gui/charts/Chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive calendar's window, opened from the menu.
 #include "gui/mainwindow/MainFrm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the archive's climate: the items of the menu "Анализ",
 // the background following the primary, the section from the calendar.
 #include "gui/charts/Chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying to the floppy folder, sending by e-mail, notes and the file list.
 #include "core/delivery/Delivery.h"
 #include "gui/mainwindow/MainFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, reloading and clearing ascents.
 #include "gui/mainwindow/MainFrm.h"
 #include "gui/mainwindow/UserSettings.h"

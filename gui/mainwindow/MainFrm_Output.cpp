@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing, copying and exporting what the active page shows.
 #include "gui/charts/ChartOutput.h"
 #include "gui/mainwindow/MainFrm.h"

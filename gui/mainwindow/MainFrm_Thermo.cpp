@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the ascents' thermodynamics: the part built beside the analysis and
 // handed the ascents the analysis keeps.
 #include "gui/mainwindow/AnalysisPart.h"

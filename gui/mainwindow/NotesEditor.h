@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in notes editor: a plain-text window over one .CMT file, for when no
 // external editor is set or the one found would read Windows-1251 as UTF-8. It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog seam on Qt: the real dialogs, message boxes, progress window,
 // clock, beep, program start and URL hand-off.

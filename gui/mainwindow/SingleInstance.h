@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running copy per user: the first copy listens on a local socket; a later
 // copy connects, asks the first to bring its window forward (and to open the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's style as the desktop chose it, with the toolbar extension
 // icons read when first drawn: the menu bar takes its extension button's icon

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thermodynamics of the open ascents in the main window: the page "Аэрограмма" with its
 // diagram, the stability indices and the field "Давление у земли, гПа" on the page "Анализ",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program keeps of one user's between runs: the main window's place and
 // size, and the archive folder the user chose from the window. It lives in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: product, maker and the two links. Any click outside the links
 // or any character key closes it; a link is opened and closes it too.

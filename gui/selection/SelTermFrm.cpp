@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // date-and-term dialog and ascent search
 #include "gui/selection/SelTermFrm.h"
 

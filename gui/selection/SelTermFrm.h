@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The date-and-term dialog and the search for an ascent's processed-levels file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stability indices of an ascent as rows of a table (the page "Анализ" and the report):
 // the name with its unit, and the value, "—" where it is undefined.

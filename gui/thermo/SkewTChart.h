@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thermodynamic diagram of the page "Аэрограмма": a skew-T log-p chart. It is a Chart of
 // the viewer, so it zooms, pans, prints, copies and exports as the six charts do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounding analysis on hand-computed cases and profiles built by code: dew point, WMO
 // tropopauses (also under a sonde's noise), maximum wind, quality marks and the summary.
 

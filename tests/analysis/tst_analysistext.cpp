@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis as a person reads it: grouped numbers with the true minus sign, the labels of
 // the marks, the summary rows that stand side by side, and the differences between ascents.
 #include "core/analysis/AnalysisText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounding analysis in the main window: the menu "Анализ" and its switches, the
 // marks on the charts, the page "Анализ" as a screen reader reads it, and the value
 // readout in the status bar, which must never redraw a chart.

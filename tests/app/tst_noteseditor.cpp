@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in notes editor: the notes read and written in Windows-1251 with
 // CR LF as the notes command writes its header, saving that never writes
 // through a link and leaves the notes whole on failure, and the question at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt dialog seam's non-interactive parts: the open dialog's filters and the
 // starting of programs.
 #include "gui/mainwindow/QtSeam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading ARCHIVE.INI and AE_STN.INI: defaults, bounds, log lines, file lookup
 // and decoding; the error log's place.
 #include "tests/common/TestEnv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a person sees it at start, its own small commands, the
 // page and focus rules, the notes mark and the About box.
 #include "gui/mainwindow/MainFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive calendar window: the grid, its keys and mouse, and the statistics.
 
 #include "gui/calendar/ArchiveCalendar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month scan of the archive calendar: states, marks, off-term ascents,
 // the folders it reads, the final heights and the month's statistics.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six charts and their series: what the plotting routines put into the series,
 // the lapse-rate guide, the marks switch, clearing, and the mouse gestures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six charts drawn with a demo ascent (primary, a secondary and the raw data):
 // every curve shows in its colour inside the plot area, no axis label runs off the
 // picture, and the pictures are kept in the test output folder for a person to look at.

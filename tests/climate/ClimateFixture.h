@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small archive of the climate tests: ascents with constant lapse rates whose
 // statistics are known by hand, written by code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The climate of an archive: one ascent on the grid, the statistics of a small
 // archive whose answers are known by hand, the selection, the anomaly, the cache
 // and the section, and the files they are written to.

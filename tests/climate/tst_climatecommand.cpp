@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `quorx-archive climate` and `quorx-archive section` run as processes on the
 // small archive: the files and their columns, the exit statuses, the cache
 // against --no-cache, the section's matrix against the single ascents' grids,

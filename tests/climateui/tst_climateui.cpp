@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The climate in the window: the window "Климат архива" read over the
 // accessibility tree, the background and the primary's deviation on the page
 // "Анализ", and the section's window opening the ascent of a clicked column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output and delivery commands of the main window as a person uses them:
 // an ascent of a small archive is opened through "Выпуск/Открыть", then the
 // menu items are triggered and what they leave behind is checked (clipboard,

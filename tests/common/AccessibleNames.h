@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader is given: every Name the accessibility tree holds below (and for) an
 // object, a few levels deep.

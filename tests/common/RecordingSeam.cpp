@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/common/RecordingSeam.h"
 
 // g++ 12 reports std::optional<QString> moved out of a deque as maybe uninitialized (a known false positive).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog seam for the tests of the logic: every answer comes from a queue
 // that the test fills, and every call is recorded, so nothing modal ever opens.

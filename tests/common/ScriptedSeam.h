@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog seam of the window tests: the recording seam, with the caption
 // and class of each dialog run and the mouse cursor shown while a call asked.

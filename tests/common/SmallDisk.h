@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small file system that fills up: a tmpfs of `bytes` mounted on a folder.
 // Mounting needs root; Mounted() tells whether it worked, so that a test can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test environment helpers: a private temporary folder with the settings and
 // state folders pointed into it, and small file helpers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window driven through the scripted seam, for the window tests. A
 // test owns one fixture; finish() fails the test when the window asked the

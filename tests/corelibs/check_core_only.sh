@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The logic libraries link Qt Core only: none of their objects may need a symbol
 # of QtGui or QtWidgets. Arguments: the static libraries to look at.
 set -euo pipefail

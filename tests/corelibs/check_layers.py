@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The folders are layers: app/ may include gui/ and core/, gui/ may include
 core/, core/ includes only core/. Between the folders of one layer the include
 graph has no cycle. Argument: the project root. Prints each fault, exits 1 on any."""

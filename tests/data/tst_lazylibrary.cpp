@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library loaded on first use: its functions when it is there, and a reason
 // naming what is missing when it or one of its functions is not.
 #include "core/data/LazyLibrary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the error log goes: beside a program started from the user's own
 // folder, in the state folder for an installed program (/usr, /opt, a folder
 // of someone else), whoever runs it: root must not leave a file in /usr/bin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mapping a record file and the guard that turns a read past a cut-short file's
 // end (a bus error) into a failed copy; and a record file the system will not map
 // is read instead.

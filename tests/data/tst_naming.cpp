@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day counts, archive names, start-up folders, the disk helpers and the error log.
 
 #include "DataFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-archive test of an opened ascent and the search for its raw data.
 
 #include "DataFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record arrays, the record file class and the three file readers.
 
 #include "core/data/DAT_FILE.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file through a temporary beside it: the new content lands whole or
 // not at all, a link at the target is replaced and never written through, and
 // a failure names the system's reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One ascent of a small archive written into a test folder, with an
 // open-ascent state (State) pointed at it.

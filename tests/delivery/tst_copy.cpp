@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying an ascent's file sets into the floppy folder: the sets, the title,
 // the diskette prompt, the ZIP archive (entries, comment, update, cancel,
 // errors) and the file-by-file copy with its replace question.

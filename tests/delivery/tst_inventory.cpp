@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file inventory of the open ascents: exact text for full, partial and
 // empty groups, times in two-second steps, sizes, and the window it shows in.
 

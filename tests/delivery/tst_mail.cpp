@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing an ascent's file sets to the mail program: the message, the argument
 // list of xdg-email, the temporary archive and its private folder, and the
 // failures of the hand-off.

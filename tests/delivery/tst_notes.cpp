@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ascent notes: the header of a new notes file, the editor start, deletion and
 // every failure the user can meet.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output files appear whole or not at all: a file produced piece by piece holds
 // every piece in order, and one whose producer fails leaves the target as it was
 // and no temporary file behind.

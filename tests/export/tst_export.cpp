@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line export run as a process on a demo archive; every file it
 // writes is read back with a tool of its own kind (Python's csv module, the
 // netCDF tools, a JSON parser), and the archive is proven untouched.

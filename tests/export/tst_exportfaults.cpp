@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line under what a hostile setting does to it: a full
 // disk, a thread limit, a job that hangs, a parent killed, no display, parts of
 // the archive it may not read, a folder whose name is no UTF-8. Each runs the

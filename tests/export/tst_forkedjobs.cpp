@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pool of forked copies: every index answered once, in this process, and
 // a copy that dies fails only the ascent it held.
 #include "core/export/ForkedJobs.h"

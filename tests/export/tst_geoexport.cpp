@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's geographic side run as a process on a demo archive: the station
 // position from AE_STN.INI, the levels' latitude and longitude in the CSV, JSON
 // and netCDF files (and their absence without a position), the KML, GPX and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart PNG writer: its pictures read back pixel for pixel, and a medium
 // that fills up part-way (libpng's error path) is a failure, never a success.
 #include "gui/export/PngFile.h"

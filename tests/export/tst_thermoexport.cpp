@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ascent's thermodynamics in the command-line export: the levels' pressure in levels.csv
 // and netCDF, the summary's "thermodynamics" object, the indices in netCDF, the settings that
 // choose the surface pressure's source, --surface-pressure and the value kept for an ascent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The incremental reader of growing files: only whole appended records are
 // taken, each once; a file cut short or replaced is read from its start; a
 // file that vanished keeps what was taken.

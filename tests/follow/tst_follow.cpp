@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following an ascent in progress on the main window, the reload of a file
 // still being written, and the archive calendar opened from the menu.
 #include "gui/calendar/ArchiveCalendar.h"

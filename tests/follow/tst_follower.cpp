@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The follower without a window: when it starts by itself, what each check
 // reports of the levels file, and the protocol read again when it changes.
 #include "core/follow/AscentFollower.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the harnesses share: one private scratch folder per process (in memory
 // when /dev/shm is there), the fuzzer's bytes as a file in it, and a check that

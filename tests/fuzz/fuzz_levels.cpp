@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processed-levels reader on any file: it either takes every whole level
 // behind the 32-byte header or refuses the file, and the last wind index lies
 // among the levels read.

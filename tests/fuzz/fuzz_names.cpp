@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive's names and paths from any text: the ascent name and its date,
 // the name helpers, and the case-insensitive and wildcard look-ups on a small
 // archive in the scratch folder. Input: name, path and pattern, one per line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol text as the window shows it: Windows-1251 decoded, then split at
 // CR LF, LF or CR. The window has no reader function of its own yet, so the
 // split is the window's rule written out here; nothing may be lost or added.

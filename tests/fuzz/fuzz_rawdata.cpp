@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telemetry and coordinate readers on any record file (one harness per
 // reader: FUZZ_COORDINATES picks the coordinates). A file is either read whole
 // or refused, and no more records are kept than the file holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-record file class on any file: the header is taken or refused,
 // the record count follows the size, and reads stay inside the records.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings parser on any text: decoding (Windows-1251 or UTF-8) and the
 // sectioned key=value reading, asked for every key the program reads.
 

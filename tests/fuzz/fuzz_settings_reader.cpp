@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading both settings files at start from any bytes: every setting ends up
 // inside its bounds whatever the files hold.
 

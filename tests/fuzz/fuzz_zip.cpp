@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZIP update of an archive already on the medium, whatever that file
 // holds: either the protocol ends up in a readable archive, or the file on
 // disk is left exactly as it was.

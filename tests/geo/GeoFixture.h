@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A high-resolution ascent from a simple physical model: a standard atmosphere
 // with a tropopause, a jet stream that carries the balloon east, humidity only

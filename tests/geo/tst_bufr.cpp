@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ascent as a BUFR high-resolution TEMP message, read back by ecCodes' own
 // dump tool: every level's values within the template's precision, the
 // significance flags, the station and the times; and the library loaded only by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Station position from its keys, the levels on the WGS84 ellipsoid, the burst
 // point, and the KML and GPX tracks read back by an XML parser.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station's position in the main window: the trajectory chart's readout gives the
 // level's latitude and longitude, and the page "Анализ" the burst point; without the
 // position both say which keys to set.

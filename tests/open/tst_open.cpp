@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the primary and the secondary ascent, reloading and clearing, as a
 // person sees them on the main window: the caption, the pages, the menu, the
 // protocol text, the points on the charts, every message and file dialog.

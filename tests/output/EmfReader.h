@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader of enhanced metafiles for the tests: walks the records and reads
 // their fields, so a test can check what the recorder wrote.

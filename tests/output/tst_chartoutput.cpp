@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chart and text output: titles, protocol text for the clipboard and the
 // printer, printed text read back from PDF, export files, clipboard formats,
 // and the chart's look being put back after every command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enhanced-metafile recorder: structure of the files it writes, the records
 // for what a painter draws, and a check by an independent reader (emf2svg).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's page of charts as a reader sees it, read back from the PDF with
 // pdftotext: every axis titled as in the window, tick labels whole, the
 // trajectory's time marks apart.

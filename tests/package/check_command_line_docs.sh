@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line's documentation follows the program: the man page renders
 # without warnings and documents every subcommand, option and format that the
 # program's --help names; the package description names the export formats;

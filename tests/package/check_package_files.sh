@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop-integration files and the example settings pass their validators,
 # name each other consistently, and the install rules put them in place; deps.sh
 # without root and without sudo says what to run instead of failing on sudo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example settings files of docs/ as the program reads them: every key of
 // the example ARCHIVE.INI is one the program knows and carries its default, and
 // the example AE_STN.INI sets a valid station index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window with one ascent open whose protocol is long enough to need
 // several printed pages; shared by the print tests.

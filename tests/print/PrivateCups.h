@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print server of the test's own: a cupsd started in a temporary folder with
 // its own configuration, spool and unix socket, and queues whose jobs land as

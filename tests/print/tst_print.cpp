@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing as a Linux user prints: through a CUPS queue. A print server of the
 // test's own takes the jobs, and what it received is read back from the job's
 // document (pdftotext, pdfinfo, pdffonts), never from the program's own state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing on a machine without any printer: the print system answers nowhere
 // (CUPS_SERVER names a socket of the test's folder where nothing listens), so
 // the printer is Qt's PDF writer with no file. The first print fails; the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the viewer under Xvfb in a generated demo archive, presses Alt+P and
 # Enter, waits for the window title to name the newest ascent and keeps a
 # screenshot of the window; then steps to the previous ascent and back with

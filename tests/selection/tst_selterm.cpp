@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ascent proposal, the neighbour search and the date-and-term dialog.
 #include "gui/selection/SelTermFrm.h"
 #include "core/selection/AscentSearch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermodynamics of an ascent as the program computes it from the archive: the level
 // records as levels, the settings that choose the surface pressure's source, the messages and
 // their log lines, and the store of the surface pressures the user gave.

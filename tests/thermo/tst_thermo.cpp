@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermodynamics library on published soundings (their measured pressure and published
 // indices) and on hand-computed cases: the surface pressure and its source, the levels'
 // pressure, the formulas, parcels, CAPE/CIN and the indices, and what is undefined.

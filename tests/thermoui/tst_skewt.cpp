@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermodynamic diagram as a chart: its isotherms lean at 45° whatever the chart's size, a
 // pixel and its pressure and temperature map both ways, a zoom shows exactly the rectangle
 // dragged with the bottom axis labelled by the isotherms that cross it, and a convective

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermodynamic diagram in the command-line export: every chart format writes NAME.skewt.EXT
 // beside the six charts, each readable by an independent tool (file, emf2svg-conv, pdftotext,
 // an XML parser), with the diagram's axes and the surface pressure's source in its text; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thermodynamics in the main window: the page "Аэрограмма" after "Анализ" with the diagram,
 // the value readout on it, the indices of both ascents on the page "Анализ" as a screen reader
 // reads them, and the user's surface pressure: kept per ascent across a restart in the user's

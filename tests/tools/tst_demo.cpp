@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo-archive generator: the archive it writes is found and read by the
 // program's own naming, search and readers, and its ascents look physical.
 

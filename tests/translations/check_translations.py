@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The English translation against the sources: lupdate run on the sources into a
 copy of the committed file must change nothing (no text without its entry, no entry
 whose text is gone), and every entry is finished, free of Cyrillic, and keeps the

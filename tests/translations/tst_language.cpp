@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the interface and the command line speak, the user's kept choice,
 // and the English texts once installed (the Russian stays as the code holds it).
 #include "resources/Language.h"

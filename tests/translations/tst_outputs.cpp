@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What goes out in the user's language: the exported charts (their SVG text and
 // PDF text), the report, and the archive calendar. English under an English locale
 // or --lang en; the Russian as the program was written under a Russian locale and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo archive: a physical model of a radiosonde ascent (standard
 // atmosphere with a tropopause, a moist layer, a jet stream, a balloon that

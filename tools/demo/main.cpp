@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorx-demo-archive <folder> [--now "yyyy-MM-dd HH:mm"] [--by-years] [--days N] [--levels N] [--levels-only]
 // Writes a demo archive of radiosonde ascents into <folder>.
 
