@@ -375,16 +375,8 @@ int runClimateCommand(const QStringList& arguments, const ClimateCommandSettings
 }
 
 bool sectionNeedsPictures(const QStringList& arguments) {
-  QCommandLineParser parser;
-  addSectionOptions(parser);
-  parser.addHelpOption();
-  parser.addVersionOption();
-  QStringList args = arguments;
-  if (args.size() > 1) args.removeAt(1);
-  if (!parser.parse(args)) return false;
-  for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts))
-    if (pictureFormats.contains(f.trimmed())) return true;
-  return false;
+  return exporter::formatsAskFor(arguments, [](QCommandLineParser& parser) { addSectionOptions(parser); },
+                                 pictureFormats);
 }
 
 int runSectionCommand(const QStringList& arguments, const ClimateCommandSettings& settings,

@@ -497,7 +497,8 @@ void printUsageError(const QString& message, FILE* err, const PathAliases* paths
 
 }  // namespace
 
-bool needsCharts(const QStringList& arguments) {
+bool formatsAskFor(const QStringList& arguments, const std::function<void(QCommandLineParser&)>& addOptions,
+                   const QStringList& wanted) {
   QCommandLineParser parser;
   addOptions(parser);
   parser.addHelpOption();
@@ -506,8 +507,12 @@ bool needsCharts(const QStringList& arguments) {
   if (args.size() > 1) args.removeAt(1);
   if (!parser.parse(args)) return false;
   for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts))
-    if (chartFormats.contains(f.trimmed())) return true;
+    if (wanted.contains(f.trimmed())) return true;
   return false;
+}
+
+bool needsCharts(const QStringList& arguments) {
+  return formatsAskFor(arguments, [](QCommandLineParser& parser) { addOptions(parser); }, chartFormats);
 }
 
 int runTopLevel(const QStringList& arguments, const QString& commands, FILE* out) {

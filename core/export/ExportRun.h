@@ -11,6 +11,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QCommandLineParser;
 #include <cstdio>
 
 namespace exporter {
@@ -56,6 +59,12 @@ inline const QStringList chartFormats = {QStringLiteral("png"), QStringLiteral("
 // True when the formats of this command line need the chart writer (and so a
 // GUI application object on the offscreen platform).
 bool needsCharts(const QStringList& arguments);
+
+// True when the --format list of a subcommand's command line (the program, the
+// subcommand, then its options, which addOptions declares) names one of wanted.
+// A command line that does not parse asks for nothing: its command reports it.
+bool formatsAskFor(const QStringList& arguments, const std::function<void(QCommandLineParser&)>& addOptions,
+                   const QStringList& wanted);
 
 // arguments: the program, "export", then the options and files. charts may be
 // null; chart formats are then refused as not available.
