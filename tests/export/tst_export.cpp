@@ -6,6 +6,7 @@
 #include "tools/demo/DemoModel.h"
 #include "core/analysis/SoundingAnalysis.h"
 #include "tests/common/TestEnv.h"
+#include "tests/common/EdtFile.h"
 #include "core/data/arcdata.h"
 #include "core/data/records.h"
 
@@ -72,14 +73,6 @@ QList<QStringList> csvRows(const QString& path) {
     rows << fields;
   }
   return rows;
-}
-
-// The levels of an .EDT file, read straight from its bytes.
-std::vector<tEdtLevel> edtLevels(const QString& path) {
-  const QByteArray bytes = ReadAll(path);
-  std::vector<tEdtLevel> levels((bytes.size() - EdtHeaderSize) / sizeof(tEdtLevel));
-  if (!levels.empty()) std::memcpy(levels.data(), bytes.constData() + EdtHeaderSize, levels.size() * sizeof(tEdtLevel));
-  return levels;
 }
 
 // The records of a record file that are kept: all, or those with status 0/1 in a 21-byte file.

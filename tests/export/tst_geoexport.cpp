@@ -12,6 +12,7 @@
 #include "core/geo/Trajectory.h"
 #include "core/settings/settings.h"
 #include "tests/common/TestEnv.h"
+#include "tests/common/EdtFile.h"
 #include "tools/demo/DemoModel.h"
 
 #include <QCryptographicHash>
@@ -67,13 +68,6 @@ QJsonDocument pythonJson(const QString& code, const QString& path) {
   const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput());
   if (doc.isNull()) qWarning("%s", p.readAllStandardError().constData());
   return doc;
-}
-
-std::vector<tEdtLevel> edtLevels(const QString& path) {
-  const QByteArray bytes = ReadAll(path);
-  std::vector<tEdtLevel> levels((bytes.size() - EdtHeaderSize) / sizeof(tEdtLevel));
-  if (!levels.empty()) std::memcpy(levels.data(), bytes.constData() + EdtHeaderSize, levels.size() * sizeof(tEdtLevel));
-  return levels;
 }
 
 geo::StationPosition station() {
