@@ -5,6 +5,7 @@
 #include "gui/climate/ClimateBackground.h"
 #include "gui/climate/ClimateWindow.h"
 #include "gui/climate/SectionWindow.h"
+#include "resources/Language.h"
 #include "resources/rs_climate.h"
 
 #include <QHeaderView>
@@ -86,7 +87,7 @@ void ClimatePart::showBackground() {
     addRow(rsClimateAnomalyTropopause, rsClimateNoClimate);
     return;
   }
-  addRow(rsClimateAnomalyTitle.arg(QLocale().standaloneMonthName(climate_->month())).arg(climate_->term()).arg(c.ascents),
+  addRow(rsClimateAnomalyTitle.arg(language::textLocale().standaloneMonthName(climate_->month())).arg(climate_->term()).arg(c.ascents),
          QString());
   const std::vector<const climate::AnomalyRow*> rows = climate_->anomaliesAt(anomalyHeights);
   for (size_t i = 0; i < anomalyHeights.size(); ++i) {

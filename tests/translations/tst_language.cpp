@@ -105,10 +105,13 @@ class TestLanguage : public QObject {
     QCOMPARE(rsHintTemp.sourceText().toUtf8(), russian);
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral("."));
     QCOMPARE(language::textLocale().language(), QLocale::English);
+    QCOMPARE(language::textLocale().standaloneMonthName(3), QStringLiteral("March"));
     language::install(*QCoreApplication::instance(), Language::Russian);
     QCOMPARE(language::installedLanguage(), Language::Russian);
     QCOMPARE(QString(rsHintTemp).toUtf8(), russian);
     QCOMPARE(language::textLocale().language(), QLocale::Russian);
+    // the month as a heading names it in Russian, whatever the system's locale
+    QCOMPARE(language::textLocale().standaloneMonthName(3), QStringLiteral("март"));
   }
 };
 
