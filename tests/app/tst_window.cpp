@@ -12,6 +12,10 @@
 #include "resources/Language.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <functional>
 #include <QDir>
@@ -969,6 +973,37 @@ class TestWindow : public QObject {
       check(QStringLiteral("dialog filter"), call.Dialog.Filter);
     }
     QVERIFY(!Seam.CallsOf(QStringLiteral("open")).empty());
+
+    // The windows of the menu: the archive calendar, the archive's climate and the section.
+    for (const char* item : {"idCalendar", "idClimate", "idSection"}) {
+      auto* action = w.findChild<QAction*>(QString::fromLatin1(item));
+      QVERIFY2(action, item);
+      action->trigger();
+    }
+    QCoreApplication::processEvents();
+    int windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top == &w || !top->isVisible()) continue;
+      ++windows;
+      const QString where = top->metaObject()->className();
+      check(where + QStringLiteral(" title"), top->windowTitle());
+      for (QWidget* widget : top->findChildren<QWidget*>()) {
+        check(where + QStringLiteral(" accessible name"), widget->accessibleName());
+        check(where + QStringLiteral(" accessible description"), widget->accessibleDescription());
+        check(where + QStringLiteral(" hint"), widget->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(widget)) check(where + QStringLiteral(" label"), label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) check(where + QStringLiteral(" button"), button->text());
+        if (auto* box = qobject_cast<QGroupBox*>(widget)) check(where + QStringLiteral(" group"), box->title());
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+          for (int i = 0; i < tabs->count(); ++i) check(where + QStringLiteral(" tab"), tabs->tabText(i));
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+          for (int i = 0; i < combo->count(); ++i) check(where + QStringLiteral(" choice"), combo->itemText(i));
+        if (auto* table = qobject_cast<QTableWidget*>(widget))
+          for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c)) check(where + QStringLiteral(" column"), table->horizontalHeaderItem(c)->text());
+      }
+    }
+    QVERIFY(windows >= 3);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
