@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QStringDecoder>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,7 +96,7 @@ class TestOutputs : public QObject {
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     const QString stem = out + QLatin1Char('/') + QFileInfo(edt).completeBaseName() + QLatin1Char('.');
     QString charts;
-    for (const char* chart : {"temp", "wind", "xy", "z", "tlm", "crd"}) {
+    for (const char* chart : {"temp", "wind", "xy", "z", "tlm", "crd", "skewt"}) {
       const QString svg = svgText(stem + QLatin1String(chart) + QStringLiteral(".svg"));
       const QString pdf = pdfText(stem + QLatin1String(chart) + QStringLiteral(".pdf"));
       QVERIFY2(!svg.isEmpty() && !pdf.isEmpty(), chart);
@@ -102,9 +104,22 @@ class TestOutputs : public QObject {
     }
     const QString report = pdfText(stem + QStringLiteral("report.pdf"));
     QVERIFY(!report.isEmpty());
-    // The protocol's own lines are the station's file, shown as it is; the report's
-    // pages of charts, its heading and the protocol pages' headings are the program's.
-    const QString reportOwn = report.section(QLatin1Char('\f'), 0, 0);
+    // The protocol's own lines are the station's file, shown as it is; the rest of the
+    // report (its heading, the charts, the diagram's page, the pages' headings) is the program's.
+    const QString reportHead = report.section(QLatin1Char('\f'), 0, 0);
+    QSet<QString> protocolWords;
+    {
+      QFile res(QFileInfo(edt).path() + QLatin1Char('/') + QFileInfo(edt).completeBaseName() + QStringLiteral(".RES"));
+      QVERIFY(res.open(QIODevice::ReadOnly));
+      QStringDecoder cp1251("windows-1251");
+      const QString text = cp1251.decode(res.readAll());
+      for (const QString& word : text.split(QRegularExpression(QStringLiteral("[\\s-]+")), Qt::SkipEmptyParts))
+        protocolWords << word;
+    }
+    // pdftotext sets the protocol's columns apart, so its words are what is left out
+    QString reportOwn;
+    for (const QString& word : report.split(QRegularExpression(QStringLiteral("[\\s-]+")), Qt::SkipEmptyParts))
+      if (!protocolWords.contains(word)) reportOwn += word + QLatin1Char(' ');
     const QString csvHeader = [&] {
       QFile f(stem + QStringLiteral("levels.csv"));
       return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readLine()) : QString();
@@ -116,16 +131,16 @@ class TestOutputs : public QObject {
         const QRegularExpressionMatch m = cyrillic.match(text);
         QVERIFY2(!m.hasMatch(), qPrintable(text.mid(qMax(0, m.capturedStart() - 40), 80)));
       }
-      for (const char* expected : {"H/1000, gpm", "f, m/s", "Time, s", "Period, µs", "A(E), mil"})
+      for (const char* expected : {"H/1000, gpm", "f, m/s", "Time, s", "Period, µs", "A(E), mil", "p, hPa"})
         QVERIFY2(charts.contains(QString::fromUtf8(expected)), expected);
       for (const char* expected : {"Station", "Ascent", "Term", "Levels:"})
-        QVERIFY2(reportOwn.contains(QLatin1String(expected)), qPrintable(expected + QStringLiteral(" in ") + reportOwn));
+        QVERIFY2(reportHead.contains(QLatin1String(expected)), qPrintable(expected + QStringLiteral(" in ") + reportHead));
     } else {
       for (const QString& expected : {QStringLiteral("H/1000, гпм"), QStringLiteral("f, м/с"), QStringLiteral("Время, с"),
-                                      QStringLiteral("Период, мкс"), QStringLiteral("A(E), мду")})
+                                      QStringLiteral("Период, мкс"), QStringLiteral("A(E), мду"), QStringLiteral("p, гПа")})
         QVERIFY2(charts.contains(expected), qPrintable(expected));
       for (const QString& expected : {QStringLiteral("Станция"), QStringLiteral("Выпуск"), QStringLiteral("Уровней:")})
-        QVERIFY2(reportOwn.contains(expected), qPrintable(expected + QStringLiteral(" in ") + reportOwn));
+        QVERIFY2(reportHead.contains(expected), qPrintable(expected + QStringLiteral(" in ") + reportHead));
       QVERIFY(!charts.contains(QLatin1String("gpm")));
     }
     QVERIFY2(csvHeader.startsWith(QLatin1String("time_s,")), qPrintable(csvHeader));
