@@ -25,37 +25,53 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The temporaries this process has open, for a signal handler to remove: fixed
-// slots, so that the handler neither allocates nor follows a pointer freed under it.
-struct TemporarySlot {
-  std::atomic<bool> taken{false};
-  std::atomic<bool> filled{false};  // the path is whole
-  char path[4096];
-};
-std::array<TemporarySlot, 16> openTemporaries;
-
-int rememberTemporary(const QByteArray& path) {
-  if (path.size() >= qsizetype(sizeof openTemporaries[0].path)) return -1;
-  for (size_t i = 0; i < openTemporaries.size(); ++i) {
-    TemporarySlot& slot = openTemporaries[i];
-    bool expected = false;
-    if (!slot.taken.compare_exchange_strong(expected, true)) continue;
-    std::memcpy(slot.path, path.constData(), static_cast<size_t>(path.size()) + 1);
-    slot.filled.store(true);
-    return static_cast<int>(i);
+// The temporaries this process has open, for the ending-signal handler to
+// remove: fixed slots, so that the handler neither allocates nor follows a
+// pointer freed under it. A signal handler can reach no object but one of the
+// process, so the slots are the handler's own, made before it is installed.
+class OpenTemporaries {
+ public:
+  static OpenTemporaries& ofProcess() {
+    static OpenTemporaries temporaries;
+    return temporaries;
   }
-  return -1;  // more than the slots at once: that one is not removed on a signal
-}
 
-void forgetTemporary(int slot) {
-  if (slot < 0) return;
-  openTemporaries[static_cast<size_t>(slot)].filled.store(false);
-  openTemporaries[static_cast<size_t>(slot)].taken.store(false);
-}
+  int remember(const QByteArray& path) {
+    if (path.size() >= qsizetype(sizeof slots_[0].path)) return -1;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      Slot& slot = slots_[i];
+      bool expected = false;
+      if (!slot.taken.compare_exchange_strong(expected, true)) continue;
+      std::memcpy(slot.path, path.constData(), static_cast<size_t>(path.size()) + 1);
+      slot.filled.store(true);
+      return static_cast<int>(i);
+    }
+    return -1;  // more than the slots at once: that one is not removed on a signal
+  }
+
+  void forget(int slot) {
+    if (slot < 0) return;
+    slots_[static_cast<size_t>(slot)].filled.store(false);
+    slots_[static_cast<size_t>(slot)].taken.store(false);
+  }
+
+  // Async-signal-safe: atomic loads and unlink only.
+  void removeAll() {
+    for (Slot& slot : slots_)
+      if (slot.filled.load()) ::unlink(slot.path);
+  }
+
+ private:
+  struct Slot {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> filled{false};  // the path is whole
+    char path[4096];
+  };
+  std::array<Slot, 16> slots_;
+};
 
 void onEndingSignal(int signal) {
-  for (TemporarySlot& slot : openTemporaries)
-    if (slot.filled.load()) ::unlink(slot.path);
+  OpenTemporaries::ofProcess().removeAll();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -66,14 +82,19 @@ void onEndingSignal(int signal) {
 // through the file system's orphan list, one lock for all parallel jobs. The
 // name is the one the project's other safe writes use: a leading dot, the
 // target's name, a random tail and ".tmp".
-int createTemporary(const QString& target, QByteArray& temporaryPath, int& error) {
+int createTemporary(const QString& target, QByteArray& temporaryPath, int& slot, int& error) {
   const QFileInfo info(target);
   const QByteArray stem = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryPath = stem + QByteArray::number(QRandomGenerator::global()->generate64(), 36).left(8) + ".tmp";
+    // Remembered before it exists, so that no moment passes in which the file
+    // is there and an ending signal would leave it behind.
+    slot = OpenTemporaries::ofProcess().remember(temporaryPath);
     const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return fd;
     error = errno;
+    OpenTemporaries::ofProcess().forget(slot);
+    slot = -1;
     if (error != EEXIST) return -1;
   }
   return -1;
@@ -106,12 +127,12 @@ bool writeThroughTemporary(const QString& target, const std::function<bool(int f
   };
   QByteArray temporaryPath;
   int error = 0;
-  const int fd = createTemporary(target, temporaryPath, error);
+  int slot = -1;
+  const int fd = createTemporary(target, temporaryPath, slot, error);
   if (fd < 0) return fail(systemError(error));
-  const int slot = rememberTemporary(temporaryPath);
   const auto discard = [&](const QString& why) {
     ::unlink(temporaryPath.constData());
-    forgetTemporary(slot);
+    OpenTemporaries::ofProcess().forget(slot);
     return fail(why);
   };
   QString why;
@@ -127,7 +148,7 @@ bool writeThroughTemporary(const QString& target, const std::function<bool(int f
   if (::close(fd) != 0) return discard(systemError(errno));
   if (std::rename(temporaryPath.constData(), QFile::encodeName(QFileInfo(target).absoluteFilePath()).constData()) != 0)
     return discard(systemError(errno));
-  forgetTemporary(slot);
+  OpenTemporaries::ofProcess().forget(slot);
   return true;
 }
 
@@ -204,6 +225,7 @@ int removeStaleTemporaries(const QString& folder, qint64 maxAgeSeconds) {
 }
 
 void removeTemporariesOnSignals() {
+  OpenTemporaries::ofProcess();  // made here, never first inside the handler
   struct sigaction action {};
   action.sa_handler = onEndingSignal;
   sigemptyset(&action.sa_mask);
