@@ -9,7 +9,10 @@ namespace climateui {
 
 ClimateJob::ClimateJob(QObject* parent) : QObject(parent) {
   qRegisterMetaType<climate::Progress>("climate::Progress");
-  connect(&watcher_, &QFutureWatcher<void>::finished, this, &ClimateJob::finished);
+  connect(&watcher_, &QFutureWatcher<void>::finished, this, [this] {
+    delivered_ = true;
+    emit finished();
+  });
 }
 
 ClimateJob::~ClimateJob() {
@@ -17,18 +20,20 @@ ClimateJob::~ClimateJob() {
   watcher_.waitForFinished();
 }
 
-bool ClimateJob::running() const { return watcher_.isRunning(); }
+bool ClimateJob::running() const { return !delivered_; }
 
 void ClimateJob::wait() {
   watcher_.waitForFinished();
-  // The finished signal is queued to this thread; let it through.
-  QCoreApplication::processEvents();
+  // The watcher learns of the end through an event posted to this thread, which
+  // may not have arrived yet when the work itself is over; let it through.
+  while (!delivered_) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void ClimateJob::start(std::function<void(const climate::ProgressFunction&)> work) {
   cancel();
   watcher_.waitForFinished();
   cancelled_ = false;
+  delivered_ = false;
   const climate::ProgressFunction progress = [this](const climate::Progress& p) {
     QMetaObject::invokeMethod(this, [this, p] { emit progressed(p); }, Qt::QueuedConnection);
     return !cancelled_.load();

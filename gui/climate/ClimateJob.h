@@ -24,6 +24,7 @@ class ClimateJob : public QObject {
   void startSection(const QString& root, const climate::Selection& selection, climate::SectionQuantity quantity,
                     const climate::ScanOptions& options);
   void cancel() { cancelled_ = true; }
+  // True from the start until the window has been told the job ended.
   bool running() const;
   // Blocks until the job has ended and its signal was sent (for tests and the window's close).
   void wait();
@@ -40,6 +41,7 @@ class ClimateJob : public QObject {
   climate::ClimateRun climate_;
   climate::SectionRun section_;
   std::atomic<bool> cancelled_{false};
+  bool delivered_ = true;  // only touched on the GUI thread
   QFutureWatcher<void> watcher_;
 };
 
