@@ -55,10 +55,14 @@ if cmake --install "$build" --prefix "$tmp/usr" >"$tmp/install.log" 2>&1; then
                   _quorx_archive; printf "%s\n" "${COMPREPLY[@]}"' bash "$completion" "$@")
     }
     [ "$(complete_words "$program" ex)" = export ] || fail "the completion does not give the subcommand export"
-    complete_words "$program" export --fo | grep -qx -- --format || fail "the completion does not give --format"
+    # Each answer is taken whole before it is searched: "grep -q" leaving a pipe
+    # early fails the writer with SIGPIPE, which pipefail would count as a failure.
+    options=$(complete_words "$program" export --fo)
+    grep -qx -- --format <<<"$options" || fail "the completion does not give --format"
     [ "$(complete_words "$program" export --format csv,j)" = csv,json ] || fail "the completion does not complete a format list"
-    complete_words "$program" export --format csv, | grep -qx csv,nc || fail "the completion does not offer nc after csv,"
-    complete_words "$program" export --format csv, | grep -qx csv,csv && fail "the completion offers a format twice"
+    after_csv=$(complete_words "$program" export --format csv,)
+    grep -qx csv,nc <<<"$after_csv" || fail "the completion does not offer nc after csv,"
+    grep -qx csv,csv <<<"$after_csv" && fail "the completion offers a format twice"
     [ "$(complete_words "$program" export arc/2603)" = arc/26030312.EDT ] || fail "the completion does not give the ascent file"
   else
     fail "cmake --install does not install the bash completion"

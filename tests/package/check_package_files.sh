@@ -59,7 +59,7 @@ for ini in "$src/docs/ARCHIVE.INI" "$src/docs/AE_STN.INI"; do
 done
 if LC_ALL=C grep -q $'[\x80-\xff]' "$src/docs/ARCHIVE.INI"; then
   iconv -f UTF-8 -t UTF-8 "$src/docs/ARCHIVE.INI" >/dev/null 2>&1 && fail "ARCHIVE.INI is UTF-8, not Windows-1251"
-  iconv -f WINDOWS-1251 -t UTF-8 "$src/docs/ARCHIVE.INI" | grep -q '^\[Установки\]' || fail "ARCHIVE.INI has no [Установки]"
+  grep -q '^\[Установки\]' <<<"$(iconv -f WINDOWS-1251 -t UTF-8 "$src/docs/ARCHIVE.INI")" || fail "ARCHIVE.INI has no [Установки]"
 else
   fail "ARCHIVE.INI holds no Cyrillic keys"
 fi
