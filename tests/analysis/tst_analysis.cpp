@@ -280,6 +280,12 @@ class TestAnalysis : public QObject {
     QTest::newRow("a 20 January ascent") << "wyoming_20jan.txt" << QList<double>{10464};
     // A double tropopause: a layer of 5 K/km over 1 km from 15,348 gpm; heights listed out of order.
     QTest::newRow("BOI 9 December 2010 12Z, up to 7.5 hPa") << "boi_2010120912.txt" << QList<double>{11188, 16703};
+    // Tropical: the tropopause at 17,500 gpm and 86 hPa, the stratosphere above warming with levels up
+    // to 1 km apart and no layer cooling at more than 3 K/km.
+    QTest::newRow("Petrolina 1 March 2005 12Z, up to 24 hPa") << "petrolina_2005030112.txt" << QList<double>{17500};
+    // Winter by a jet: the first at 12,221 gpm, warming of 3.8 K above it, then cooling at 4.8 K/km
+    // over the kilometre from 16,269 gpm to a second at 17,483; heights listed out of order at 44 hPa.
+    QTest::newRow("OUN 22 December 2018 12Z, up to 7 hPa") << "oun_2018122212.txt" << QList<double>{12221, 17483};
   }
   void publishedSoundings() {
     QFETCH(QString, file);
