@@ -2,14 +2,17 @@
 // Following an ascent in progress: one step of the writer (six levels, sixty
 // telemetry and sixty coordinate records appended) taken by the readers and
 // added to the series, with the analysis of the levels made again and its marks
-// continued, before any drawing; and the poll when nothing changed.
+// continued, and the thermodynamics (the indices and the diagram's curves) made
+// again of every level, before any drawing; and the poll when nothing changed.
 
 #include "core/analysis/SoundingAnalysis.h"
 #include "core/follow/AppendReader.h"
+#include "core/thermo/AscentThermo.h"
 #include "tools/demo/DemoModel.h"
 #include "gui/charts/arcchart.h"
 #include "gui/charts/Chart.h"
 #include "gui/follow/FollowCharts.h"
+#include "gui/thermo/SkewTChart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +27,8 @@ namespace {
 demo::DemoAscent Ascent;
 ChartSet Plots;
 Chart* Charts[6] = {};
+thermoui::SkewTChart* Diagram = nullptr;  // not shown: its curves are made, not drawn
+const thermo::ThermoSettings ThermoDefaults;
 
 // The files as the station's software writes them: levels, telemetry, and
 // coordinates with a status byte.
@@ -83,6 +88,8 @@ struct Followed {
     for (int i = from; i < r.Count(); ++i) std::memcpy(&analysed[size_t(i)], r.Item(i), sizeof(tEdtLevel));
     summary = analysis::analyse(analysed);
     Plots.continueAnalysis(summary, analysed.data(), int(analysed.size()), from);
+    const thermo::AscentThermodynamics t = thermo::ascentThermodynamics(analysed, QString(), ThermoDefaults, std::nullopt);
+    Diagram->setPrimary(t);
   }
   void reset(const Files& f) {
     levels.reset(f.edt);
@@ -150,6 +157,7 @@ int main(int argc, char** argv) {
   Ascent = demo::MakeAscent(QDateTime(QDate(2024, 5, 15), QTime(12, 0)), 7, 720);
   for (int id = 0; id < 6; ++id) Charts[id] = CreateChart(ChartId(id), nullptr);
   Plots.CreateSeries(Charts[0], Charts[1], Charts[2], Charts[3], Charts[4], Charts[5]);
+  Diagram = new thermoui::SkewTChart;
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -158,5 +166,6 @@ int main(int argc, char** argv) {
 
   Plots.FreeSeries();
   for (Chart* c : Charts) delete c;
+  delete Diagram;
   return 0;
 }

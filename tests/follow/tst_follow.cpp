@@ -6,6 +6,8 @@
 #include "gui/follow/FollowView.h"
 #include "tests/data/DataFixtures.h"
 #include "gui/mainwindow/MainFrm.h"
+#include "gui/mainwindow/ThermoPart.h"
+#include "gui/thermo/SkewTChart.h"
 #include "tests/common/WindowFixture.h"
 #include "gui/charts/arcchart.h"
 #include "resources/rs_analysis.h"
@@ -113,6 +115,27 @@ QStringList DerivedMarks(TfmMainFrm& w) {
         text += QStringLiteral("band %1 %2").arg(band->topLeft->coords().y()).arg(band->bottomRight->coords().y());
       out << text;
     }
+  }
+  return out;
+}
+
+// The thermodynamics as the pages show them: the stability indices' table on "Анализ", and on
+// "Аэрограмма" the levels the diagram was made of, its temperature curve and its parcel.
+QStringList ThermoShown(TfmMainFrm& w) {
+  QStringList out;
+  const QTableWidget* table = w.thermo().indicesTable();
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    out << cells.join(QStringLiteral(" | "));
+  }
+  const thermoui::DiagramAscent* diagram = w.thermo().chart()->primary();
+  if (!diagram) return out << QStringLiteral("no diagram");
+  out << QStringLiteral("diagram of %1 levels").arg(diagram->thermo.levelPressuresHpa.size());
+  for (const thermoui::DiagramLine* line : {&diagram->temperature, &diagram->parcel}) {
+    out << QStringLiteral("line of %1").arg(line->lnPressure.size());
+    for (size_t i = 0; i < line->lnPressure.size(); ++i)
+      out << QStringLiteral("%1 %2").arg(line->lnPressure[i]).arg(line->temperatureC[i]);
   }
   return out;
 }
@@ -321,8 +344,9 @@ class TestFollow : public QObject {
   }
 
   // An ascent opened at 150 levels while it is written, grown to 720: the
-  // analysis page, the dew point, the tropopause and maximum-wind lines and the
-  // quality bands follow each update, and end as a whole read of the file shows them.
+  // analysis page, the dew point, the tropopause and maximum-wind lines, the
+  // quality bands, the stability indices and the thermodynamic diagram follow each
+  // update, and end as a whole read of the file shows them.
   void analysisFollowsTheLevels() {
     Put(QStringLiteral("05031512"), 10, 20, 30);
     QVERIFY(WriteWhole(Edt(), EdtHeader() + ProfileLevels(0, 150)));
@@ -334,6 +358,9 @@ class TestFollow : public QObject {
     QVERIFY(opened.join(QLatin1Char('\n')).contains(rsQualityEarlyEnd + QStringLiteral(": ")));
     QCOMPARE(w.Charts.srDewPoint->Count(), 150);
     QVERIFY(w.Charts.AnalysisItems(AnalysisMarks::Tropopause).isEmpty());
+    QVERIFY(w.thermo().chart()->primary());
+    QCOMPARE(w.thermo().chart()->primary()->thermo.levelPressuresHpa.size(), size_t(150));
+    const QStringList openedThermo = ThermoShown(w);
 
     int levels = 150;
     QStringList before = AnalysisPage(w);
@@ -347,10 +374,20 @@ class TestFollow : public QObject {
       QVERIFY(page != before);  // at least the level count and the final height changed
       QVERIFY(page.contains(rsAnalysisRowLevels + QStringLiteral(" | ") + QString::number(levels)));
       QCOMPARE(w.Charts.srDewPoint->Count(), levels);
+      // The diagram and the indices are made again of every level read so far.
+      QCOMPARE(w.thermo().chart()->primary()->thermo.levelPressuresHpa.size(), size_t(levels));
+      QCOMPARE(w.thermo().primary()->levelPressuresHpa.size(), size_t(levels));
       before = page;
     }
     const QStringList grownPage = AnalysisPage(w);
     const QStringList grownMarks = DerivedMarks(w);
+    const QStringList grownThermo = ThermoShown(w);
+    // The indices of the whole column changed with it (the precipitable water; the shear over
+    // 0-6 km once 6 km were reached), and so did the diagram.
+    const int table = w.thermo().indicesTable()->rowCount();
+    QVERIFY(table > 0);
+    QVERIFY2(grownThermo.mid(0, table) != openedThermo.mid(0, table), qPrintable(grownThermo.mid(0, table).join(QLatin1Char('\n'))));
+    QCOMPARE(grownThermo.at(table), QStringLiteral("diagram of 720 levels"));
     QVERIFY(!grownPage.join(QLatin1Char('\n')).contains(rsQualityEarlyEnd + QStringLiteral(": ")));
     QVERIFY(!grownPage.contains(rsAnalysisRowTropopause.arg(1) + QStringLiteral(" | ") + rsAnalysisNone));
     QVERIFY(!w.Charts.AnalysisItems(AnalysisMarks::Tropopause).isEmpty());
@@ -362,6 +399,7 @@ class TestFollow : public QObject {
     QCOMPARE(Seam.Messages(), QStringList());
     QCOMPARE(AnalysisPage(w), grownPage);
     QCOMPARE(DerivedMarks(w), grownMarks);
+    QCOMPARE(ThermoShown(w), grownThermo);
   }
 
   // The file-system notice or the two-second poll finds an append by itself.
