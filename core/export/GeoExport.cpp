@@ -7,10 +7,33 @@
 #include "core/geo/TrackWriters.h"
 #include "core/export/ThermoExport.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
 namespace exporter {
+
+namespace {
+
+// The settings reader says what is wrong with the station's position in English
+// ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); a Russian message says it in Russian.
+QString stationReasonText(QString reason) {
+  if (messageLanguage() != MessageLanguage::Russian) return reason;
+  static const struct {
+    QRegularExpression english;
+    QString russian;
+  } pieces[] = {
+      {QRegularExpression(QStringLiteral("\\b([A-Z]+) is not set")), QStringLiteral("не задан \\1")},
+      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not a decimal number")),
+       QStringLiteral("\\1 \\2 — не десятичное число")},
+      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not between (\\S+) and (\\S+?)(?=;|\\.$|$)")),
+       QStringLiteral("\\1 \\2 — не от \\3 до \\4")},
+  };
+  for (const auto& piece : pieces) reason.replace(piece.english, piece.russian);
+  return reason;
+}
+
+}  // namespace
 
 std::vector<double> ascentPressuresHpa(const Ascent& ascent, const ArchiveContext& context) {
   // The export computes them before it writes; a caller that did not gets them the same way.
@@ -116,7 +139,7 @@ QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& cont
     problems << commandText(
                     "%1 needs the station position in AE_STN.INI [STATION]: LATITUDE and LONGITUDE in decimal degrees "
                     "(north and east positive), ELEVATION in metres above sea level. %2")
-                    .arg(formatText, context.station.reason);
+                    .arg(formatText, stationReasonText(context.station.reason));
   if (asked.contains(QLatin1String("bufr")) && !geo::wmoStation(context.stationIndex))
     problems << commandText("%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).")
                     .arg(QStringLiteral("--format bufr"));
@@ -130,7 +153,7 @@ QString geoColumnsNote(const QStringList& formats, const ArchiveContext& context
     if (f == QLatin1String("csv") || f == QLatin1String("json") || f == QLatin1String("nc")) tables << f;
   if (tables.isEmpty()) return {};
   return commandText("%1: the levels' latitude and longitude are left out. %2")
-      .arg(tables.join(QLatin1Char(',')), context.station.reason);
+      .arg(tables.join(QLatin1Char(',')), stationReasonText(context.station.reason));
 }
 
 bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,

@@ -42,15 +42,17 @@ struct Run {
   QByteArray err;
 };
 
-// The program with its settings from configHome (XDG_CONFIG_HOME) and no display.
-Run runProgram(const QStringList& args, const QString& configHome) {
+// The program with its settings from configHome (XDG_CONFIG_HOME) and no display,
+// its messages in the language of `locale`.
+Run runProgram(const QStringList& args, const QString& configHome, const QString& locale = QStringLiteral("C.UTF-8")) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
   env.insert(QStringLiteral("XDG_CONFIG_DIRS"), configHome + QStringLiteral("/none"));
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG", "QUORX_LANG"}) env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("LC_ALL"), locale);
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(QUORX_PROGRAM), QStringList{QStringLiteral("export")} + args);
   if (!p.waitForFinished(240000)) return {};
@@ -530,6 +532,49 @@ class TestGeoExport : public QObject {
     QCOMPARE(r.code, 2);
     for (const QString& key : named) QVERIFY2(r.err.contains(key.toUtf8()), r.err.constData());
     QVERIFY(!QFileInfo::exists(out));
+  }
+
+  // What is wrong with the keys is said in the message's own language: no
+  // English words in a Russian message but the names of files, keys and formats.
+  void keysProblemsInOneLanguage_data() {
+    QTest::addColumn<QByteArray>("station");
+    QTest::addColumn<QString>("formats");
+    QTest::addColumn<int>("code");
+    QTest::newRow("keys not set") << QByteArray("[STATION]\r\nINDEX=26063\r\n") << "kml" << 2;
+    QTest::newRow("keys out of range")
+        << QByteArray("[STATION]\r\nINDEX=26063\r\nLATITUDE=95\r\nLONGITUDE=200\r\nELEVATION=100\r\n") << "gpx" << 2;
+    QTest::newRow("not a number, tables")
+        << QByteArray("[STATION]\r\nINDEX=26063\r\nLATITUDE=52 13\r\nLONGITUDE=20.9\r\nELEVATION=142\r\n") << "json"
+        << 0;
+  }
+  void keysProblemsInOneLanguage() {
+    QFETCH(QByteArray, station);
+    QFETCH(QString, formats);
+    QFETCH(int, code);
+    const QString home = config(QStringLiteral("language-%1").arg(++refusals), station);
+    const QStringList args{QStringLiteral("--archive"), root, QStringLiteral("--format"), formats, QStringLiteral("--out"),
+                           env.Path(QStringLiteral("language-out")), edt(ascentNames().last())};
+    const Run english = runProgram(args, home);
+    QCOMPARE(english.code, code);
+    const Run russian = runProgram(args, home, QStringLiteral("ru_RU.UTF-8"));
+    QCOMPARE(russian.code, code);
+    // The line about the keys, without the names it may carry.
+    const auto keysLine = [](const QByteArray& err) {
+      for (QString line : QString::fromUtf8(err).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("AE_STN.INI"))) {
+          static const QRegularExpression names(QStringLiteral(
+              "quorx-archive|export|--format \\S+|AE_STN\\.INI|STATION|LATITUDE|LONGITUDE|ELEVATION|INDEX|\"[^\"]*\"|"
+              "\\b(csv|json|nc|kml|gpx|bufr)\\b"));
+          return line.remove(names);
+        }
+      return QString();
+    };
+    const QString inEnglish = keysLine(english.err), inRussian = keysLine(russian.err);
+    QVERIFY2(!inEnglish.isEmpty() && !inRussian.isEmpty(), (english.err + russian.err).constData());
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}")), cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    QVERIFY2(!inEnglish.contains(cyrillic), qPrintable(inEnglish));
+    QVERIFY2(!inRussian.contains(latinWord), qPrintable(inRussian));
+    QVERIFY2(inRussian.contains(cyrillic), qPrintable(inRussian));
   }
 
   // The tables without a position: a station that never set the keys is not
