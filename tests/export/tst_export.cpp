@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -430,7 +431,9 @@ class TestExport : public QObject {
                                        "     'levels': int(d.sizes['level']),\n"
                                        "     'padded': [bool(numpy.isnan(v)) for v in d['air_temperature'].values[:, -1]],\n"
                                        "     'rows': {str(k): int(v) for k, v in t.groupby('ascent').size().items()},\n"
-                                       "     'times': {str(k): v for k, v in t.groupby('ascent')['time_utc'].first().items()}}\n"
+                                       "     'times': {str(k): v for k, v in t.groupby('ascent')['time_utc'].first().items()},\n"
+                                       // the read-me's test of a level's mark
+                                       "     'measured': int(((t['flags'] & 4) != 0).sum())}\n"
                                        "print(json.dumps(r))\n"),
                         dir});
     QVERIFY(py.waitForFinished(120000));
@@ -448,6 +451,13 @@ class TestExport : public QObject {
     QCOMPARE(rows[names[1]].toInt(), fullLevels);
     const QJsonObject times = r[QStringLiteral("times")].toObject();
     for (const QString& n : names) QCOMPARE(times[n].toString(), utcTerm(n));
+    int measured = 0;
+    for (const QString& n : names) {
+      const auto levels = edtLevels(month + n + QStringLiteral(".EDT"));
+      measured += int(std::count_if(levels.begin(), levels.end(), [](const tEdtLevel& l) { return (l.Flags & 4) != 0; }));
+    }
+    QVERIFY(measured > 0);
+    QCOMPARE(r[QStringLiteral("measured")].toInt(), measured);
   }
 
   void stationIsNamedOnlyWhenItsIndexIsSet() {
