@@ -68,11 +68,20 @@ AscentOnGrid placeOnGrid(const tEdtLevel* levels, int count, const Grid& grid) {
   float* u = a.column(Quantity::Humidity);
   float* wu = a.column(Quantity::WindU);
   float* wv = a.column(Quantity::WindV);
-  std::vector<bool> taken(size_t(n), false);
+  // Each quantity from the first pair (file order) that brackets the height and has
+  // it at both levels: a level on the grid height whose lower neighbour has no
+  // humidity still gives its own.
+  std::vector<bool> takenT(size_t(n), false), takenU(size_t(n), false), takenDew(size_t(n), false),
+      takenWind(size_t(n), false);
   const auto windOf = [](const tEdtLevel& l, double& east, double& north) {
     const double d = double(l.WindDir) * Degree;
     east = -double(l.WindSpeed) * std::sin(d);
     north = -double(l.WindSpeed) * std::cos(d);
+  };
+  const auto take = [](std::vector<bool>& taken, int k) {
+    if (taken[size_t(k)]) return false;
+    taken[size_t(k)] = true;
+    return true;
   };
   const double step = grid.stepGpm;
   for (int i = 0; i + 1 < count; ++i) {
@@ -84,6 +93,7 @@ AscentOnGrid placeOnGrid(const tEdtLevel* levels, int count, const Grid& grid) {
     const int first = std::max(0, int(std::ceil(h0 / step)) - 1);
     const int last = std::min(n - 1, int(std::floor(h1 / step)) - 1);
     if (first > last) continue;
+    const bool warm = std::isfinite(lo.T) && std::isfinite(hi.T);
     const bool humid = hasHumidity(lo) && hasHumidity(hi);
     const double dew0 = summary.dewPointsC[size_t(i)], dew1 = summary.dewPointsC[size_t(i + 1)];
     const bool dew = humid && !std::isnan(dew0) && !std::isnan(dew1);
@@ -94,14 +104,12 @@ AscentOnGrid placeOnGrid(const tEdtLevel* levels, int count, const Grid& grid) {
       windOf(hi, u1, v1);
     }
     for (int k = first; k <= last; ++k) {
-      if (taken[size_t(k)]) continue;  // an earlier pair gave this height
-      taken[size_t(k)] = true;
       const double z = double(k + 1) * step;
       const double f = h1 > h0 ? (z - h0) / (h1 - h0) : 0;
-      t[k] = between(lo.T, hi.T, f);  // NaN when either is none
-      if (humid) u[k] = between(lo.U, hi.U, f);
-      if (dew) td[k] = between(dew0, dew1, f);
-      if (windy) {
+      if (warm && take(takenT, k)) t[k] = between(lo.T, hi.T, f);
+      if (humid && take(takenU, k)) u[k] = between(lo.U, hi.U, f);
+      if (dew && take(takenDew, k)) td[k] = between(dew0, dew1, f);
+      if (windy && take(takenWind, k)) {
         wu[k] = between(u0, u1, f);
         wv[k] = between(v0, v1, f);
       }

@@ -2,9 +2,10 @@
 #pragma once
 // One ascent on a fixed height grid: the values a climatology averages and a
 // time-height section draws. Heights are k * step gpm (k = 1, 2, ...) up to top.
-// A grid height takes its values from the first pair of consecutive levels (in
-// file order) that brackets it and spans no more than 300 gpm, linear in height;
-// there is no value outside the levels and none across a wider gap.
+// A grid height takes each value from the first pair of consecutive levels (in
+// file order) that brackets it, spans no more than 300 gpm and has that value at
+// both levels, linear in height; there is no value outside the levels and none
+// across a wider gap.
 
 #include "core/data/records.h"
 

@@ -22,7 +22,7 @@ namespace {
 // Changes whenever the layout or the computation of the values changes, so that
 // an older file is not taken for the new one's.
 constexpr char Magic[8] = {'Q', 'X', 'C', 'L', 'I', 'M', 'G', '1'};
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;  // 2: each quantity from the first pair that has it
 constexpr int MarkFloats = 5;  // tropopause 1 and 2 (height, temperature), final height
 
 struct Header {

@@ -352,8 +352,12 @@ void ClimateWindow::copyChart() {
 }
 
 void ClimateWindow::printChart() {
-  if (output_.seam && output_.printer)
-    OutputChart(currentChart(), true, output_.copyAsMetafile, outputTitle(), *output_.seam, *output_.printer, this);
+  if (!output_.seam || !output_.printer) return;
+  // A print that failed in the preview is not passed over in silence.
+  QString problem;
+  if (!OutputChart(currentChart(), true, output_.copyAsMetafile, outputTitle(), *output_.seam, *output_.printer, this,
+                   &problem))
+    output_.seam->Message(this, PrintFailureText(problem));
 }
 
 void ClimateWindow::exportChart() {

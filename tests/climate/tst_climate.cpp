@@ -102,6 +102,15 @@ class TestClimate : public QObject {
                                                   << -1 << -1;
     QTest::newRow("one level without humidity") << QList<double>{50, 150} << 100.0 << -1.0 << false << true << 1 << -1;
     QTest::newRow("one level without wind") << QList<double>{50, 150} << 100.0 << -1.0 << true << false << -1 << 0;
+    // A level on the grid height: the pair below it lacks humidity (or wind), the pair
+    // above has it at both levels and gives the level's own value.
+    QTest::newRow("on a level, dry below it") << QList<double>{50, 100, 150} << 100.0 << -1.0 << true << true << 0
+                                              << -1;
+    QTest::newRow("on a level, calm below it") << QList<double>{50, 100, 150} << 100.0 << -1.0 << true << true << -1
+                                               << 0;
+    // The first rising pair has no humidity; the balloon falls back and a later pair has it.
+    QTest::newRow("humidity from a later pair") << QList<double>{60, 140, 90, 110} << 100.0 << -1.0 << true << true
+                                                << 1 << -1;
   }
 
   void gridOfOneAscent() {

@@ -18,9 +18,16 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -202,6 +209,68 @@ class TestClimateUi : public QObject {
     const int files = int(QDir(folder).entryList(QDir::Files).size());
     section->exportPictures();
     QCOMPARE(int(QDir(folder).entryList(QDir::Files).size()), files);
+    QVERIFY(fixture_.finish());
+  }
+
+  // The climate window's charts print through the preview and copy to the clipboard
+  // as the main window's do; a print that fails is told.
+  void printAndCopy() {
+    TfmMainFrm& w = make();
+    const QString pdf = fixture_.Env->Path(QStringLiteral("climate-print.pdf"));
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.ui().idClimate->trigger();
+    climateui::ClimateWindow* window = w.climate().climateWindow();
+    window->setSelection(QDate(2025, 1, 1), QDate(2025, 1, 31), QString(), QString());
+    window->compute();
+    window->waitForResult();
+    QCOMPARE(window->climate().ascents, 3);
+
+    // A printer that cannot write: the user is told, not left guessing.
+    w.printer().setOutputFileName(fixture_.Env->Path(QStringLiteral("no such folder/climate.pdf")));
+    fixture_.Seam.DialogScripts.push_back([](QDialog& dialog) {
+      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
+      return int(QDialog::Accepted);
+    });
+    window->printChart();
+    QCOMPARE(fixture_.Seam.Messages().size(), 1);
+    QVERIFY2(fixture_.Seam.Messages().front().contains(QStringLiteral("no such folder")),
+             qPrintable(fixture_.Seam.Messages().front()));
+    fixture_.Seam.Reset();
+    w.printer().setOutputFileName(pdf);
+
+    Chart* chart = window->temperatureChart();
+    int pages = -1;
+    bool titled = false;
+    fixture_.Seam.DialogScripts.push_back([&](QDialog& dialog) {
+      auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+      if (!qobject_cast<QPrintPreviewDialog*>(&dialog) || !preview) return int(QDialog::Rejected);
+      titled = chart->TitleVisible() && chart->TitleText().contains(rsClimateTitle.toString());
+      preview->updatePreview();
+      pages = preview->pageCount();
+      preview->print();  // the user's print button
+      return int(QDialog::Accepted);
+    });
+    window->findChild<QPushButton*>(QStringLiteral("climatePrint"))->click();
+    QCOMPARE(fixture_.Seam.CallsOf(QStringLiteral("dialog")).size(), size_t(1));
+    QVERIFY(titled);
+    QCOMPARE(pages, 1);
+    QVERIFY(ReadAll(pdf).startsWith("%PDF"));
+    QVERIFY(!chart->TitleVisible());  // the chart is put back
+    QVERIFY(fixture_.Seam.Messages().isEmpty());
+
+    // Copy: the wind chart's tab, on the clipboard as the settings ask (a bitmap by default).
+    QApplication::clipboard()->clear();
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("climateCharts"));
+    tabs->setCurrentIndex(1);
+    window->findChild<QPushButton*>(QStringLiteral("climateCopy"))->click();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    if (w.Settings.CopyAsMetafile) {
+      QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(rsClimateTitle.toString().toUtf8()));
+    } else {
+      QVERIFY(data->hasImage());
+      QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), window->windChart()->size());
+    }
     QVERIFY(fixture_.finish());
   }
 
