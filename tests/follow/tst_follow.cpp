@@ -67,20 +67,21 @@ bool Append(const QString& path, const QByteArray& bytes) {
 }
 
 // A profile a forecaster would recognise: 40 m between levels, the tropopause at
-// 11 km, a jet at 10 km. Open at 150 levels it ends below any tropopause.
-tEdtLevel ProfileLevel(int i) {
+// 11 km (or where a processing puts it), a jet at 10 km. Open at 150 levels it ends
+// below any tropopause.
+tEdtLevel ProfileLevel(int i, double tropopauseGpm = 11000) {
   tEdtLevel l = Level(i, 250, 0);
   l.H = l.Z = 100.0f + 40.0f * float(i);
-  const double h = l.H;
-  l.T = float(h < 11000 ? 15 - 6.5 * h / 1000 : h < 20000 ? 15 - 71.5 : 15 - 71.5 + (h - 20000) / 1000);
+  const double h = l.H, cold = 15 - 6.5 * tropopauseGpm / 1000;
+  l.T = float(h < tropopauseGpm ? 15 - 6.5 * h / 1000 : h < 20000 ? cold : cold + (h - 20000) / 1000);
   l.U = 60;
   l.WindSpeed = float(5 + 40 * std::exp(-std::pow((h - 10000) / 2500, 2)));
   return l;
 }
 
-QByteArray ProfileLevels(int from, int to) {
+QByteArray ProfileLevels(int from, int to, double tropopauseGpm = 11000) {
   QByteArray b;
-  for (int i = from; i < to; ++i) b += Bytes(ProfileLevel(i));
+  for (int i = from; i < to; ++i) b += Bytes(ProfileLevel(i, tropopauseGpm));
   return b;
 }
 
@@ -400,6 +401,49 @@ class TestFollow : public QObject {
     QCOMPARE(AnalysisPage(w), grownPage);
     QCOMPARE(DerivedMarks(w), grownMarks);
     QCOMPARE(ThermoShown(w), grownThermo);
+  }
+
+  // The station's software processes the ascent again and writes the levels over the old
+  // ones in the same file (same inode, same size): the page, the marks and the diagram show
+  // the new processing's tropopause, as a whole read of the file does, not the old one.
+  void rewrittenInPlaceShowsTheNewProcessing() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    QVERIFY(WriteWhole(Edt(), EdtHeader() + ProfileLevels(0, 400)));
+    TfmMainFrm& w = OpenFollowed();
+    QVERIFY(w.follower().isOn());
+    const QString firstRow = rsAnalysisRowTropopause.arg(1) + QStringLiteral(" | ");
+    auto tropopauseRow = [&] {
+      for (const QString& line : AnalysisPage(w))
+        if (line.startsWith(firstRow)) return line;
+      return QString();
+    };
+    const QString oldRow = tropopauseRow();
+    QVERIFY2(oldRow.contains(QStringLiteral("11 020 гпм")), qPrintable(oldRow));
+    const QStringList oldMarks = DerivedMarks(w), oldThermo = ThermoShown(w);
+
+    {
+      QFile f(Edt());
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      const QByteArray again = EdtHeader() + ProfileLevels(0, 400, 12000);
+      QCOMPARE(f.write(again), again.size());
+    }
+    QVERIFY(SetModified(Edt(), Seam.Clock.addSecs(1)));
+    Seam.Clock = Seam.Clock.addSecs(7);
+    w.follower().checkNow();
+    const QString newRow = tropopauseRow();
+    QVERIFY2(newRow.contains(QStringLiteral("12 020 гпм")), qPrintable(newRow));
+    const QStringList page = AnalysisPage(w), marks = DerivedMarks(w), thermo = ThermoShown(w);
+    QVERIFY(marks != oldMarks);
+    QVERIFY(thermo != oldThermo);
+    QCOMPARE(w.Charts.srTemp->Count(), 400);
+    QCOMPARE(w.Charts.srTemp->XValue(300), double(ProfileLevel(300, 12000).T));
+
+    w.ui().idFollow->trigger();
+    w.ui().idReload->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(AnalysisPage(w), page);
+    QCOMPARE(DerivedMarks(w), marks);
+    QCOMPARE(ThermoShown(w), thermo);
   }
 
   // The file-system notice or the two-second poll finds an append by itself.
