@@ -193,6 +193,16 @@ class TestFollow : public QObject {
     w.openPrimaryFile(Edt(), smPrimaryFirst);
     return w;
   }
+  // The file read whole by "Обновить", following off: the analysis page, the marks and the
+  // thermodynamics as following left them.
+  void ReadWholeAndCompare(TfmMainFrm& w, const QStringList& page, const QStringList& marks, const QStringList& thermo) {
+    w.ui().idFollow->trigger();
+    w.ui().idReload->trigger();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(AnalysisPage(w), page);
+    QCOMPARE(DerivedMarks(w), marks);
+    QCOMPARE(ThermoShown(w), thermo);
+  }
   QString Status(TfmMainFrm& w) const { return w.ui().followStatus->text(); }
   QString Updated(int levels) const {
     return QStringLiteral("обновлено %1, %2 уровней").arg(Seam.Clock.toString(QStringLiteral("hh:mm:ss"))).arg(levels);
@@ -394,13 +404,7 @@ class TestFollow : public QObject {
     QVERIFY(!w.Charts.AnalysisItems(AnalysisMarks::Tropopause).isEmpty());
     QVERIFY(!w.Charts.AnalysisItems(AnalysisMarks::MaxWind).isEmpty());
 
-    // The same file read whole, with following off.
-    w.ui().idFollow->trigger();
-    w.ui().idReload->trigger();
-    QCOMPARE(Seam.Messages(), QStringList());
-    QCOMPARE(AnalysisPage(w), grownPage);
-    QCOMPARE(DerivedMarks(w), grownMarks);
-    QCOMPARE(ThermoShown(w), grownThermo);
+    ReadWholeAndCompare(w, grownPage, grownMarks, grownThermo);
   }
 
   // The station's software processes the ascent again and writes the levels over the old
@@ -437,13 +441,7 @@ class TestFollow : public QObject {
     QVERIFY(thermo != oldThermo);
     QCOMPARE(w.Charts.srTemp->Count(), 400);
     QCOMPARE(w.Charts.srTemp->XValue(300), double(ProfileLevel(300, 12000).T));
-
-    w.ui().idFollow->trigger();
-    w.ui().idReload->trigger();
-    QCOMPARE(Seam.Messages(), QStringList());
-    QCOMPARE(AnalysisPage(w), page);
-    QCOMPARE(DerivedMarks(w), marks);
-    QCOMPARE(ThermoShown(w), thermo);
+    ReadWholeAndCompare(w, page, marks, thermo);
   }
 
   // The file-system notice or the two-second poll finds an append by itself.
