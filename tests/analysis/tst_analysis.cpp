@@ -62,6 +62,12 @@ QList<double> tropopauseHeights(const analysis::Summary& s) {
   return h;
 }
 
+QString toText(const QList<double>& heights) {
+  QStringList t;
+  for (double h : heights) t << QString::number(h);
+  return t.join(QLatin1Char(','));
+}
+
 QStringList marksOf(const analysis::Summary& s) {
   QStringList m;
   for (const analysis::QualityMark& q : s.quality)
@@ -315,6 +321,37 @@ class TestAnalysis : public QObject {
     const analysis::Summary whole = analysis::analyse(denseAscent(sounding, 1e9));
     QCOMPARE(whole.tropopauses.size(), 1);
     QCOMPARE(whole.tropopauses.front().level, s.tropopauses.front().level);
+  }
+
+  // Every published sounding made a dense ascent, with the three minutes without levels put at
+  // each height from 5 km up: a gap may hide a tropopause or the layer that admits the second,
+  // never add one; and away from the tropopauses (a gap ending 1 km below the first or starting
+  // 2 km above the last) it changes none.
+  void denseAscentsWithAGap_data() {
+    QTest::addColumn<QString>("file");
+    for (const char* f : {"bna_2014072800.txt", "oun_2011052212.txt", "wyoming_20jan.txt", "boi_2010120912.txt",
+                          "petrolina_2005030112.txt", "oun_2018122212.txt"})
+      QTest::newRow(f) << QString::fromLatin1(f);
+  }
+  void denseAscentsWithAGap() {
+    QFETCH(QString, file);
+    const std::vector<tEdtLevel> sounding = publishedSounding(file);
+    QVERIFY(!sounding.empty());
+    const QList<double> whole = tropopauseHeights(analysis::analyse(denseAscent(sounding, 1e9)));
+    QVERIFY(!whole.isEmpty());
+    constexpr double gapDepth = 180 * 6;
+    int clear = 0;
+    for (double gap = 5000; gap + gapDepth + 500 < sounding.back().H; gap += 250) {
+      const QList<double> found = tropopauseHeights(analysis::analyse(denseAscent(sounding, gap)));
+      const QString where = QStringLiteral("gap from %1 gpm: %2").arg(gap).arg(toText(found));
+      QVERIFY2(found.size() <= whole.size(), qPrintable(where));
+      if (gap + gapDepth < whole.front() - 1000 || gap > whole.back() + 2000) {
+        ++clear;
+        QVERIFY2(found.size() == whole.size(), qPrintable(where));
+        for (qsizetype i = 0; i < found.size(); ++i) QVERIFY2(std::abs(found[i] - whole[i]) <= 60, qPrintable(where));
+      }
+    }
+    QVERIFY(clear > 5);
   }
 
   // Levels whose height falls back or is not a number are left out of the search.
