@@ -2,6 +2,7 @@
 #include "gui/export/ChartExport.h"
 
 #include "core/export/AtomicFile.h"
+#include "core/export/Messages.h"
 #include "core/export/ThermoExport.h"
 #include "gui/thermo/IndexRows.h"
 #include "gui/thermo/SkewTChart.h"
@@ -70,7 +71,7 @@ bool chartPdf(QCustomPlot* chart, const QString& title, QIODevice& device, QStri
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   QCPPainter painter;
   if (!painter.begin(&pdf)) {
-    *reason = QStringLiteral("cannot write the PDF");
+    *reason = commandText("cannot write the PDF");
     return false;
   }
   renderVector(chart, painter, chart->width(), chart->height());
@@ -190,8 +191,8 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
                         const QStringList& formats, QSize size, const QString& outDir, QString* reason) {
   if (!charts_) charts_ = std::make_unique<Charts>();
   if (!canDraw(formats)) {
-    *reason = QStringLiteral("the png and bmp pictures cannot be drawn: no thread can be made (a limit on the "
-                             "processes or threads of the user)");
+    *reason = commandText("the png and bmp pictures cannot be drawn: no thread can be made (a limit on the "
+                          "processes or threads of the user)");
     return false;
   }
 
@@ -242,7 +243,7 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
       } else if (format == QLatin1String("bmp")) {
         ok = writeAtomically(stem + format, DeviceProducer([&](QIODevice& device, QString* why) {
           if (image().save(&device, "BMP")) return true;
-          *why = QStringLiteral("cannot write the picture");
+          *why = commandText("cannot write the picture");
           return false;
         }), reason);
       } else if (format == QLatin1String("svg")) {
@@ -272,6 +273,18 @@ bool ChartExport::write(const Ascent& ascent, const analysis::Summary& summary, 
   return true;
 }
 
+void ChartExport::drawReportChart(Chart* chart, QCPPainter& painter, const QRectF& cell, QSize chartSize) {
+  chart->resize(chartSize);
+  chart->SetClipping(true);
+  const auto unclip = qScopeGuard([chart] { chart->SetClipping(false); });
+  const PaperGrids grids(chart);
+  painter.save();
+  painter.translate(cell.topLeft());
+  painter.scale(cell.width() / chartSize.width(), cell.height() / chartSize.height());
+  renderVector(chart, painter, chartSize.width(), chartSize.height());
+  painter.restore();
+}
+
 bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const analysis::Summary& summary,
                               const ArchiveContext& context, QString* reason) {
   QPdfWriter pdf(&device);
@@ -284,7 +297,7 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
   QCPPainter painter;
   if (!painter.begin(&pdf)) {
-    *reason = QStringLiteral("cannot write the PDF");
+    *reason = commandText("cannot write the PDF");
     return false;
   }
   const QRectF page(0, 0, pdf.width(), pdf.height());
@@ -343,17 +356,9 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   constexpr int chartWidth = 520;
   const QSize chartSize(chartWidth, static_cast<int>(chartWidth * cellH / cellW));
   for (size_t i = 0; i < charts_->charts.size(); ++i) {
-    Chart* chart = charts_->charts[i];
     if (!hasData(charts_->set, charts_->ids[i])) continue;
-    chart->resize(chartSize);
-    chart->SetClipping(true);
-    const auto unclip = qScopeGuard([chart] { chart->SetClipping(false); });
-    const PaperGrids grids(chart);
-    painter.save();
-    painter.translate(static_cast<double>(i % 2) * cellW, y + static_cast<double>(i / 2) * cellH);
-    painter.scale(cellW / chartSize.width(), cellH / chartSize.height());
-    renderVector(chart, painter, chartSize.width(), chartSize.height());
-    painter.restore();
+    const QRectF cell(static_cast<double>(i % 2) * cellW, y + static_cast<double>(i / 2) * cellH, cellW, cellH);
+    drawReportChart(charts_->charts[i], painter, cell, chartSize);
   }
 
   // The protocol, as the program prints it: the printer font, the margin, new pages as needed.
@@ -372,7 +377,7 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   if (charts_->skewT->primary()) {
     if (!pdf.newPage()) {
       painter.end();
-      *reason = QStringLiteral("cannot write the PDF");
+      *reason = commandText("cannot write the PDF");
       return false;
     }
     painter.setFont(text);

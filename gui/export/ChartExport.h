@@ -7,9 +7,13 @@
 #include "core/export/ExportRun.h"
 
 #include <QIODevice>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+class Chart;
+class QCPPainter;
 
 namespace exporter {
 
@@ -30,6 +34,10 @@ class ChartExport : public ChartWriter {
 
   // The file-name piece of each chart, in the window's order.
   static const QStringList& chartNames();  // temp, wind, xy, z, tlm, crd, then skewt (the diagram)
+
+  // One chart on the report's page: drawn as vectors at chartSize, the size of a chart in
+  // the window, and scaled into cell, with light grids and the curves clipped to the plot area.
+  static void drawReportChart(Chart* chart, QCPPainter& painter, const QRectF& cell, QSize chartSize);
 
  private:
   bool writeReport(QIODevice& device, const Ascent& ascent, const analysis::Summary& summary,

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report's page of charts as a reader sees it, read back from the PDF with
 // pdftotext: every axis titled as in the window, tick labels whole, the
-// trajectory's time marks apart.
+// trajectory's time marks apart, the quality marks in Russian; and the
+// telemetry's curves drawn inside their chart.
 
 #include "gui/export/ChartExport.h"
 #include "gui/charts/Chart.h"
 #include "gui/charts/arcchart.h"
+#include "core/data/tBaseArray.h"
 #include "core/analysis/SoundingAnalysis.h"
 #include "tests/common/TestEnv.h"
 #include "tools/demo/DemoModel.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <memory>
 #include <qcustomplot.h>
 
 namespace {
@@ -181,6 +187,100 @@ class TestReport : public QObject {
       for (qsizetype k = i + 1; k < marks.size(); ++k)
         QVERIFY2(!marks[i].box.intersects(marks[k].box),
                  qPrintable(marks[i].text + QStringLiteral(" over ") + marks[k].text));
+  }
+
+  // The quality marks on the charts are the window's Russian words, not the codes of the files.
+  void qualityMarksInRussian() {
+    const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 16), QTime(0, 0)), 12);
+    exporter::Ascent ascent;
+    ascent.name = QStringLiteral("98041600");
+    ascent.term = QDateTime(QDate(1998, 4, 16), QTime(0, 0));
+    ascent.levels = a.Levels;
+    for (size_t i = 100; i < 120; ++i) ascent.levels[i].U = 0;          // no humidity over a layer
+    ascent.levels.erase(ascent.levels.begin() + 300, ascent.levels.begin() + 330);  // a gap of 5 minutes
+    ascent.lastWind = static_cast<int>(ascent.levels.size()) - 1;
+    QTemporaryDir out;
+    exporter::ChartExport charts(exporter::PrintSettings{QStringLiteral("DejaVu Sans Mono"), 8, 8});
+    QString reason;
+    const analysis::Summary summary = analysis::analyse(ascent.levels);
+    QVERIFY2(charts.write(ascent, summary, exporter::ArchiveContext{}, {QStringLiteral("report")}, QSize(900, 700),
+                          out.path(), &reason),
+             qPrintable(reason));
+    const QList<Word> words = FirstPageWords(out.filePath(QStringLiteral("98041600.report.pdf")));
+    QString page;
+    for (const Word& w : words) page += w.text;
+    QVERIFY2(page.contains(QStringLiteral("разрыв")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("нетвлажности")), qPrintable(page));
+    for (const char* code : {"gap", "humidity_missing"}) QVERIFY2(!page.contains(QLatin1String(code)), code);
+  }
+
+  // The telemetry's curves, drawn into the report's cell, leave no mark outside the
+  // chart's plot area: neither as exported nor with a range narrower than the curves.
+  void telemetryInsideItsChart_data() {
+    QTest::addColumn<double>("narrowed");  // the part of each axis' range cut off at either end
+    QTest::newRow("as exported") << 0.0;
+    QTest::newRow("range narrower than the curves") << 0.25;
+  }
+  void telemetryInsideItsChart() {
+    QFETCH(double, narrowed);
+    const demo::DemoAscent a = demo::MakeAscent(QDateTime(QDate(1998, 4, 15), QTime(12, 0)), 11);
+    std::array<std::unique_ptr<Chart>, 6> charts;
+    const ChartId ids[] = {ChartId::Temp, ChartId::Wind, ChartId::XY, ChartId::Z, ChartId::TLM, ChartId::CRD};
+    for (size_t i = 0; i < charts.size(); ++i) charts[i].reset(CreateChart(ids[i], nullptr));
+    ChartSet set;
+    set.ChrtTemp = charts[0].get();
+    set.ChrtWind = charts[1].get();
+    set.ChrtXY = charts[2].get();
+    set.ChrtZ = charts[3].get();
+    set.ChrtTLM = charts[4].get();
+    set.ChrtCRD = charts[5].get();
+    set.CreateSeries(charts[0].get(), charts[1].get(), charts[2].get(), charts[3].get(), charts[4].get(),
+                     charts[5].get());
+    const auto free = qScopeGuard([&set] { set.FreeSeries(); });
+    tBaseArray telemetry(static_cast<int>(a.Tlm.size()), sizeof(tTlmRecord));
+    tBaseArray coordinates(static_cast<int>(a.Crd.size()), sizeof(tCrdRecord));
+    telemetry.AppendItems(a.Tlm.data(), static_cast<int>(a.Tlm.size()));
+    coordinates.AppendItems(a.Crd.data(), static_cast<int>(a.Crd.size()));
+    set.PlotRawData(telemetry, coordinates);
+
+    Chart* chart = set.ChrtTLM;
+    const QSize chartSize(520, 390);
+    const QRectF cell(0, 0, 720, 540);
+    const auto draw = [&] {
+      QImage image(cell.size().toSize(), QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QCPPainter painter(&image);
+      exporter::ChartExport::drawReportChart(chart, painter, cell, chartSize);
+      painter.end();
+      return image;
+    };
+    draw();  // lays the chart out at the report's size
+    for (QCPAxis* axis : chart->axisRect()->axes()) {
+      const QCPRange r = axis->range();
+      chart->SetFixedRange(axis, QCPRange(r.lower + r.size() * narrowed, r.upper - r.size() * narrowed));
+    }
+    const QImage with = draw();
+    for (ChartSeries* s : {set.srTlm1, set.srTlm2, set.srTlm3, set.srTlm4}) s->setVisible(false);
+    const QImage without = draw();
+    QCOMPARE(with.size(), without.size());
+    const double scale = cell.width() / chartSize.width();
+    const QRect plot = chart->axisRect()->rect();
+    const QRectF area = QRectF(plot.left() * scale, plot.top() * scale, plot.width() * scale, plot.height() * scale)
+                            .adjusted(-1.5, -1.5, 1.5, 1.5);  // the edge's antialiased pixels
+    int inside = 0;
+    QStringList outside;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.pixel(x, y) == without.pixel(x, y)) continue;
+        if (area.contains(QPointF(x + 0.5, y + 0.5)))
+          ++inside;
+        else if (outside.size() < 10)
+          outside << QStringLiteral("%1,%2").arg(x).arg(y);
+      }
+    QVERIFY2(inside > 500, qPrintable(QString::number(inside)));
+    QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("plot area %1,%2 %3x%4; outside: %5")
+                                               .arg(area.left()).arg(area.top()).arg(area.width()).arg(area.height())
+                                               .arg(outside.join(QLatin1Char(' ')))));
   }
 };
 
