@@ -86,6 +86,8 @@ void BM_ClimateVsBare(benchmark::State& state) {
     state.SetIterationTime(o);
   }
   state.counters["vs_bare"] = ours > 0 ? bare / ours : 0;
+  // The same the other way up, as the targets are put: "within 2.5x (0.5x) the bare time".
+  state.counters["times_bare"] = bare > 0 ? ours / bare : 0;
   state.counters["yardstick_ms"] = bare * 1000 / std::max<double>(1, double(state.iterations()));
   state.counters["ascents"] = ascents;
   state.counters["max_rss_mb"] = maxRssMb();

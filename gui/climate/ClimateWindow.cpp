@@ -316,21 +316,25 @@ void ClimateWindow::plot() {
   QCPGraph* wMean = profile(windChart_, rsClimateWindMean, QPen(QColor(20, 120, 40), 2));
   QCPGraph* wVector = profile(windChart_, rsClimateWindVector, QPen(QColor(20, 120, 40), 1, Qt::DashLine));
   for (const climate::HeightStats& h : climate_.heights) {
+    if (h.temperature.count == 0) continue;  // above every ascent's top: no room on the axis
     const double km = h.heightGpm / 1000;
-    const auto add = [km](QCPGraph* g, double v) {
-      if (!std::isnan(v)) g->addData(km, v);
-    };
+    // A height without a value is a NaN point: the curve and its band break there
+    // instead of bridging a layer without data (a dry layer, a calm one).
+    const auto add = [km](QCPGraph* g, double v) { g->addData(km, std::isnan(v) ? qQNaN() : v); };
     add(tMean, h.temperature.mean);
     add(p10, h.temperatureP10);
     add(p90, h.temperatureP90);
-    if (!std::isnan(h.temperature.sd)) add(tLow, h.temperature.mean - h.temperature.sd), add(tHigh, h.temperature.mean + h.temperature.sd);
+    add(tLow, h.temperature.mean - h.temperature.sd);
+    add(tHigh, h.temperature.mean + h.temperature.sd);
     add(dMean, h.dewPoint.mean);
     add(d10, h.dewPointP10);
     add(d90, h.dewPointP90);
-    if (!std::isnan(h.dewPoint.sd)) add(dLow, h.dewPoint.mean - h.dewPoint.sd), add(dHigh, h.dewPoint.mean + h.dewPoint.sd);
+    add(dLow, h.dewPoint.mean - h.dewPoint.sd);
+    add(dHigh, h.dewPoint.mean + h.dewPoint.sd);
     add(wMean, h.windSpeed.mean);
     add(wVector, h.windSpeedVector);
-    if (!std::isnan(h.windSpeed.sd)) add(wLow, h.windSpeed.mean - h.windSpeed.sd), add(wHigh, h.windSpeed.mean + h.windSpeed.sd);
+    add(wLow, h.windSpeed.mean - h.windSpeed.sd);
+    add(wHigh, h.windSpeed.mean + h.windSpeed.sd);
   }
   for (Chart* c : {temperatureChart_, windChart_}) {
     c->rescaleAxes();

@@ -295,6 +295,12 @@ void paintSection(QPainter& painter, const QRectF& area, const climate::Section&
     painter.drawText(QRectF(layout.colourBar.right() + 6, y - line / 2, area.right() - layout.colourBar.right(), line),
                      Qt::AlignLeft | Qt::AlignVCenter, numberText(v, layout.isolineStep));
   }
+  // The unit under the bar: the part of the quantity's caption after its comma.
+  const QString caption = quantityText(section.quantity);
+  const QString unit = caption.mid(caption.lastIndexOf(QLatin1Char(',')) + 1).trimmed();
+  const double unitHalf = std::min(area.right() - layout.colourBar.center().x(), line * 3);
+  painter.drawText(QRectF(layout.colourBar.center().x() - unitHalf, layout.plot.bottom() + 5, 2 * unitHalf, line),
+                   Qt::AlignCenter, unit);
 
   painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.8), Qt::AlignCenter, sectionTitle(section));
   painter.restore();

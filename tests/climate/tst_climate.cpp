@@ -219,6 +219,39 @@ class TestClimate : public QObject {
     }
   }
 
+  // The second tropopause and the final height are counted apart from the first,
+  // also when the ascents come in parts that are merged (the months of a walk).
+  void markStatisticsOverParts() {
+    const Grid grid{100, 1000};
+    const auto ascent = [&](float t1, float t2, float final) {
+      AscentOnGrid a = placeOnGrid(nullptr, 0, grid);
+      a.tropopause1 = Mark{t1, -55};
+      if (!std::isnan(t2)) a.tropopause2 = Mark{t2, t2 / -300};
+      a.finalHeightGpm = final;
+      return a;
+    };
+    ClimateAccumulator first(grid), later(grid);
+    first.add(ascent(10000, 18000, 30000));
+    first.add(ascent(11000, NAN, 31000));
+    later.add(ascent(12000, 21000, 35000));
+    first.merge(std::move(later));
+    Climate c;
+    first.finish(c, 2);
+    QCOMPARE(c.ascents, 3);
+    QCOMPARE(c.tropopause1.count, 3);
+    QCOMPARE(c.tropopause1.height.mean, 11000.0);
+    QCOMPARE(c.tropopause1.height.sd, 1000.0);
+    QCOMPARE(c.tropopause1.temperature.sd, 0.0);
+    QCOMPARE(c.tropopause2.count, 2);
+    QCOMPARE(c.tropopause2.height.mean, 19500.0);
+    QVERIFY(std::abs(c.tropopause2.height.sd - sd({18000, 21000})) < 1e-9);
+    QVERIFY(std::abs(c.tropopause2.temperature.mean - (-60 - 70) / 2.0) < 1e-4);
+    QCOMPARE(c.finalHeight.count, 3);
+    QCOMPARE(c.finalHeight.height.mean, 32000.0);
+    QVERIFY(std::abs(c.finalHeight.height.sd - sd({30000, 31000, 35000})) < 1e-9);
+    QCOMPARE(c.finalHeight.temperature.count, 0);
+  }
+
   void climateOfTheSmallArchive() {
     const ClimateRun run = computeClimate(root_, january(), options(true));
     QVERIFY2(run.ok(), qPrintable(run.error));
