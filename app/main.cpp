@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -99,6 +100,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (IsCommandLineRun(argc, argv)) {
+    // Each thread's first allocation would reserve a heap of its own (64 MiB of
+    // address space): under an address-space limit (ulimit -v) the drawing
+    // threads used it up, and a thread of the toolkit that then could not
+    // allocate ended the program. Two heaps serve the few threads a command has.
+    mallopt(M_ARENA_MAX, 2);
     if (!CommandLineNeedsCharts(argc, argv)) return runExport(argc, argv, nullptr);
     return RunWindowModule(argc, argv);
   }

@@ -112,7 +112,7 @@ void addOptions(QCommandLineParser& parser) {
   parent.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(parent);
   QCommandLineOption limit(QStringLiteral("ascent-seconds"),
-                           QStringLiteral("Internal: the time a chart job may take for one ascent (default 300)."),
+                           QStringLiteral("Internal: the time a job may take for one ascent (default 300)."),
                            QStringLiteral("S"));
   limit.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(limit);
@@ -380,6 +380,12 @@ QStringList workerArguments(const Request& r) {
          surfacePressureArguments(r.context);
 }
 
+QString tookTooLongText(const QString& file, int seconds) {
+  return commandText("%1: the export of ascent %2 took longer than %3 s and was stopped")
+      .arg(file, BaseName(file).left(8))
+      .arg(seconds);
+}
+
 // The status of a chart job that cannot draw in its process (no thread to be had).
 constexpr int cannotDrawStatus = 75;
 
@@ -415,9 +421,7 @@ class WorkerProcess {
       // A job that cannot draw here says so by its status before it takes an ascent.
       startFailed_ = !running && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == cannotDrawStatus;
       stop();
-      o.reason = running ? commandText("%1: the export of ascent %2 took longer than %3 s and was stopped")
-                               .arg(file, o.name)
-                               .arg(ascentSeconds_)
+      o.reason = running ? tookTooLongText(file, ascentSeconds_)
                          : commandText("%1: the export process ended unexpectedly").arg(file);
       return o;
     }
@@ -625,8 +629,10 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
         },
         [&](int i) {
           record(i, Outcome{false, BaseName(r.files[i]).left(8),
-                            commandText("%1: the export process ended unexpectedly").arg(r.files[i])});
-        });
+                            commandText("%1: the export process ended unexpectedly").arg(r.files[i]), QString()});
+        },
+        r.ascentSeconds,
+        [&](int i) { record(i, Outcome{false, BaseName(r.files[i]).left(8), tookTooLongText(r.files[i], r.ascentSeconds), QString()}); });
     if (!ran) serially();
   } else {
     // The charts are widgets of one GUI thread on a display connection: each

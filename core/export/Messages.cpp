@@ -35,6 +35,7 @@ const char* const messageTable[][2] = {
     {"%1: the export of ascent %2 took longer than %3 s and was stopped",
      "%1: экспорт выпуска %2 длился дольше %3 с и был остановлен"},
     {"%1: the export process ended unexpectedly", "%1: процесс экспорта неожиданно завершился"},
+    {"%1: not enough memory to export this ascent", "%1: не хватает памяти для экспорта этого выпуска"},
     {"%1: another ascent of this name is exported already", "%1: выпуск с этим именем уже экспортируется"},
     {"no ascent to export", "нет выпусков для экспорта"},
     {"cannot create the output folder %1", "не удаётся создать папку вывода %1"},
@@ -42,6 +43,13 @@ const char* const messageTable[][2] = {
      "%1: нет сырых данных (телеметрии и координат); не записаны: %2"},
     {"%1: no telemetry data; not written: %2", "%1: нет данных телеметрии; не записаны: %2"},
     {"%1: no coordinate data; not written: %2", "%1: нет данных координат; не записаны: %2"},
+    // The chart writer's reasons.
+    {"the png and bmp pictures cannot be drawn: no thread can be made (a limit on the processes or threads of the "
+     "user)",
+     "рисунки png и bmp не рисуются: не удаётся создать поток (предел числа процессов или потоков пользователя)"},
+    {"cannot write the PDF", "не удаётся записать PDF"},
+    {"cannot write the PNG", "не удаётся записать PNG"},
+    {"cannot write the picture", "не удаётся записать рисунок"},
     // The window's command line.
     {"unknown option: %1", "неизвестный параметр: %1"},
     {"the option %1 needs a value", "параметру %1 нужно значение"},

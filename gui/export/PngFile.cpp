@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/export/PngFile.h"
 
+#include "core/export/Messages.h"
+
 #include <png.h>
 #include <vector>
 #include <zlib.h>
@@ -77,7 +79,7 @@ bool writePng(const QImage& image, QIODevice& device, QString* reason) {
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   if (!ok) *reason = device.errorString().isEmpty() || device.errorString() == QLatin1String("Unknown error")
-                         ? QStringLiteral("cannot write the PNG")
+                         ? commandText("cannot write the PNG")
                          : device.errorString();
   return ok;
 }

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -354,6 +355,39 @@ class TestExportFaults : public QObject {
     if (code != 0) QVERIFY2(r.err.contains("no thread can be made"), r.err.constData());
   }
 
+  // An address-space limit (ulimit -v) that leaves room for the work: every
+  // picture is drawn, in the run and in its jobs; the threads' heaps must not
+  // use the room up (a thread of the toolkit that could not allocate ended the
+  // program).
+  void chartsUnderAnAddressSpaceLimit_data() {
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<int>("jobs");
+    for (const int megabytes : {250, 300, 400})
+      for (const int jobs : {1, 2})
+        QTest::addRow("%d MB, %d jobs", megabytes, jobs) << megabytes << jobs;
+  }
+  void chartsUnderAnAddressSpaceLimit() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves more address space than any such limit");
+#endif
+    QFETCH(int, megabytes);
+    QFETCH(int, jobs);
+    const QString out = env.Path(QStringLiteral("limited-%1-%2").arg(megabytes).arg(jobs));
+    const QString other = namesIn(root, QStringLiteral("2603")).first();
+    Program p(bytes({"export", "--format", "png,pdf", "--jobs", QString::number(jobs), "--quiet", "--out", out, withRaw,
+                     edtOf(other)}),
+              scratch(), [megabytes] {
+                const rlimit memory{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+                ::setrlimit(RLIMIT_AS, &memory);
+              });
+    const Run r = p.wait(60000);
+    QCOMPARE(r.signal, 0);
+    QVERIFY2(r.code == 0, r.err.constData());
+    for (const QString& name : {lastName, other})
+      for (const char* file : {".temp.png", ".wind.pdf"})
+        QVERIFY2(whole(ReadAll(out + QLatin1Char('/') + name + QLatin1String(file))), file);
+  }
+
   // A chart job that does not answer in time is stopped, its ascent failed by
   // name, and the run goes on to its end.
   void hangingJobIsStoppedByTheTimeLimit() {
@@ -531,7 +565,15 @@ class TestExportFaults : public QObject {
     const pid_t child = fork();
     if (child == 0) {
       alarm(10);
-      const rlimit memory{1ull << 30, 1ull << 30};
+      // A gigabyte more than the child has mapped already: a sanitizer build maps
+      // far more at start than a plain one, and needs room for its own books.
+      unsigned long long pages = 0;
+      if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+      }
+      const rlim_t limit = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) + (1ull << 30);
+      const rlimit memory{limit, limit};
       ::setrlimit(RLIMIT_AS, &memory);
       const bool inside = exporter::isInside(QString(), QStringLiteral("/nonexistent-archive"));
       _exit(inside ? 3 : 4);

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace exporter;
@@ -66,6 +67,33 @@ class TestForkedJobs : public QObject {
         [&](int i) { lost << i; }));
     QCOMPARE(answered, 0);
     QCOMPARE(lost, (QList<int>{0, 1, 2, 3, 4, 5}));
+  }
+
+  // A copy that holds its index past the limit (a file that never delivers its
+  // bytes) is stopped, that index timed out, and a new copy takes the rest:
+  // with one job, too.
+  void aCopyOverItsTimeIsStoppedAndReplaced_data() {
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one job") << 1;
+    QTest::newRow("three jobs") << 3;
+  }
+  void aCopyOverItsTimeIsStoppedAndReplaced() {
+    QFETCH(int, jobs);
+    QList<int> answered, lost, timedOut;
+    QVERIFY(runForked(
+        jobs, 8,
+        [](int i) {
+          if (i == 2 || i == 5) ::pause();  // waits for ever
+          return QStringList{QStringLiteral("ok")};
+        },
+        [&](int i, const QStringList&) { answered << i; }, [&](int i) { lost << i; }, 2,
+        [&](int i) { timedOut << i; }));
+    std::sort(answered.begin(), answered.end());
+    std::sort(timedOut.begin(), timedOut.end());
+    QCOMPARE(answered, (QList<int>{0, 1, 3, 4, 6, 7}));
+    QCOMPARE(timedOut, (QList<int>{2, 5}));
+    QVERIFY(lost.isEmpty());
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);  // every copy reaped
   }
 };
 
