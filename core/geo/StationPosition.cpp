@@ -21,36 +21,52 @@ std::optional<double> parseDecimal(const QString& text) {
 
 namespace {
 
-// One key's value, or a note of what is wrong with it added to problems.
-std::optional<double> readKey(const char* key, const QString& text, double limit, QStringList& problems) {
-  const QString name = QString::fromLatin1(key);
-  if (text.trimmed().isEmpty()) {
-    problems << name + QStringLiteral(" is not set");
+// One key's value, or what is wrong with it added to problems.
+std::optional<double> readKey(const char* key, const QString& text, double limit, std::vector<KeyProblem>& problems) {
+  KeyProblem problem{QString::fromLatin1(key), KeyProblem::Kind::NotSet, text.trimmed(), limit};
+  if (problem.text.isEmpty()) {
+    problems.push_back(problem);
     return std::nullopt;
   }
   const std::optional<double> value = parseDecimal(text);
   if (!value) {
-    problems << name + QStringLiteral(" \"") + text.trimmed() + QStringLiteral("\" is not a decimal number");
+    problem.kind = KeyProblem::Kind::NotANumber;
+    problems.push_back(problem);
     return std::nullopt;
   }
   if (limit > 0 && std::fabs(*value) > limit) {
-    problems << name + QStringLiteral(" \"") + text.trimmed() + QStringLiteral("\" is not between -") +
-                    QString::number(limit) + QStringLiteral(" and ") + QString::number(limit);
+    problem.kind = KeyProblem::Kind::OutOfRange;
+    problems.push_back(problem);
     return std::nullopt;
   }
   return value;
 }
 
+QString englishProblem(const KeyProblem& p) {
+  const QString quoted = QStringLiteral(" \"") + p.text + QLatin1Char('"');
+  switch (p.kind) {
+    case KeyProblem::Kind::NotSet:
+      return p.key + QStringLiteral(" is not set");
+    case KeyProblem::Kind::NotANumber:
+      return p.key + quoted + QStringLiteral(" is not a decimal number");
+    case KeyProblem::Kind::OutOfRange:
+      return p.key + quoted + QStringLiteral(" is not between -") + QString::number(p.limit) + QStringLiteral(" and ") +
+             QString::number(p.limit);
+  }
+  return p.key;
+}
+
 }  // namespace
 
 StationPosition parseStationPosition(const QString& latitude, const QString& longitude, const QString& elevation) {
-  QStringList problems;
-  const std::optional<double> lat = readKey("LATITUDE", latitude, 90, problems);
-  const std::optional<double> lon = readKey("LONGITUDE", longitude, 180, problems);
-  const std::optional<double> height = readKey("ELEVATION", elevation, 0, problems);
   StationPosition position;
+  const std::optional<double> lat = readKey("LATITUDE", latitude, 90, position.problems);
+  const std::optional<double> lon = readKey("LONGITUDE", longitude, 180, position.problems);
+  const std::optional<double> height = readKey("ELEVATION", elevation, 0, position.problems);
   position.written = !latitude.trimmed().isEmpty() || !longitude.trimmed().isEmpty() || !elevation.trimmed().isEmpty();
-  if (!problems.isEmpty()) {
+  if (!position.problems.empty()) {
+    QStringList problems;
+    for (const KeyProblem& p : position.problems) problems << englishProblem(p);
     position.reason = QStringLiteral("AE_STN.INI [STATION]: ") + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
     return position;
   }

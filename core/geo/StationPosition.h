@@ -6,8 +6,18 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace geo {
+
+// What is wrong with one of the keys, for a message in the reader's language.
+struct KeyProblem {
+  enum class Kind { NotSet, NotANumber, OutOfRange };
+  QString key;  // "LATITUDE", "LONGITUDE" or "ELEVATION"
+  Kind kind = Kind::NotSet;
+  QString text;      // the value as written, trimmed
+  double limit = 0;  // OutOfRange: the value lies beyond -limit..limit
+};
 
 struct StationPosition {
   double latitudeDeg = 0;
@@ -18,6 +28,7 @@ struct StationPosition {
   // Why the position cannot be used, naming the file, section and keys
   // ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); empty when valid.
   QString reason;
+  std::vector<KeyProblem> problems;  // each key's fault, in key order; empty when valid
 };
 
 // The position from the keys' raw texts (a null or blank text is a missing key).

@@ -106,16 +106,39 @@ QString levelReadout(const AnalysedAscent& a, int i) {
                             valueText(wind ? l.WindSpeed : nan, 1));
 }
 
-// The level's latitude and longitude on the trajectory, or which keys would give them.
+// What is wrong with each of the station's position keys, in the interface's language.
+QString positionProblems(const geo::StationPosition& station) {
+  QStringList problems;
+  for (const geo::KeyProblem& p : station.problems) {
+    switch (p.kind) {
+      case geo::KeyProblem::Kind::NotSet:
+        problems << rsGeoKeyNotSet.arg(p.key);
+        break;
+      case geo::KeyProblem::Kind::NotANumber:
+        problems << rsGeoKeyNotANumber.arg(p.key, p.text);
+        break;
+      case geo::KeyProblem::Kind::OutOfRange:
+        problems << rsGeoKeyOutOfRange.arg(p.key, p.text, QString::number(p.limit));
+        break;
+    }
+  }
+  return problems.join(QStringLiteral("; "));
+}
+
+// The level's latitude and longitude on the trajectory, or what is wrong with the
+// keys that would give them (both to go before the level's values), or which keys
+// to set (after them: a station that never set the keys reads its levels first).
 QString positionReadout(const geo::StationPosition& station, const tEdtLevel& l) {
-  if (!station.valid) return rsGeoReadoutNoPosition;
+  if (!station.valid)
+    return station.written ? rsGeoReadoutBadPosition.arg(positionProblems(station)) : rsGeoReadoutNoPosition.toString();
   const geo::GeoPoint p = geo::displacedPoint(station, l.X, l.Y);
   return rsGeoReadoutPosition.arg(valueText(p.latitudeDeg, 5), valueText(p.longitudeDeg, 5));
 }
 
 // Where the ascent ended on the globe: its last level with a position.
 QString burstText(const geo::StationPosition& station, const std::vector<tEdtLevel>& levels) {
-  if (!station.valid) return rsGeoBurstNoPosition;
+  if (!station.valid)
+    return station.written ? rsGeoBurstBadPosition.arg(positionProblems(station)) : rsGeoBurstNoPosition.toString();
   std::vector<geo::SoundingLevel> track(levels.size());
   for (size_t i = 0; i < levels.size(); ++i) {
     track[i].eastM = levels[i].X;
@@ -124,9 +147,10 @@ QString burstText(const geo::StationPosition& station, const std::vector<tEdtLev
   }
   const std::optional<geo::BurstPoint> burst = geo::burstPoint(station, track);
   if (!burst) return rsGeoBurstNoTrack;
+  // An azimuth just short of north is shown as 0°, not 360°.
+  const double azimuth = std::fmod(std::round(burst->azimuthDeg), 360.0);
   return rsGeoBurstValue.arg(valueText(burst->latitudeDeg, 5), valueText(burst->longitudeDeg, 5),
-                             valueText(burst->distanceKm, 1), valueText(burst->azimuthDeg, 0),
-                             valueText(burst->heightGpm, 0));
+                             valueText(burst->distanceKm, 1), valueText(azimuth, 0), valueText(burst->heightGpm, 0));
 }
 
 }  // namespace
@@ -214,9 +238,14 @@ void AnalysisPart::showPage() {
   const int burstRow = table->rowCount();
   table->setRowCount(burstRow + 1);
   setCell(table, burstRow, 0, rsGeoBurstRow);
-  setCell(table, burstRow, 1, burstText(Station_, Primary_->levels));
+  // The text is longer than the column of a narrow window: its tool tip holds it whole.
+  const auto burstCell = [table, burstRow](int column, const QString& text) {
+    setCell(table, burstRow, column, text);
+    table->item(burstRow, column)->setToolTip(text);
+  };
+  burstCell(1, burstText(Station_, Primary_->levels));
   if (secondary) {
-    setCell(table, burstRow, 2, burstText(Station_, Secondary_->levels));
+    burstCell(2, burstText(Station_, Secondary_->levels));
     clearCell(table, burstRow, 3);
   }
 
@@ -255,7 +284,10 @@ void AnalysisPart::showReadout(Chart* chart, const QPoint& pos) {
                                                   : ChartId::Z;
     const int i = nearestLevel(Primary_->levels, chart, id, pos);
     if (i >= 0) text = levelReadout(*Primary_, i);
-    if (i >= 0 && id == ChartId::XY) text += positionReadout(Station_, Primary_->levels[size_t(i)]);
+    if (i >= 0 && id == ChartId::XY) {
+      const QString position = positionReadout(Station_, Primary_->levels[size_t(i)]);
+      text = Station_.valid || Station_.written ? position + text : text + position;
+    }
   }
   if (Readout_->text() != text) Readout_->setText(text);
 }

@@ -738,8 +738,8 @@ Replace it?</translation>
         <translation>the last level is still being written: %1 complete levels shown</translation>
     </message>
     <message>
-        <source>  φ=%1°  λ=%2°</source>
-        <translation>  φ=%1°  λ=%2°</translation>
+        <source>φ=%1°  λ=%2°   </source>
+        <translation>φ=%1°  λ=%2°   </translation>
     </message>
     <message>
         <source>  (широта и долгота: не заданы AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION)</source>
@@ -760,6 +760,26 @@ Replace it?</translation>
     <message>
         <source>нет координат шара</source>
         <translation>no balloon coordinates</translation>
+    </message>
+    <message>
+        <source>φ, λ: AE_STN.INI [STATION] %1   </source>
+        <translation>φ, λ: AE_STN.INI [STATION] %1   </translation>
+    </message>
+    <message>
+        <source>координаты станции не годятся: AE_STN.INI [STATION] %1</source>
+        <translation>station position unusable: AE_STN.INI [STATION] %1</translation>
+    </message>
+    <message>
+        <source>%1 не задан</source>
+        <translation>%1 is not set</translation>
+    </message>
+    <message>
+        <source>%1 «%2» — не десятичное число</source>
+        <translation>%1 &quot;%2&quot; is not a decimal number</translation>
+    </message>
+    <message>
+        <source>%1 «%2» — не от −%3 до %3</source>
+        <translation>%1 &quot;%2&quot; is not between −%3 and %3</translation>
     </message>
     <message>
         <source>Архив Сомбрейн</source>
