@@ -192,6 +192,11 @@ ClimateWindow::ClimateWindow(const QString& archiveRoot, const climate::ScanOpti
 
 ClimateWindow::~ClimateWindow() = default;
 
+void ClimateWindow::setArchive(const QString& archiveRoot, const climate::ScanOptions& options) {
+  root_ = archiveRoot;
+  options_ = options;
+}
+
 void ClimateWindow::setSelection(const QDate& from, const QDate& to, const QString& months, const QString& terms) {
   from_->setDate(from);
   to_->setDate(to);

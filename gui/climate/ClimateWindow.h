@@ -41,6 +41,10 @@ class ClimateWindow : public QWidget {
                 QWidget* parent = nullptr);
   ~ClimateWindow() override;
 
+  // The archive the next computation reads, and the main window's output settings
+  // (both may have changed since the window was made).
+  void setArchive(const QString& archiveRoot, const climate::ScanOptions& options);
+  void setOutput(const OutputParts& output) { output_ = output; }
   // The period, months and terms (what the fields show); false with the message shown when a list is bad.
   void setSelection(const QDate& from, const QDate& to, const QString& months, const QString& terms);
   // Starts the computation (the button "Вычислить").

@@ -119,6 +119,11 @@ SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOpti
 
 SectionWindow::~SectionWindow() = default;
 
+void SectionWindow::setArchive(const QString& archiveRoot, const climate::ScanOptions& options) {
+  root_ = WithSlash(archiveRoot);
+  options_ = options;
+}
+
 void SectionWindow::setRange(const QDate& from, const QDate& to) {
   from_->setDate(from);
   to_->setDate(to);
@@ -134,6 +139,8 @@ void SectionWindow::compute() {
   selection.to = QDateTime(to_->date(), QTime(23, 59, 59), QTimeZone::utc());
   show_->setEnabled(false);
   cancel_->setEnabled(true);
+  computingRoot_ = root_;
+  computingByYears_ = options_.byYears;
   job_->startSection(root_, selection, climate::SectionQuantity(quantity_->currentData().toInt()), options_);
 }
 
@@ -167,6 +174,8 @@ void SectionWindow::showResult() {
     status_->setText(run.cancelled ? rsClimateCancelled : run.error);
   } else {
     view_->setSection(run.section);
+    shownRoot_ = computingRoot_;
+    shownByYears_ = computingByYears_;
     export_->setEnabled(!run.section.columns.empty());
     status_->setText(run.section.columns.empty() ? rsSectionNoAscents
                                                  : rsClimateResult.arg(run.section.columns.size())
@@ -180,8 +189,8 @@ QString SectionWindow::ascentPath(int column) const {
   if (column < 0 || column >= int(columns.size())) return {};
   const QString name = columns[size_t(column)].name;
   const QDate day = columns[size_t(column)].term.date();
-  QString path = root_ + rsResultFolder;
-  if (options_.byYears) path += QString::number(day.year()) + QLatin1Char('/');
+  QString path = shownRoot_ + rsResultFolder;
+  if (shownByYears_) path += QString::number(day.year()) + QLatin1Char('/');
   path += name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT");
   const QString resolved = ResolvePath(path);
   return resolved.isEmpty() ? path : resolved;

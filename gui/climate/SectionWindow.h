@@ -47,6 +47,8 @@ class SectionWindow : public QWidget {
                 QWidget* parent = nullptr);
   ~SectionWindow() override;
 
+  // The archive the next computation reads (the main window's may have changed).
+  void setArchive(const QString& archiveRoot, const climate::ScanOptions& options);
   // The range (whole days, UTC) and the quantity; then show() computes them.
   void setRange(const QDate& from, const QDate& to);
   void setQuantity(climate::SectionQuantity quantity);
@@ -68,6 +70,10 @@ class SectionWindow : public QWidget {
   void showResult();
   QString root_;
   climate::ScanOptions options_;
+  // The archive of the computation running and of the section shown: a column
+  // opens its ascent from the archive it was read from.
+  QString computingRoot_, shownRoot_;
+  bool computingByYears_ = false, shownByYears_ = false;
   ClimateJob* job_ = nullptr;
   QDateEdit* from_ = nullptr;
   QDateEdit* to_ = nullptr;

@@ -107,6 +107,8 @@ void ClimatePart::showBackground() {
 
 void ClimatePart::showClimateWindow(const climateui::OutputParts& output) {
   if (!climateWindow_) climateWindow_ = new climateui::ClimateWindow(root_, options(), output, owner_);
+  climateWindow_->setArchive(root_, options());
+  climateWindow_->setOutput(output);
   climateWindow_->show();
   climateWindow_->raise();
   climateWindow_->activateWindow();
@@ -118,6 +120,7 @@ void ClimatePart::showSectionWindow(const QDate& from, const QDate& to) {
     connect(sectionWindow_, &climateui::SectionWindow::openAscent, this,
             [this](const QString& path) { openAscent_(path); });
   }
+  sectionWindow_->setArchive(root_, options());
   if (from.isValid() && to.isValid()) {
     sectionWindow_->setRange(from, to);
     sectionWindow_->compute();

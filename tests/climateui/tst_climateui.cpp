@@ -179,6 +179,37 @@ class TestClimateUi : public QObject {
     QVERIFY(fixture_.finish());
   }
 
+  // A window made for one archive computes the archive the main window has when it
+  // is shown again; a column opens its ascent from the archive it was read from.
+  void windowsFollowTheArchive() {
+    TfmMainFrm& w = make();
+    declineRawFiles();
+    const QString other = fixture_.Env->Path(QStringLiteral("other/"));
+    writeArchive(other);
+    QVERIFY(QFile::remove(other + QStringLiteral("RESULT/2501/25011600.EDT")));
+    w.ui().idClimate->trigger();
+    climateui::ClimateWindow* window = w.climate().climateWindow();
+    w.climate().setArchive(other, false);
+    w.climate().showClimateWindow(climateui::OutputParts{});
+    QCOMPARE(w.climate().climateWindow(), window);
+    window->setSelection(QDate(2025, 1, 1), QDate(2025, 1, 31), QString(), QString());
+    window->compute();
+    window->waitForResult();
+    QCOMPARE(window->climate().ascents, 2);
+
+    w.climate().showSectionWindow(QDate(2025, 1, 15), QDate(2025, 1, 16));
+    climateui::SectionWindow* section = w.climate().sectionWindow();
+    section->waitForResult();
+    QCOMPARE(int(section->view()->section().columns.size()), 2);
+    w.climate().setArchive(root_, false);
+    w.climate().showSectionWindow();  // not computed again
+    QTest::qWaitForWindowExposed(section);
+    QTest::mouseClick(section->view(), Qt::LeftButton, {}, section->view()->columnCentre(1));
+    QCOMPARE(w.State.PrimaryName, QStringLiteral("25011512"));
+    QVERIFY2(w.State.PrimaryEdtPath.startsWith(other), qPrintable(w.State.PrimaryEdtPath));
+    QVERIFY(fixture_.finish());
+  }
+
   // Both windows export their pictures into the folder the user chooses.
   void exports() {
     TfmMainFrm& w = make();
