@@ -36,6 +36,8 @@ void ClimateBackground::setPrimary(const QString& edtPath) {
     emit changed();
     return;
   }
+  // The same climate still on its way (an ascent followed while it grows): its end takes this primary.
+  if (month == month_ && term == term_ && job_->running()) return;
   month_ = month;
   term_ = term;
   ready_ = false;

@@ -644,6 +644,7 @@ void TfmMainFrm::setUpFollowing() {
       [this](const tBaseArray& levels, int from, int lastWind) {
         Analysis_->continuePrimary(levels, from, lastWind);
         showThermodynamics();
+        climatePrimaryChanged();  // the deviation from the climate, when its background is on
       });
   Ui_.followStatus = FollowView_->statusLabel();
   // Off until an ascent is opened: the rule or the user turns it on.

@@ -5,12 +5,15 @@
 #include "core/follow/AscentFollower.h"
 #include "gui/follow/FollowView.h"
 #include "tests/data/DataFixtures.h"
+#include "gui/climate/ClimateBackground.h"
+#include "gui/mainwindow/ClimatePart.h"
 #include "gui/mainwindow/MainFrm.h"
 #include "gui/mainwindow/ThermoPart.h"
 #include "gui/thermo/SkewTChart.h"
 #include "tests/common/WindowFixture.h"
 #include "gui/charts/arcchart.h"
 #include "resources/rs_analysis.h"
+#include "resources/rs_climate.h"
 #include "resources/rs_follow.h"
 #include "resources/rs_main.h"
 #include "gui/charts/Chart.h"
@@ -138,6 +141,16 @@ QStringList ThermoShown(TfmMainFrm& w) {
     for (size_t i = 0; i < line->lnPressure.size(); ++i)
       out << QStringLiteral("%1 %2").arg(line->lnPressure[i]).arg(line->temperatureC[i]);
   }
+  return out;
+}
+
+// The primary's deviation from the climate on "Анализ", row by row.
+QStringList DeviationShown(TfmMainFrm& w) {
+  QStringList out;
+  const QTableWidget* table = w.climate().anomalyTable();
+  for (int r = 0; r < table->rowCount(); ++r)
+    out << (table->item(r, 0) ? table->item(r, 0)->text() : QString()) + QStringLiteral(" | ") +
+               (table->item(r, 1) ? table->item(r, 1)->text() : QString());
   return out;
 }
 
@@ -405,6 +418,53 @@ class TestFollow : public QObject {
     QVERIFY(!w.Charts.AnalysisItems(AnalysisMarks::MaxWind).isEmpty());
 
     ReadWholeAndCompare(w, grownPage, grownMarks, grownThermo);
+  }
+
+  // With the climatic background on, the primary's deviation from the climate of its month
+  // and term follows the levels: the heights above the first read's top and the tropopause
+  // gain their values, as a whole read of the file shows them.
+  void climateDeviationFollowsTheLevels() {
+    Put(QStringLiteral("05031512"), 10, 20, 30);
+    // The same term of two earlier years, 1.5 °C warmer and 0.5 °C colder.
+    for (const auto& [name, offset] : {std::pair{"03031512", 1.5f}, std::pair{"04031512", -0.5f}}) {
+      QByteArray b = EdtHeader();
+      for (int i = 0; i < 720; ++i) {
+        tEdtLevel l = ProfileLevel(i, 11200);
+        l.T += offset;
+        b += Bytes(l);
+      }
+      const QString month = QStringLiteral("RESULT/%1/").arg(QString::fromLatin1(name).left(4));
+      QDir().mkpath(At(month));
+      QVERIFY(WriteWhole(At(month + QString::fromLatin1(name) + QStringLiteral(".EDT")), b));
+    }
+    QVERIFY(WriteWhole(Edt(), EdtHeader() + ProfileLevels(0, 150)));
+    TfmMainFrm& w = OpenFollowed();
+    QVERIFY(w.follower().isOn());
+    w.ui().idClimateBackground->trigger();
+    w.climate().climateBackground().waitForResult();
+    QVERIFY(w.climate().climateBackground().ready());
+    auto row = [&](const QString& name) {
+      for (const QString& line : DeviationShown(w))
+        if (line.startsWith(name + QStringLiteral(" | "))) return line.mid(name.size() + 3);
+      return QStringLiteral("no row");
+    };
+    // The climate was made while the ascent reached 6 km: it counts the ascent itself up there.
+    QCOMPARE(row(rsClimateAnomalyRow.arg(3)), QStringLiteral("-0.3 °C (z = -0.32)"));
+    QCOMPARE(row(rsClimateAnomalyRow.arg(10)), rsClimateNoValue);
+    QCOMPARE(row(rsClimateAnomalyTropopause), rsClimateNoValue);
+
+    QVERIFY(Append(Edt(), ProfileLevels(150, 720)));
+    Seam.Clock = Seam.Clock.addSecs(7);
+    w.follower().checkNow();
+    QCOMPARE(row(rsClimateAnomalyRow.arg(10)), QStringLiteral("-0.5 °C (z = -0.35)"));
+    QVERIFY2(row(rsClimateAnomalyTropopause) != rsClimateNoValue, qPrintable(row(rsClimateAnomalyTropopause)));
+    const QStringList grown = DeviationShown(w);
+
+    w.ui().idFollow->trigger();
+    w.ui().idReload->trigger();
+    w.climate().climateBackground().waitForResult();
+    QCOMPARE(Seam.Messages(), QStringList());
+    QCOMPARE(DeviationShown(w), grown);
   }
 
   // The station's software processes the ascent again and writes the levels over the old
