@@ -85,13 +85,6 @@ QByteArray collected(const std::function<bool(const ChunkWriter&)>& produce) {
   return out;
 }
 
-// A JSON number that prints as the float it came from (12.3, not 12.300000190734863).
-QJsonValue jsonNumber(double value) {
-  const float f = static_cast<float>(value);
-  if (!std::isfinite(f)) return QJsonValue(QJsonValue::Null);
-  return QJsonValue(floatText(f).toDouble());
-}
-
 QJsonValue pathOrNull(const QString& path) { return path.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(path); }
 
 char* putText(char* at, char* end, const QByteArray& text) {
@@ -172,6 +165,12 @@ QString wmoId(uint32_t stationIndex) {
 QByteArray floatText(float value) {
   char buf[32];
   return QByteArray(buf, static_cast<qsizetype>(putFloat(buf, buf + sizeof buf, value) - buf));
+}
+
+QJsonValue jsonNumber(double value) {
+  const float f = static_cast<float>(value);
+  if (!std::isfinite(f)) return QJsonValue(QJsonValue::Null);
+  return QJsonValue(floatText(f).toDouble());
 }
 
 bool writeLevelsCsv(const Ascent& ascent, const analysis::Summary& summary, const ChunkWriter& write,

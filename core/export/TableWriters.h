@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
 #include <cstdint>
 
@@ -16,6 +17,10 @@ namespace exporter {
 // The shortest text that reads back as the same 32-bit value, with '.' as the
 // decimal point; empty for a value that is not a finite number.
 QByteArray floatText(float value);
+
+// A JSON number that prints as the float it came from (12.3, not 12.300000190734863); null
+// for a value that is not a finite float.
+QJsonValue jsonNumber(double value);
 
 // A term as UTC in ISO 8601 with its zone, "2026-03-01T12:00:00Z": the terms of
 // the archive are UTC, though the levels file keeps them without a zone.

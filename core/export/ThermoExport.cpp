@@ -3,6 +3,7 @@
 
 #include "core/data/arcdata.h"
 #include "core/export/Messages.h"
+#include "core/export/TableWriters.h"
 #include "core/thermo/SurfacePressureStore.h"
 
 #include <QFile>
@@ -27,8 +28,7 @@ QString protocolText(const QString& path) {
 
 // A JSON number as the files print values: the float it rounds to (1012.3, not 1012.2999...).
 QJsonValue number(const std::optional<double>& value) {
-  if (!value || !std::isfinite(float(*value))) return QJsonValue(QJsonValue::Null);
-  return QJsonValue(double(float(*value)));
+  return value ? jsonNumber(*value) : QJsonValue(QJsonValue::Null);
 }
 
 }  // namespace

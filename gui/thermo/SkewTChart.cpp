@@ -162,8 +162,12 @@ void styleAxis(QCPAxis* axis, const QColor& colour, const QString& title) {
 // barb for 5 m/s and a half barb for 2.5 m/s (the knots of the usual barbs, 50, 10 and 5, in
 // metres per second), the speed rounded to 2.5 m/s; a small circle for a calm. Its lines and
 // pennants are gathered, so that all barbs are drawn in two calls.
+constexpr double BarbStaff = 22, BarbFeather = 8;
+// How far a barb reaches from its base in any direction: its staff and a feather across it.
+constexpr double BarbReach = BarbStaff + BarbFeather;
+
 void addBarb(DiagramWind& barbs, const QPointF& base, double u, double v) {
-  constexpr double staff = 22, feather = 8, spacing = 3.5;
+  constexpr double staff = BarbStaff, feather = BarbFeather, spacing = 3.5;
   const double speed = std::hypot(u, v);
   if (!(speed >= 1.25)) {
     barbs.calms.addEllipse(base, 2.5, 2.5);
@@ -478,8 +482,9 @@ void SkewTChart::drawAscents(QCPPainter* painter) const {
       painter->drawRects(squares);
     }
   }
-  drawWind(painter);
-  drawCaption(painter);
+  const DiagramWind wind = windDrawing();
+  drawWind(painter, wind);
+  drawCaption(painter, wind);
 }
 
 DiagramWind SkewTChart::windDrawing() const {
@@ -488,8 +493,9 @@ DiagramWind SkewTChart::windDrawing() const {
   const DiagramMapping map = mapping();
   const thermo::Profile& profile = primary_->thermo.profile;
   const QRect r = axisRect()->rect();
-  // the barbs along the right edge, one to each 22 pixels of height at most
-  const double x = r.right() - 16;
+  // the barbs along the right edge, one to each 22 pixels of height at most; a barb of any
+  // direction stays inside the plot area (an easterly's staff points to the right)
+  const double x = r.right() - BarbReach - 1;
   double lastY = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < profile.size(); ++i) {
     if (std::isnan(profile.windU[i]) || std::isnan(profile.windV[i])) continue;
@@ -499,21 +505,49 @@ DiagramWind SkewTChart::windDrawing() const {
     addBarb(wind, QPointF(x, y), profile.windU[i], profile.windV[i]);
   }
 
-  // the hodograph of the lowest 10 km above the first level
-  if (profile.empty()) return wind;
-  const double ground = profile.heightGpm.front();
+  // the levels of the hodograph: the lowest 10 km above the first level
   double fastest = 0;
   std::vector<size_t> levels;
   for (size_t i = 0; i < profile.size(); ++i) {
-    if (profile.heightGpm[i] - ground > 10000) break;
+    if (profile.heightGpm[i] - profile.heightGpm.front() > 10000) break;
     if (std::isnan(profile.windU[i]) || std::isnan(profile.windV[i])) continue;
     levels.push_back(i);
     fastest = std::max(fastest, std::hypot(profile.windU[i], profile.windV[i]));
   }
-  if (levels.size() < 2) return wind;
+  const bool hodograph = levels.size() >= 2;
+  const double side = hodograph ? std::clamp(std::min(r.width(), r.height()) * 0.3, 90.0, 220.0) : 0;
+
+  // The hodograph with the caption under it stands in an upper corner: the right one, left of
+  // the barbs, where no air of a real ascent is found up high (about −40 °C at 100 hPa
+  // unzoomed), unless the left one hides fewer of the ascents' levels (a warm stratosphere, a
+  // narrow picture). Both lower corners would hide a winter's cold or a summer's hot ground.
+  const QSizeF caption = captionSize();
+  const double rightEdge = r.right() - 2 * BarbReach - 4, leftEdge = r.left() + 6;
+  const auto place = [&](bool right) {
+    const QRectF box(right ? rightEdge - side : leftEdge, r.top() + 6, side, side);
+    const double captionTop = hodograph ? box.bottom() + 6 : r.top() + 6;
+    return std::pair(box, QRectF(QPointF(right ? rightEdge - caption.width() : leftEdge, captionTop), caption));
+  };
+  const auto hidden = [&](const std::pair<QRectF, QRectF>& boxes) {
+    int count = 0;
+    for (const std::optional<DiagramAscent>* ascent : {&primary_, &secondary_}) {
+      if (!*ascent) continue;
+      const thermo::Profile& p = (*ascent)->thermo.profile;
+      for (size_t i = 0; i < p.size(); ++i)
+        for (double t : {p.temperatureC[i], p.dewPointC[i]}) {
+          if (std::isnan(t)) continue;
+          const QPointF at = map.pixel(p.lnPressure[i], t);
+          if ((hodograph && boxes.first.contains(at)) || boxes.second.contains(at)) ++count;
+        }
+    }
+    return count;
+  };
+  const std::pair<QRectF, QRectF> right = place(true), left = place(false);
+  const std::pair<QRectF, QRectF>& corner = hidden(left) < hidden(right) ? left : right;
+  wind.captionBox = corner.second;
+  if (!hodograph) return wind;
   wind.hodograph = true;
-  const double side = std::clamp(std::min(r.width(), r.height()) * 0.3, 90.0, 220.0);
-  wind.box = QRectF(r.left() + 6, r.top() + 6, side, side);
+  wind.box = corner.first;
   wind.centre = wind.box.center() + QPointF(0, 6);
   wind.rings = std::max(1, int(std::ceil(fastest / 10)));
   wind.ringPixels = (side / 2 - 10) / wind.rings;
@@ -523,6 +557,7 @@ DiagramWind SkewTChart::windDrawing() const {
   wind.cross = {QLineF(c.x() - reach, c.y(), c.x() + reach, c.y()), QLineF(c.x(), c.y() - reach, c.x(), c.y() + reach)};
   // 0–3 km red, 3–6 km green, 6–10 km blue
   const QColor layers[3] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x90, 0x20), QColor(0x20, 0x40, 0xD0)};
+  const double ground = profile.heightGpm.front();
   QPolygonF line;
   int layer = 0;
   for (size_t k = 0; k < levels.size(); ++k) {
@@ -540,8 +575,7 @@ DiagramWind SkewTChart::windDrawing() const {
   return wind;
 }
 
-void SkewTChart::drawWind(QCPPainter* painter) const {
-  const DiagramWind wind = windDrawing();
+void SkewTChart::drawWind(QCPPainter* painter, const DiagramWind& wind) const {
   painter->setAntialiasing(true);
   painter->setPen(QPen(kNavy, 1.2));
   painter->setBrush(Qt::NoBrush);
@@ -570,7 +604,7 @@ void SkewTChart::drawWind(QCPPainter* painter) const {
   painter->drawText(QPointF(wind.box.left() + 4, wind.box.top() + 11), rsSkewTHodograph);
 }
 
-void SkewTChart::drawCaption(QCPPainter* painter) const {
+QStringList SkewTChart::captionLines() const {
   QStringList lines;
   if (primary_) {
     const thermo::SurfacePressure& s = primary_->thermo.surface;
@@ -585,14 +619,24 @@ void SkewTChart::drawCaption(QCPPainter* painter) const {
     const thermo::SurfacePressure& s = secondary_->thermo.surface;
     lines << rsSkewTSurfaceSecondary.arg(number(s.hpa, 1), sourceText(s.source));
   }
+  return lines;
+}
+
+QSizeF SkewTChart::captionSize() const {
+  const QStringList lines = captionLines();
+  if (lines.isEmpty()) return {};
+  const QFontMetricsF metrics(QFont(kFontFamily, kFontPoints));
+  double width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  return {width + 10, metrics.lineSpacing() * double(lines.size()) + 6};
+}
+
+void SkewTChart::drawCaption(QCPPainter* painter, const DiagramWind& wind) const {
+  const QStringList lines = captionLines();
   if (lines.isEmpty()) return;
   painter->setFont(QFont(kFontFamily, kFontPoints));
   const QFontMetricsF metrics(painter->font());
-  double width = 0;
-  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-  const QRect r = axisRect()->rect();
-  const double height = metrics.lineSpacing() * double(lines.size());
-  const QRectF box(r.left() + 6, r.bottom() - 6 - height - 6, width + 10, height + 6);
+  const QRectF& box = wind.captionBox;
   painter->setAntialiasing(false);
   painter->setPen(Qt::NoPen);
   painter->setBrush(QColor(255, 255, 255, 220));

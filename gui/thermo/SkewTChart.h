@@ -14,8 +14,8 @@
 // (isotherms, dry adiabats, pseudo-adiabats, mixing-ratio lines in light colours), the primary's
 // T and Td, its surface-based parcel with CAPE and CIN shaded and LCL, LFC and EL marked, the
 // secondary's T and Td as points (as the secondary is drawn on the other charts), the wind barbs
-// along the right edge, a hodograph of the lowest 10 km in the upper left corner and the surface
-// pressure with its source.
+// along the right edge, a hodograph of the lowest 10 km in an upper corner and the surface
+// pressure with its source under it.
 
 #include "core/thermo/Indices.h"
 #include "gui/charts/Chart.h"
@@ -28,6 +28,8 @@
 #include <QPen>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <QSizeF>
 
 #include <optional>
 #include <utility>
@@ -96,7 +98,8 @@ struct DiagramAscent {
 };
 
 // The primary's wind as drawn at the last layout, in pixels: the barbs along the right edge and
-// the hodograph of the lowest 10 km in its box in the upper left corner.
+// the hodograph of the lowest 10 km in its box in an upper corner (the right one, left of the
+// barbs, unless the left one hides fewer of the ascents' levels), the caption under it.
 struct DiagramWind {
   QVector<QLineF> barbLines;
   QPainterPath pennants;
@@ -108,6 +111,7 @@ struct DiagramWind {
   double ringPixels = 0;  // pixels between two rings
   QVector<QLineF> cross;
   std::vector<std::pair<QColor, QPolygonF>> hodographLines;  // 0–3, 3–6, 6–10 km
+  QRectF captionBox;  // the surface pressure with its source, under the hodograph
 };
 
 class SkewTChart : public Chart {
@@ -152,8 +156,11 @@ class SkewTChart : public Chart {
   double skewForPlotArea() const;
   void drawBackground(QCPPainter* painter) const;
   void drawAscents(QCPPainter* painter) const;
-  void drawWind(QCPPainter* painter) const;
-  void drawCaption(QCPPainter* painter) const;
+  void drawWind(QCPPainter* painter, const DiagramWind& wind) const;
+  // The surface pressure with its source (and the energies) in its box under the hodograph.
+  QStringList captionLines() const;
+  QSizeF captionSize() const;
+  void drawCaption(QCPPainter* painter, const DiagramWind& wind) const;
 
   double skew_ = 0;
   std::vector<DiagramLine> background_;

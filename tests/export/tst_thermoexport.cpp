@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -239,6 +240,14 @@ class TestThermoExport : public QObject {
     wanted.sort();
     QCOMPARE(keys, wanted);
     QCOMPARE(o[QStringLiteral("surface_pressure_source")].toString(), source);
+    // The numbers print as the rest of the summary prints them: the shortest text of the float,
+    // "1002.5", not the double the float widens to.
+    const QByteArray text = ReadAll(outDir(QStringLiteral("plain")) + name + QStringLiteral(".json"));
+    if (source == QStringLiteral("protocol"))
+      QVERIFY2(text.contains("\"surface_pressure_hpa\": 1002.5,"), text.constData());
+    const QRegularExpression widened(QStringLiteral("\\d\\.\\d{10,}"));
+    QVERIFY2(!widened.match(QString::fromUtf8(text)).hasMatch(),
+             qPrintable(widened.match(QString::fromUtf8(text)).captured()));
     const thermo::AscentThermodynamics t = expected(name);
     const QMap<QString, std::optional<double>> values = expectedValues(t);
     for (auto it = values.begin(); it != values.end(); ++it) {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using thermoui::SkewTChart;
 
@@ -161,6 +162,106 @@ class TestSkewT : public QObject {
     QVERIFY2(red > int(p.size() / 10) * 3 / 4, qPrintable(QString::number(red)));
     chart.clearSecondary();
     QVERIFY(chart.ascentPoints().empty());
+  }
+
+  // Every barb stays inside the plot area's width whatever the wind's direction (an easterly's
+  // staff points to the right, towards the edge).
+  void barbsInsideThePlot_data() {
+    QTest::addColumn<float>("direction");
+    for (int d = 0; d < 360; d += 45) QTest::addRow("from %d°", d) << float(d);
+  }
+  void barbsInsideThePlot() {
+    QFETCH(float, direction);
+    std::vector<tEdtLevel> levels = fixtures::convectiveLevels();
+    for (tEdtLevel& l : levels) {
+      l.WindDir = direction == 0 ? 360 : direction;  // 0 would be no wind
+      l.WindSpeed = 31;                              // a pennant, a barb and a half barb
+    }
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.setPrimary(thermo::ascentThermodynamics(levels, QString(), {}, std::nullopt));
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const thermoui::DiagramWind wind = chart.windDrawing();
+    QVERIFY(wind.barbLines.size() > 20 && !wind.pennants.isEmpty());
+    const QRect plot = chart.axisRect()->rect();
+    const auto inside = [&](double x) { return x >= plot.left() - 0.5 && x <= plot.right() + 0.5; };
+    for (const QLineF& line : wind.barbLines)
+      QVERIFY2(inside(line.x1()) && inside(line.x2()),
+               qPrintable(QStringLiteral("%1,%2 %3,%4").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
+    QVERIFY(inside(wind.pennants.boundingRect().left()) && inside(wind.pennants.boundingRect().right()));
+    // the hodograph stands clear of the barbs
+    QVERIFY(wind.hodograph);
+    for (const QLineF& line : wind.barbLines) QVERIFY(!wind.box.contains(line.p1()) && !wind.box.contains(line.p2()));
+  }
+
+  // The hodograph and the caption cover no part of the ascent: every level's temperature and
+  // dew point is a pixel of its own colour on the picture, also where a dry upper troposphere's
+  // dew point runs far to the left, a winter's ground is cold, or a stratosphere warm enough
+  // to reach the upper right corner (over no dew point) moves them to the left.
+  void curvesNotCovered_data() {
+    QTest::addColumn<int>("ascent");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("winter, window") << 0 << QSize(900, 700);
+    QTest::newRow("winter, tall") << 0 << QSize(500, 900);
+    QTest::newRow("winter, wide") << 0 << QSize(1400, 450);
+    QTest::newRow("summer, window") << 1 << QSize(900, 700);
+    QTest::newRow("warm stratosphere, window") << 2 << QSize(900, 700);
+    QTest::newRow("warm stratosphere, report") << 2 << QSize(680, 620);
+  }
+  void curvesNotCovered() {
+    QFETCH(int, ascent);
+    QFETCH(QSize, size);
+    std::vector<tEdtLevel> levels = ascent == 1 ? fixtures::convectiveLevels() : fixtures::winterLevels();
+    if (ascent == 2)
+      for (tEdtLevel& l : levels)
+        if (l.H > 9000) {
+          l.T = float(-60 + 4 * (l.H - 9000) / 1000);
+          l.U = 0;  // no humidity measured up there
+        }
+    const thermo::AscentThermodynamics t = thermo::ascentThermodynamics(levels, QString(), {}, std::nullopt);
+    SkewTChart chart;
+    chart.resize(size);
+    chart.setPrimary(t);
+    const QImage picture = chart.toPixmap(size.width(), size.height()).toImage();
+    if (ascent != 1 && size == QSize(900, 700))
+      QVERIFY(picture.save(TestOutputDir() + QLatin1String(ascent == 0 ? "/skewt-winter.png" : "/skewt-warm-aloft.png")));
+    QVERIFY(chart.windDrawing().hodograph);
+    const QRect plot = chart.axisRect()->rect().adjusted(3, 3, -3, -3);
+    const double barbsLeft = chart.windDrawing().barbLines.isEmpty() ? plot.right() : plot.right() - 64;
+    std::vector<QPointF> marks;
+    for (const auto& m : chart.primary()->marks) marks.push_back(chart.pixelOf(std::exp(m.lnPressure), m.temperatureC));
+    const auto clear = [&](const QPointF& at, const QPointF& other) {
+      if (!plot.contains(at.toPoint()) || at.x() > barbsLeft) return false;
+      if (QLineF(at, other).length() < 5) return false;  // where the curves meet
+      for (const QPointF& m : marks)
+        if (std::abs(at.y() - m.y()) < 12 && at.x() > m.x() - 12 && at.x() < m.x() + 45) return false;  // a mark's name
+      return true;
+    };
+    // The curve's own colour at the point or a pixel beside it (the lines are antialiased): a red
+    // or green under the hodograph's or the caption's white is pale everywhere.
+    const auto seen = [&](const QPointF& at, const std::function<bool(const QColor&)>& colour) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (colour(picture.pixelColor(int(std::floor(at.x())) + dx, int(std::floor(at.y())) + dy))) return true;
+      return false;
+    };
+    const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto green = [](const QColor& c) { return c.green() > 100 && c.red() < 50 && c.blue() < 50; };
+    const thermo::Profile& p = t.profile;
+    int checked = 0;
+    for (size_t i = 0; i < p.size(); i += 4) {
+      const QPointF temperature = chart.pixelOf(p.pressureHpa[i], p.temperatureC[i]);
+      const QPointF dewPoint = chart.pixelOf(p.pressureHpa[i], p.dewPointC[i]);
+      if (clear(temperature, dewPoint)) {
+        QVERIFY2(seen(temperature, red), qPrintable(QStringLiteral("T at %1 hPa").arg(p.pressureHpa[i])));
+        ++checked;
+      }
+      if (clear(dewPoint, temperature)) {
+        QVERIFY2(seen(dewPoint, green), qPrintable(QStringLiteral("Td at %1 hPa").arg(p.pressureHpa[i])));
+        ++checked;
+      }
+    }
+    QVERIFY2(checked > int(p.size() / 8), qPrintable(QString::number(checked)));
   }
 
   void readout() {
