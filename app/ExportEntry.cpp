@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,9 +143,10 @@ bool HasEdtSuffix(const std::string& path) {
   return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".edt") == 0;
 }
 
-// Whether the window can be shown: a display server to connect to, or a
-// platform that needs none.
-bool HasDisplay(int argc, char** argv) {
+// The platform the toolkit is asked for (-platform, else QT_QPA_PLATFORM), as
+// its first name without its options ("wayland;xcb", "offscreen:fontengine=...");
+// empty when none is asked for.
+std::string AskedPlatform(int argc, char** argv) {
   std::string platform;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
@@ -156,8 +158,13 @@ bool HasDisplay(int argc, char** argv) {
     const char* env = std::getenv("QT_QPA_PLATFORM");
     platform = env ? env : "";
   }
-  // The first platform of a list ("wayland;xcb"), without its options ("offscreen:fontengine=...").
-  platform = platform.substr(0, platform.find_first_of(";:"));
+  return platform.substr(0, platform.find_first_of(";:"));
+}
+
+// Whether the window can be shown: a display server to connect to, or a
+// platform that needs none.
+bool HasDisplay(int argc, char** argv) {
+  const std::string platform = AskedPlatform(argc, argv);
   for (const char* own : {"offscreen", "minimal", "minimalegl", "linuxfb", "eglfs", "vnc", "vkkhrdisplay"})
     if (platform == own) return true;
   const auto set = [](const char* name) {
@@ -165,6 +172,40 @@ bool HasDisplay(int argc, char** argv) {
     return value && *value;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// The X display the window goes to: -display NAME, else DISPLAY.
+std::string XDisplayName(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0) return argv[i + 1];
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
+}
+
+// Whether the X display the window would go to answers (a DISPLAY left from
+// a closed session names one that does not, and the toolkit then ends the
+// program with an abort). True when the window goes elsewhere or when it
+// cannot be told (no X library: the toolkit has none either and says so).
+bool XDisplayAnswers(int argc, char** argv, const std::string& display) {
+  const std::string platform = AskedPlatform(argc, argv);
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(platform == "xcb" || (platform.empty() && !(wayland && *wayland)))) return true;
+  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+  if (!xcb) return true;
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+  const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+  bool answers = true;
+  if (connect && hasError && disconnect) {
+    void* connection = connect(display.c_str(), nullptr);
+    answers = hasError(connection) == 0;
+    disconnect(connection);
+  }
+  dlclose(xcb);
+  return answers;
 }
 
 }  // namespace
@@ -235,6 +276,17 @@ int CheckWindowCommandLine(int argc, char** argv, FILE* err) {
                  qPrintable(exporter::commandText(
                      "the window needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY are not set).\n"
                      "Without a display the program runs its command-line commands (quorx-archive COMMAND --help):")),
+                 qPrintable(CommandLines()));
+    return 1;
+  }
+  if (const std::string display = XDisplayName(argc, argv); !XDisplayAnswers(argc, argv, display)) {
+    std::fprintf(err, "quorx-archive: %s\n%s",
+                 exporter::commandText(
+                     "the window cannot connect to the display %1.\n"
+                     "Without a display the program runs its command-line commands (quorx-archive COMMAND --help):")
+                     .arg(QString::fromLocal8Bit(display.c_str()))
+                     .toLocal8Bit()
+                     .constData(),
                  qPrintable(CommandLines()));
     return 1;
   }

@@ -60,6 +60,10 @@ const char* const messageTable[][2] = {
      "Without a display the program runs its command-line commands (quorx-archive COMMAND --help):",
      "окну нужен дисплей, а его нет (DISPLAY и WAYLAND_DISPLAY не заданы).\n"
      "Без дисплея программа выполняет команды командной строки (quorx-archive КОМАНДА --help):"},
+    {"the window cannot connect to the display %1.\n"
+     "Without a display the program runs its command-line commands (quorx-archive COMMAND --help):",
+     "окно не может подключиться к дисплею %1.\n"
+     "Без дисплея программа выполняет команды командной строки (quorx-archive КОМАНДА --help):"},
     {"Export ascents to csv, json, nc and chart formats.", "Экспорт выпусков в csv, json, nc и форматы графиков."},
     {"Climate of the archive (csv, json, nc) and an ascent against it.",
      "Климат архива (csv, json, nc) и выпуск на его фоне."},

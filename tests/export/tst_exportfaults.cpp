@@ -464,6 +464,11 @@ class TestExportFaults : public QObject {
     QTest::newRow("X11 asked for, no display") << QStringList{"@arc"} << QByteArrayList{"QT_QPA_PLATFORM=xcb"} << 1
                                                << QByteArrayList{"the window needs a display"};
     QTest::newRow("empty display") << QStringList{"@arc"} << QByteArrayList{"DISPLAY="} << 1 << QByteArrayList{"the window needs a display"};
+    // A display left from a closed session: no server answers at its name.
+    QTest::newRow("display that does not answer") << QStringList{"@arc"} << QByteArrayList{"DISPLAY=:77"} << 1
+                                                  << QByteArrayList{"cannot connect to the display :77", "  export "};
+    QTest::newRow("-display that does not answer") << QStringList{"-display", ":78", "@arc"} << QByteArrayList{"DISPLAY=:77"} << 1
+                                                   << QByteArrayList{"cannot connect to the display :78"};
   }
   void windowCommandLine() {
     QFETCH(QStringList, args);
