@@ -123,7 +123,7 @@ QJsonValue burstJson(const Ascent& ascent, const geo::StationPosition& station) 
       {QStringLiteral("latitude_deg"), numberOrNull(burst->latitudeDeg, 1e6)},
       {QStringLiteral("longitude_deg"), numberOrNull(burst->longitudeDeg, 1e6)},
       {QStringLiteral("distance_km"), numberOrNull(burst->distanceKm, 1e3)},
-      {QStringLiteral("azimuth_deg"), numberOrNull(burst->azimuthDeg, 1e2)},
+      {QStringLiteral("azimuth_deg"), numberOrNull(geo::roundedAzimuthDeg(burst->azimuthDeg, 2), 1e2)},
       {QStringLiteral("height_gpm"), numberOrNull(burst->heightGpm, 1e1)},
   };
 }

@@ -64,4 +64,10 @@ std::optional<BurstPoint> burstPoint(const StationPosition& station, const std::
   return std::nullopt;
 }
 
+double roundedAzimuthDeg(double azimuthDeg, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(azimuthDeg * scale) / scale;
+  return rounded >= 360 ? rounded - 360 : rounded;
+}
+
 }  // namespace geo

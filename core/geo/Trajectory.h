@@ -60,6 +60,10 @@ struct BurstPoint {
 };
 std::optional<BurstPoint> burstPoint(const StationPosition& station, const std::vector<SoundingLevel>& levels);
 
+// An azimuth as written with `decimals` places, kept below 360: 359.996° to two
+// places is 0, not 360.
+double roundedAzimuthDeg(double azimuthDeg, int decimals);
+
 }  // namespace geo
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(geo::LevelMarks)

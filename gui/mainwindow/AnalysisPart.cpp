@@ -147,10 +147,9 @@ QString burstText(const geo::StationPosition& station, const std::vector<tEdtLev
   }
   const std::optional<geo::BurstPoint> burst = geo::burstPoint(station, track);
   if (!burst) return rsGeoBurstNoTrack;
-  // An azimuth just short of north is shown as 0°, not 360°.
-  const double azimuth = std::fmod(std::round(burst->azimuthDeg), 360.0);
-  return rsGeoBurstValue.arg(valueText(burst->latitudeDeg, 5), valueText(burst->longitudeDeg, 5),
-                             valueText(burst->distanceKm, 1), valueText(azimuth, 0), valueText(burst->heightGpm, 0));
+  return rsGeoBurstValue.arg(
+      valueText(burst->latitudeDeg, 5), valueText(burst->longitudeDeg, 5), valueText(burst->distanceKm, 1),
+      valueText(geo::roundedAzimuthDeg(burst->azimuthDeg, 0), 0), valueText(burst->heightGpm, 0));
 }
 
 }  // namespace

@@ -272,6 +272,23 @@ class GeoTest : public QObject {
     QCOMPARE(burstPoint(at(45, 10), levels)->azimuthDeg, 270.0);
   }
 
+  // Written with a few places an azimuth stays below 360.
+  void roundedAzimuth_data() {
+    QTest::addColumn<double>("azimuth");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("written");
+    QTest::newRow("just short of north, 2 places") << 359.996 << 2 << 0.0;
+    QTest::newRow("short of the rounding, 2 places") << 359.994 << 2 << 359.99;
+    QTest::newRow("just short of north, whole degrees") << 359.6 << 0 << 0.0;
+    QTest::newRow("south") << 180.4 << 0 << 180.0;
+    QTest::newRow("north") << 0.0 << 2 << 0.0;
+  }
+  void roundedAzimuth() {
+    QFETCH(double, azimuth);
+    QFETCH(int, decimals);
+    QTEST(roundedAzimuthDeg(azimuth, decimals), "written");
+  }
+
   void kml() {
     const StationPosition station = fixture::station();
     const fixture::Ascent a = fixture::ascent();
