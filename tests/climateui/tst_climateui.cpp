@@ -150,6 +150,11 @@ class TestClimateUi : public QObject {
     const QString tropopause = rowNamed(rows, rsClimateAnomalyTropopause).value(1);
     QVERIFY2(tropopause.startsWith(QLatin1Char('-')) && tropopause.contains(QStringLiteral("гпм")),
              qPrintable(tropopause));
+    // Pictures of the band and of the rows for a person to look at.
+    w.Charts.ChrtTemp->resize(700, 500);
+    w.Charts.ChrtTemp->replot();
+    QVERIFY(w.Charts.ChrtTemp->grab().save(TestOutputDir() + QStringLiteral("/climate-background.png")));
+    QVERIFY(w.climate().anomalyTable()->grab().save(TestOutputDir() + QStringLiteral("/climate-anomaly-rows.png")));
 
     // Switched off again: the band goes.
     w.ui().idClimateBackground->trigger();
