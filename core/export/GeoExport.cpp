@@ -33,6 +33,33 @@ QString stationReasonText(QString reason) {
   return reason;
 }
 
+// Why a KML, GPX or BUFR file could not be made, as the track and BUFR writers say it in
+// English, in the messages language; a library's own words after a known start stay as they are.
+QString geoWriterReasonText(const QString& reason) {
+  if (messageLanguage() != MessageLanguage::Russian) return reason;
+  static const char* const starts[][2] = {
+      {"No level has a position (X, Y and Z)", "ни у одного уровня нет положения (X, Y и Z)"},
+      {"No WMO station number: AE_STN.INI [STATION] INDEX is not set",
+       "нет номера станции ВМО: не задан AE_STN.INI [STATION] INDEX"},
+      {"The ascent has no date and term", "у выпуска нет даты и срока"},
+      {"The ascent has no levels", "у выпуска нет уровней"},
+      {"The ascent has more levels than BUFR can carry", "у выпуска больше уровней, чем вмещает BUFR"},
+      {"ARCHIVE.INI [BUFR] Центр and Подцентр must be 0 to 65535",
+       "ARCHIVE.INI [BUFR] Центр и Подцентр должны быть от 0 до 65535"},
+      {"ecCodes has no BUFR4 sample (is libeccodes-data installed?)",
+       "в ecCodes нет образца BUFR4 (установлен ли libeccodes-data?)"},
+      {"BUFR needs the ecCodes library: ", "для BUFR нужна библиотека ecCodes: "},
+  };
+  static const QString unusable = QStringLiteral("The station position is not usable: ");
+  if (reason.startsWith(unusable))
+    return QStringLiteral("положение станции непригодно: ") + stationReasonText(reason.mid(unusable.size()));
+  for (const auto& start : starts) {
+    const QString english = QString::fromUtf8(start[0]);
+    if (reason.startsWith(english)) return QString::fromUtf8(start[1]) + reason.mid(english.size());
+  }
+  return reason;
+}
+
 }  // namespace
 
 std::vector<double> ascentPressuresHpa(const Ascent& ascent, const ArchiveContext& context) {
@@ -166,7 +193,8 @@ bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, con
       soundingLevels(ascent, summary, bufr ? ascentPressuresHpa(ascent, context) : std::vector<double>());
   const auto write = [&](const char* suffix, const geo::Encoded& file) {
     if (!file.ok()) {
-      *reason = ascent.name + QLatin1Char(' ') + QLatin1String(suffix + 1) + QStringLiteral(": ") + file.error;
+      // The run names the ascent before the reason.
+      *reason = QLatin1String(suffix + 1) + QStringLiteral(": ") + geoWriterReasonText(file.error);
       return false;
     }
     return writeAtomically(base + QLatin1String(suffix), file.bytes, reason);

@@ -577,6 +577,39 @@ class TestGeoExport : public QObject {
     QVERIFY2(inRussian.contains(cyrillic), qPrintable(inRussian));
   }
 
+  // Why a file of these formats could not be made is said in one language too.
+  void writerReasonsInOneLanguage_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("kml") << "kml" << "kml: No level has a position (X, Y and Z)";
+    QTest::newRow("gpx") << "gpx" << "gpx: No level has a position (X, Y and Z)";
+    QTest::newRow("bufr") << "bufr" << "bufr: The ascent has no levels";
+  }
+  void writerReasonsInOneLanguage() {
+    QFETCH(QString, format);
+    QFETCH(QString, english);
+    // An ascent whose levels file holds its header alone.
+    const QString name = ascentNames().last();
+    const QString archive = env.Path(QStringLiteral("levelless/"));
+    QDir().mkpath(archive + QStringLiteral("DATA/") + name.left(4));
+    const QString file = archive + QStringLiteral("RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT");
+    QFile source(edt(name));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    env.Write(QStringLiteral("levelless/RESULT/") + name.left(4) + QLatin1Char('/') + name + QStringLiteral(".EDT"),
+              source.read(EdtHeaderSize));
+    const QStringList args{QStringLiteral("--quiet"), QStringLiteral("--archive"), archive, QStringLiteral("--format"), format,
+                           QStringLiteral("--out"), env.Path(QStringLiteral("levelless-out")), file};
+    const Run inEnglish = runProgram(args, placed);
+    QCOMPARE(inEnglish.code, 1);
+    QCOMPARE(QString::fromUtf8(inEnglish.err).trimmed(), name + QStringLiteral(": ") + english);
+    const Run inRussian = runProgram(args, placed, QStringLiteral("ru_RU.UTF-8"));
+    QCOMPARE(inRussian.code, 1);
+    QString line = QString::fromUtf8(inRussian.err).trimmed();
+    QVERIFY2(line.startsWith(name + QStringLiteral(": ") + format + QStringLiteral(": ")), qPrintable(line));
+    line.remove(QRegularExpression(QStringLiteral("\\b(kml|gpx|bufr|BUFR|X|Y|Z)\\b")));
+    QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(line));
+  }
+
   // The tables without a position: a station that never set the keys is not
   // told at every run; keys written but unusable are named once per run.
   void tablesSayWhenTheKeysAreUnusable() {
