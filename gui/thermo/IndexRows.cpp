@@ -18,10 +18,12 @@ QString value(const std::optional<double>& v, int decimals) {
 QList<IndexRow> indexRows(const thermo::Thermodynamics& t) {
   const thermo::StabilityIndices& i = t.indices;
   const thermo::ParcelIndices& sb = i.surfaceBased;
+  // the levels' own pressure with the protocol's beside it as a check
+  const QString surface = surfaceValueText(t.surface) + protocolCheckText(t.surface);
   QString lcl = rsIndicesUndefined;
   if (sb.lclPressureHpa) lcl = value(sb.lclPressureHpa, 1) + QStringLiteral(" / ") + value(sb.lclHeightGpm, 0);
   return {
-      {rsIndicesSurfaceRow, surfaceValueText(t.surface)},
+      {rsIndicesSurfaceRow, surface},
       {rsIndicesLclRow, lcl},
       {rsIndicesLfcRow, value(sb.lfcPressureHpa, 1)},
       {rsIndicesElRow, value(sb.elPressureHpa, 1)},

@@ -199,6 +199,31 @@ void addBarb(DiagramWind& barbs, const QPointF& base, double u, double v) {
 QString number(double value, int decimals) { return analysis::numberText(value, decimals); }
 QString number(const std::optional<double>& value, int decimals) { return number(value ? *value : NaN, decimals); }
 
+// Where the levels carry their own pressure: at the level (or between the levels) of that
+// pressure, the pressure computed from the protocol's surface pressure, linear in ln p as the
+// profile is; nullopt without the check or outside the profile.
+std::optional<double> checkPressureAt(const thermo::Thermodynamics& t, double pressureHpa) {
+  const thermo::Profile& profile = t.profile;
+  const std::vector<double>& check = t.checkPressuresHpa;
+  if (check.empty() || profile.empty() || pressureHpa > profile.pressureHpa.front() ||
+      pressureHpa < profile.pressureHpa.back())
+    return std::nullopt;
+  const auto checkOf = [&](size_t i) {
+    const size_t level = profile.levelIndex[i];
+    return level < check.size() ? check[level] : NaN;
+  };
+  size_t above = 0;
+  while (above + 1 < profile.size() && profile.pressureHpa[above] > pressureHpa) ++above;
+  double value = checkOf(above);
+  if (above > 0 && profile.pressureHpa[above] < pressureHpa) {
+    const double span = profile.lnPressure[above] - profile.lnPressure[above - 1];
+    const double f = (std::log(pressureHpa) - profile.lnPressure[above - 1]) / span;
+    value = std::exp(std::log(checkOf(above - 1)) + f * (std::log(value) - std::log(checkOf(above - 1))));
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 // The polygon between the parcel's and the environment's temperature over [fromHpa, toHpa]
 // (fromHpa the higher pressure): out along the parcel where it is on the side `warmer` asks for
 // (else along the environment), back along the environment.
@@ -608,10 +633,7 @@ QStringList SkewTChart::captionLines() const {
   QStringList lines;
   if (primary_) {
     const thermo::SurfacePressure& s = primary_->thermo.surface;
-    QString first = surfaceText(s);
-    if (s.source == thermo::PressureSource::Levels && s.protocolHpa)
-      first += QStringLiteral(", ") + rsSkewTProtocolCheck.arg(number(*s.protocolHpa, 1));
-    lines << first;
+    lines << surfaceText(s) + protocolCheckText(s);
     const thermo::ParcelIndices& sb = primary_->thermo.indices.surfaceBased;
     if (sb.capeJKg || sb.cinJKg) lines << rsSkewTEnergies.arg(number(sb.capeJKg, 0), number(sb.cinJKg, 0));
   }
@@ -659,9 +681,12 @@ QString SkewTChart::readoutText(const QPointF& pixel) const {
       const double td = at->dewPointC ? *at->dewPointC : NaN;
       const double thetaE = at->dewPointC ? thermo::equivalentPotentialTemperatureK(p, at->temperatureC, td) : NaN;
       const double r = at->mixingRatio ? *at->mixingRatio * 1000 : NaN;
-      return rsSkewTReadout.arg(number(p, 1), number(at->heightGpm, 0), number(at->temperatureC, 1), number(td, 1),
-                                number(thermo::potentialTemperatureK(p, at->temperatureC), 1), number(thetaE, 1),
-                                number(r, 2));
+      QString text = rsSkewTReadout.arg(number(p, 1), number(at->heightGpm, 0), number(at->temperatureC, 1),
+                                        number(td, 1), number(thermo::potentialTemperatureK(p, at->temperatureC), 1),
+                                        number(thetaE, 1), number(r, 2));
+      if (const std::optional<double> check = checkPressureAt(primary_->thermo, p))
+        text += QStringLiteral("   (") + rsSkewTProtocolCheck.arg(number(*check, 1)) + QLatin1Char(')');
+      return text;
     }
   }
   return rsSkewTReadoutOutside.arg(number(p, 1), number(temperatureAt(pixel), 1));
@@ -679,6 +704,11 @@ QString sourceText(thermo::PressureSource source) {
 
 QString surfaceValueText(const thermo::SurfacePressure& surface) {
   return number(surface.hpa, 1) + QStringLiteral(" (") + sourceText(surface.source) + QLatin1Char(')');
+}
+
+QString protocolCheckText(const thermo::SurfacePressure& surface) {
+  if (surface.source != thermo::PressureSource::Levels || !surface.protocolHpa) return {};
+  return QStringLiteral(", ") + rsSkewTProtocolCheck.arg(number(*surface.protocolHpa, 1));
 }
 
 QString surfaceText(const thermo::SurfacePressure& surface) {

@@ -180,6 +180,9 @@ class SkewTChart : public Chart {
 QString sourceText(thermo::PressureSource source);
 // The surface pressure with its source as the diagram shows it.
 QString surfaceText(const thermo::SurfacePressure& surface);
+// Where the levels' own pressure is the source: the protocol's surface pressure as the check
+// beside it (", по протоколу 1001.5 гПа"); else empty.
+QString protocolCheckText(const thermo::SurfacePressure& surface);
 // The value and its source alone, as the page "Анализ" shows it: "995.4 (оценка)".
 QString surfaceValueText(const thermo::SurfacePressure& surface);
 

@@ -5,11 +5,13 @@
 // ascent gets its parcel, its shaded energies and its levels. The pictures are left in the
 // test output folder for a person to look at.
 #include "core/thermo/AscentThermo.h"
+#include "gui/thermo/IndexRows.h"
 #include "gui/thermo/SkewTChart.h"
 #include "tests/common/TestEnv.h"
 #include "tests/thermoui/ThermoFixtures.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -262,6 +264,46 @@ class TestSkewT : public QObject {
       }
     }
     QVERIFY2(checked > int(p.size() / 8), qPrintable(QString::number(checked)));
+  }
+
+  // Where the levels carry their own pressure, the pressure computed from the protocol's surface
+  // pressure is shown beside it: in the readout at the cursor's level, and with the surface
+  // pressure on the page "Анализ".
+  void protocolCheckBesideTheLevelsPressure() {
+    std::vector<tEdtLevel> records = fixtures::convectiveLevels();
+    const thermo::AscentThermodynamics at990 = thermo::ascentThermodynamics(records, QString(), {}, 990.0);
+    for (size_t i = 0; i < records.size(); ++i) records[i].Spare4 = float(at990.levelPressuresHpa[i]);
+    thermo::ThermoSettings settings;
+    settings.levelPressures = true;
+    const thermo::AscentThermodynamics t =
+        thermo::ascentThermodynamics(records, QStringLiteral("P0 = 1000 гПа"), settings, std::nullopt);
+    QCOMPARE(t.surface.source, thermo::PressureSource::Levels);
+    QCOMPARE(t.checkPressuresHpa.size(), records.size());
+    SkewTChart chart;
+    chart.resize(900, 700);
+    chart.setPrimary(t);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QRegularExpression check(QStringLiteral("по протоколу ([0-9  ]+[.,][0-9]) гПа"));
+    for (size_t level : {size_t(1), size_t(100), size_t(333), size_t(500)}) {
+      const QString text = chart.readoutText(chart.pixelOf(t.levelPressuresHpa[level], records[level].T));
+      const QRegularExpressionMatch m = check.match(text);
+      QVERIFY2(m.hasMatch(), qPrintable(text));
+      const double shown = m.captured(1).remove(QChar(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+      QVERIFY2(std::abs(shown - t.checkPressuresHpa[level]) < 0.06,
+               qPrintable(QStringLiteral("%1 against %2").arg(text).arg(t.checkPressuresHpa[level])));
+      // the computed pressure lies above the levels' own by about the 10 hPa of the two surfaces
+      QVERIFY(t.checkPressuresHpa[level] > t.levelPressuresHpa[level]);
+    }
+    const QList<thermoui::IndexRow> rows = thermoui::indexRows(t);
+    QVERIFY2(rows.front().value.startsWith(thermoui::surfaceValueText(t.surface)) &&
+                 rows.front().value.contains(QStringLiteral("по протоколу ")),
+             qPrintable(rows.front().value));
+    // without the levels' own pressure there is no check
+    const thermo::AscentThermodynamics plain =
+        thermo::ascentThermodynamics(records, QStringLiteral("P0 = 1000 гПа"), {}, std::nullopt);
+    chart.setPrimary(plain);
+    QVERIFY(!chart.readoutText(chart.pixelOf(700, 0)).contains(QStringLiteral("по протоколу")));
+    QVERIFY(!thermoui::indexRows(plain).front().value.contains(QStringLiteral("по протоколу")));
   }
 
   void readout() {
