@@ -72,7 +72,7 @@ struct Child {
   int fd = -1;     // -1 once its pipe ended
   QByteArray pending;  // a line not yet whole
   int held = -1;       // the index it took and has not answered yet
-  Clock::time_point since;  // when it took it
+  Clock::time_point since;  // when it last said something (or was made)
 };
 
 // Ends a copy at once and reaps it: SIGTERM, which removes its temporary file
@@ -122,7 +122,7 @@ bool runForked(int jobs, int count, const std::function<QStringList(int)>& work,
       ::close(fds[0]);
       return false;
     }
-    children.push_back({pid, fds[0], {}, -1, {}});
+    children.push_back({pid, fds[0], {}, -1, Clock::now()});
     return true;
   };
   for (int k = 0; k < jobs; ++k)
@@ -138,9 +138,9 @@ bool runForked(int jobs, int count, const std::function<QStringList(int)>& work,
     for (qsizetype end = c.pending.indexOf('\n'); end >= 0; end = c.pending.indexOf('\n')) {
       const QByteArray line = c.pending.left(end + 1);
       c.pending.remove(0, end + 1);
+      c.since = Clock::now();
       if (line.startsWith('+')) {
         c.held = line.mid(1).trimmed().toInt();
-        c.since = Clock::now();
         continue;
       }
       QStringList fields = decodeLine(line);
@@ -174,7 +174,7 @@ bool runForked(int jobs, int count, const std::function<QStringList(int)>& work,
     for (const Child& c : children) {
       if (c.fd < 0) continue;
       polled.push_back({c.fd, POLLIN, 0});
-      if (secondsPerIndex > 0 && c.held >= 0) {
+      if (secondsPerIndex > 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(c.since + limit - now).count();
         waitMs = static_cast<int>(std::clamp<long long>(left, 0, waitMs < 0 ? INT_MAX : waitMs));
       }
@@ -193,15 +193,16 @@ bool runForked(int jobs, int count, const std::function<QStringList(int)>& work,
         c.fd = -1;
         continue;
       }
-      if (secondsPerIndex <= 0 || c.held < 0 || Clock::now() < c.since + limit) continue;
-      // Over its time: stopped, and what it sent before it ended is still taken.
+      if (secondsPerIndex <= 0 || Clock::now() < c.since + limit) continue;
+      // Silent for longer than an index may take, with its index or between
+      // two: stopped, and what it sent before it ended is still taken.
       const int held = c.held;
       stopCopy(c);
       while (readFrom(c)) {
       }
       ::close(c.fd);
       c.fd = -1;
-      if (c.held == held && !answered[static_cast<size_t>(held)]) {
+      if (held >= 0 && c.held == held && !answered[static_cast<size_t>(held)]) {
         answered[static_cast<size_t>(held)] = true;
         (timedOut ? timedOut : lost)(held);
       }

@@ -20,10 +20,10 @@ QStringList decodeLine(const QByteArray& line);
 // fields) is called in this process as each result arrives. An index taken by a
 // copy that died before answering, or left when every copy had died, goes to
 // lost(i). False when not one copy could be made: nothing was run.
-// A copy that holds one index longer than secondsPerIndex (0: no limit) is
-// stopped, its index goes to timedOut(i), and a new copy takes its place: a job
-// that waits for ever (a file that never delivers its bytes) holds up the run
-// no longer than that.
+// A copy that says nothing for longer than secondsPerIndex (0: no limit), with
+// an index or between two, is stopped, the index it held goes to timedOut(i),
+// and a new copy takes its place: a job that waits for ever (a file that never
+// delivers its bytes) holds up the run no longer than that.
 // Only a process with one thread may call this (a copy has the caller's thread only).
 bool runForked(int jobs, int count, const std::function<QStringList(int)>& work,
                const std::function<void(int, const QStringList&)>& finished, const std::function<void(int)>& lost,

@@ -152,8 +152,8 @@ QList<QByteArray> bytes(const QStringList& args) {
   return out;
 }
 
-// The processes whose parent is `parent` and that run a job of an export.
-QList<pid_t> workersOf(pid_t parent) {
+// The processes whose parent is `parent` (and, with `marker`, whose command line holds it).
+QList<pid_t> childrenOf(pid_t parent, const QByteArray& marker = {}) {
   QList<pid_t> found;
   const QDir proc(QStringLiteral("/proc"));
   for (const QString& entry : proc.entryList(QDir::Dirs)) {
@@ -164,10 +164,13 @@ QList<pid_t> workersOf(pid_t parent) {
     const QRegularExpression ppid(QStringLiteral("PPid:\\s+(\\d+)"));
     const QRegularExpressionMatch m = ppid.match(QString::fromLatin1(status));
     if (!m.hasMatch() || m.captured(1).toInt() != parent) continue;
-    if (readFile("/proc/" + entry.toLatin1() + "/cmdline").contains(QByteArray("--worker", 8))) found << pid;
+    if (marker.isEmpty() || readFile("/proc/" + entry.toLatin1() + "/cmdline").contains(marker)) found << pid;
   }
   return found;
 }
+
+// The processes that run a chart job of an export.
+QList<pid_t> workersOf(pid_t parent) { return childrenOf(parent, QByteArrayLiteral("--worker")); }
 
 // Gone, or a zombie no one has reaped yet (it runs no more).
 bool ended(pid_t pid) {
@@ -418,6 +421,47 @@ class TestExportFaults : public QObject {
                                   .toUtf8()),
                r.err.constData());
     for (pid_t w : stopped) QVERIFY(ended(w));
+    QCOMPARE(hiddenFiles(QFile::encodeName(out)), QList<QByteArray>());
+  }
+
+  // The jobs of the table formats are copies of the run: one that goes silent
+  // (stopped here, as one waiting on a file that never delivers) is stopped
+  // after the time limit and replaced, and every ascent is either exported or
+  // named as stopped.
+  void hangingCopyIsStoppedByTheTimeLimit() {
+    const QString archive = env.Path(QStringLiteral("many/"));
+    {
+      demo::ArchiveOptions o;
+      o.Now = QDateTime(QDate(2026, 3, 3), QTime(12, 0));
+      o.Days = 40;
+      QVERIFY(demo::WriteDemoArchive(archive, o).isValid());
+    }
+    const QString out = env.Path(QStringLiteral("many-out"));
+    Program p(bytes({"export", "--archive", archive, "--format", "csv,json,nc", "--jobs", "2", "--quiet",
+                     "--ascent-seconds", "2", "--out", out}),
+              scratch());
+    QList<pid_t> stopped;
+    QElapsedTimer clock;
+    clock.start();
+    while (stopped.size() < 2 && clock.elapsed() < 20000) {
+      for (pid_t c : childrenOf(p.pid()))
+        if (!stopped.contains(c) && ::kill(c, SIGSTOP) == 0) stopped << c;
+      QThread::msleep(1);
+    }
+    QCOMPARE(stopped.size(), 2);
+    const Run r = p.wait(120000);
+    QVERIFY2(r.code == 0 || r.code == 1, r.err.constData());
+    QStringList ascents;
+    for (const QString& month : QDir(archive + QStringLiteral("RESULT")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      ascents << namesIn(archive, month);
+    QVERIFY(ascents.size() > 40);
+    for (const QString& name : std::as_const(ascents)) {
+      const bool exported = QFileInfo::exists(out + QLatin1Char('/') + name + QStringLiteral(".nc"));
+      const bool named = r.err.contains((name + QStringLiteral(" took longer than 2 s")).toUtf8());
+      QVERIFY2(exported != named, qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(r.err)));
+    }
+    QCOMPARE(r.code == 1, r.err.contains("took longer than 2 s"));
+    for (pid_t c : stopped) QVERIFY(ended(c));
     QCOMPARE(hiddenFiles(QFile::encodeName(out)), QList<QByteArray>());
   }
 

@@ -4,6 +4,7 @@
 #include "core/export/ForkedJobs.h"
 
 #include <QtTest>
+#include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,7 +84,10 @@ class TestForkedJobs : public QObject {
     QVERIFY(runForked(
         jobs, 8,
         [](int i) {
-          if (i == 2 || i == 5) ::pause();  // waits for ever
+          if (i == 2 || i == 5) {
+            std::signal(SIGTERM, SIG_DFL);  // ended quietly, without the test's crash report
+            ::pause();                      // waits for ever
+          }
           return QStringList{QStringLiteral("ok")};
         },
         [&](int i, const QStringList&) { answered << i; }, [&](int i) { lost << i; }, 2,
