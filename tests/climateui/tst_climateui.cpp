@@ -4,6 +4,7 @@
 // "Анализ", and the section's window opening the ascent of a clicked column.
 
 #include "core/climate/Climatology.h"
+#include "core/climate/GridCache.h"
 #include "gui/calendar/ArchiveCalendar.h"
 #include "gui/charts/Chart.h"
 #include "gui/charts/ClimateBand.h"
@@ -29,7 +30,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QProgressBar>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace climatefixture;
 
@@ -181,6 +186,52 @@ class TestClimateUi : public QObject {
     // A click outside the columns opens nothing.
     QTest::mouseClick(window->view(), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(w.State.PrimaryName, QStringLiteral("25011512"));
+    QVERIFY(fixture_.finish());
+  }
+
+  // Cancel while the climate computes: the walk is held on its first month (its
+  // cache file is a pipe no one writes yet) until the user has pressed "Отмена".
+  void cancelWhileComputing() {
+    TfmMainFrm& w = make();
+    w.ui().idClimate->trigger();
+    climateui::ClimateWindow* window = w.climate().climateWindow();
+    window->setSelection(QDate(2025, 1, 1), QDate(2025, 1, 31), QString(), QString());
+    const QString held = climate::MonthCache(climate::defaultCacheFolder(), root_ + QStringLiteral("RESULT/2501/"),
+                                             climate::Grid{})
+                             .fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(held).path()));
+    QCOMPARE(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+    // Lets the walk on: the pipe opened for writing (once the walk has opened it
+    // for reading) and closed, which the walk reads as an empty cache.
+    const auto release = [&] {
+      for (int tries = 0; tries < 3000; ++tries) {
+        const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) return ::close(fd) == 0;
+        if (errno != ENXIO) return false;
+        QTest::qWait(10);  // the walk has not reached the pipe yet
+      }
+      return false;
+    };
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("climateCancel"));
+    auto* computeButton = window->findChild<QPushButton*>(QStringLiteral("climateCompute"));
+    window->compute();
+    const bool computing = window->computing() && cancel->isEnabled() && !computeButton->isEnabled() &&
+                           window->findChild<QProgressBar*>(QStringLiteral("climateProgress"))->isVisible();
+    cancel->click();
+    const bool released = release();
+    if (!released) QFile::remove(held);  // a walk that never came to it does not stop on it later
+    QVERIFY(released);
+    window->waitForResult();
+    QVERIFY(computing);
+    QCOMPARE(window->status()->text(), rsClimateCancelled.toString());
+    QCOMPARE(window->climate().ascents, 0);  // nothing shown of the cancelled walk
+    QVERIFY(computeButton->isEnabled() && !cancel->isEnabled());
+    // Computed again, it gives the whole climate (the pipe gone, if the cancelled
+    // walk left it).
+    if (!QFileInfo(held).isFile()) QFile::remove(held);
+    window->compute();
+    window->waitForResult();
+    QCOMPARE(window->climate().ascents, 3);
     QVERIFY(fixture_.finish());
   }
 
