@@ -169,6 +169,12 @@ class TestThermoWindow : public QObject {
     QCOMPARE(field->accessibleName(), QStringLiteral("Давление у земли, гПа"));
     QVERIFY(AccessibleNames(field).contains(QStringLiteral("Давление у земли, гПа")));
     QVERIFY(!QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description).isEmpty());
+    // for a person to look at: the page with both ascents' indices
+    w.resize(1000, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setActivePage(w.ui().tsAnalysis);
+    QVERIFY(w.ui().tsAnalysis->grab().save(TestOutputDir() + QStringLiteral("/analysis-indices.png")));
   }
 
   // A value typed for the primary is kept for it in the user's data folder, survives a restart
