@@ -38,6 +38,7 @@ const char* const messageTable[][2] = {
     {"%1: not enough memory to export this ascent", "%1: не хватает памяти для экспорта этого выпуска"},
     {"%1: another ascent of this name is exported already", "%1: выпуск с этим именем уже экспортируется"},
     {"no ascent to export", "нет выпусков для экспорта"},
+    {"left %1", "осталось %1"},  // the time the progress bar expects the run still to take
     {"cannot create the output folder %1", "не удаётся создать папку вывода %1"},
     {"%1: no raw data (telemetry and coordinates); not written: %2",
      "%1: нет сырых данных (телеметрии и координат); не записаны: %2"},

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/Progress.h"
 
+#include "core/export/Messages.h"
+
 #include <QMutexLocker>
 #include <cmath>
 #include <unistd.h>
@@ -60,8 +62,8 @@ void Progress::drawBar() {
   const double elapsed = clock_.elapsed() / 1000.0;
   const double left = done_ > 0 ? elapsed / done_ * (total_ - done_) : NAN;
   const QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
-  std::fprintf(stream_, "\r[%s] %d/%d %3d%% left %s", qPrintable(bar), done_, total_,
-               static_cast<int>(std::lround(fraction * 100)), qPrintable(timeText(left)));
+  std::fprintf(stream_, "\r[%s] %d/%d %3d%% %s", qPrintable(bar), done_, total_,
+               static_cast<int>(std::lround(fraction * 100)), commandText("left %1").arg(timeText(left)).toLocal8Bit().constData());
   barShown_ = true;
 }
 
