@@ -138,6 +138,58 @@ QLocale textLocale() {
   return installedLanguage() == Language::English ? QLocale() : QLocale(QLocale::Russian, QLocale::Russia);
 }
 
+QString dateFormatOf(const QString& localeFormat, DateForm form) {
+  // The fields in their order with the text between them.
+  // Quoted text and the weekday's name ("ddd", "dddd") are left out.
+  QString order;
+  QStringList between{QString()};
+  bool quoted = false;
+  for (qsizetype i = 0; i < localeFormat.size();) {
+    const QChar c = localeFormat.at(i);
+    if (c == u'\'') {
+      quoted = !quoted;
+      ++i;
+      continue;
+    }
+    if (!quoted && (c == u'd' || c == u'M' || c == u'y')) {
+      qsizetype run = 0;
+      for (; i < localeFormat.size() && localeFormat.at(i) == c; ++i) ++run;
+      if (c == u'd' && run >= 3) continue;
+      order += c;
+      between << QString();
+      continue;
+    }
+    if (!quoted && !c.isLetter()) between.last() += c;
+    ++i;
+  }
+  if (order.size() != 3 || !order.contains(u'd') || !order.contains(u'M') || !order.contains(u'y'))
+    return dateFormatOf(QStringLiteral("dd/MM/yyyy"), form);
+  const auto field = [form](QChar c) {
+    if (c == u'd') return QStringLiteral("dd");
+    if (c == u'M') return QStringLiteral("MM");
+    return form == DateForm::ShortYear ? QStringLiteral("yy") : QStringLiteral("yyyy");
+  };
+  QString out;
+  for (int i = 0; i < 3; ++i) {
+    if (form == DateForm::NoYear && order.at(i) == u'y') continue;
+    // a separator goes between two fields that are written, never at either end
+    if (!out.isEmpty()) out += between.at(i).isEmpty() ? QStringLiteral("/") : between.at(i);
+    out += field(order.at(i));
+  }
+  return out;
+}
+
+QString dateFormat(DateForm form) {
+  if (installedLanguage() == Language::English)
+    return dateFormatOf(textLocale().dateFormat(QLocale::ShortFormat), form);
+  switch (form) {
+    case DateForm::ShortYear: return QStringLiteral("dd.MM.yy");
+    case DateForm::NoYear: return QStringLiteral("dd.MM");
+    case DateForm::Full: break;
+  }
+  return QStringLiteral("dd.MM.yyyy");
+}
+
 }  // namespace language
 
 namespace {

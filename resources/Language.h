@@ -54,4 +54,14 @@ Language installedLanguage();
 // The locale for dates and numbers shown to the user in the installed language.
 QLocale textLocale();
 
+// How a date is written for the user in the installed language: Russian
+// "dd.MM.yyyy" (ShortYear "dd.MM.yy", NoYear "dd.MM"); English in the order of the
+// user's English locale, day and month in two digits (en_US "MM/dd/yyyy", en_GB
+// "dd/MM/yyyy"). A format for QDate::toString and QDateEdit::setDisplayFormat.
+enum class DateForm { Full, ShortYear, NoYear };
+QString dateFormat(DateForm form = DateForm::Full);
+// The same order read from a locale's short date format ("M/d/yy", "y-MM-dd"); the
+// British order when that names no day, month and year once each.
+QString dateFormatOf(const QString& localeFormat, DateForm form);
+
 }  // namespace language

@@ -172,8 +172,9 @@ inline const QString rsMainMenuLanguage = QStringLiteral("Язык / Language");
 inline const QString rsMainMenuLanguageSystem = QStringLiteral("Как в системе / As the system");
 inline const QString rsMainMenuLanguageRussian = QStringLiteral("Русский");
 inline const QString rsMainMenuLanguageEnglish = QStringLiteral("English");
-inline const QString rsMainLanguageNextStart =
-    QStringLiteral("Язык сменится при следующем запуске программы.\nThe language changes at the next start of the program.");
+// The notice after a choice, in the language chosen.
+inline const QString rsMainLanguageNextStartRussian = QStringLiteral("Язык сменится при следующем запуске программы.");
+inline const QString rsMainLanguageNextStartEnglish = QStringLiteral("The language changes at the next start of the program.");
 // after the user's settings file
 inline constexpr Text rsMainLanguageNotKept{QT_TRANSLATE_NOOP("quorx", ": Ошибка записи файла; язык не сохранён")};
 

@@ -35,8 +35,9 @@ inline constexpr Text rsOutputPrintToFile{QT_TRANSLATE_NOOP("quorx", "Печат
 inline constexpr Text rsOutputOfferToFile{QT_TRANSLATE_NOOP("quorx", "Напечатать через \"%1\"?")};  // rsOutputPrintToFile
 // The title of a printed chart and the heading of printed text: the ascent, its term, the station.
 inline constexpr Text rsOutputPrintAscent{QT_TRANSLATE_NOOP("quorx", "Выпуск %1")};                // name
-inline constexpr Text rsOutputPrintTerm{QT_TRANSLATE_NOOP("quorx", ", срок %1")};                  // dd.MM.yyyy HH ч
-inline constexpr Text rsOutputPrintTermHour{QT_TRANSLATE_NOOP("quorx", "dd.MM.yyyy HH ч")};
+inline constexpr Text rsOutputPrintTerm{QT_TRANSLATE_NOOP("quorx", ", срок %1")};                  // date and hour
+// the term's hour after its date (language::dateFormat()), as a date format
+inline constexpr Text rsOutputPrintTermHour{QT_TRANSLATE_NOOP("quorx", "HH ч")};
 inline constexpr Text rsOutputPrintSecondary{QT_TRANSLATE_NOOP("quorx", ", вторичный %1")};        // name
 inline constexpr Text rsOutputPrintStation{QT_TRANSLATE_NOOP("quorx", ", станция %1")};            // index
 // The heading of every printed page after the first: the print's title, the page's number.

@@ -5,6 +5,7 @@
 
 #include "core/data/arcdata.h"
 #include "core/data/records.h"
+#include "resources/Language.h"
 #include "resources/rs_calendar.h"
 #include "resources/rs_data.h"
 
@@ -239,7 +240,7 @@ QString stateText(TermState state) {
 }
 
 QString cellDescription(const CalendarCell& cell) {
-  QString text = cell.date.toString(QStringLiteral("dd.MM.yyyy")) +
+  QString text = cell.date.toString(language::dateFormat()) +
                  QStringLiteral(" %1: ").arg(cell.hour, 2, 10, QLatin1Char('0')) + stateText(cell.state);
   if (cell.hasNotes) text += QStringLiteral(", ") + rsMarkNotes;
   if (cell.noRawData) text += QStringLiteral(", ") + rsMarkNoRawData;

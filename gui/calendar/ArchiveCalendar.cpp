@@ -39,7 +39,7 @@ bool notYetDue(const CalendarCell& c, const QDateTime& now) {
 }
 
 QString futureDescription(const CalendarCell& c) {
-  return c.date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" %1").arg(c.hour, 2, 10, QLatin1Char('0'));
+  return c.date.toString(language::dateFormat()) + QStringLiteral(" %1").arg(c.hour, 2, 10, QLatin1Char('0'));
 }
 
 // The marks a cell may carry, after the state: a cell of a term column is as wide as
@@ -226,7 +226,7 @@ void ArchiveCalendar::fillGrid() {
       grid->setItem(r, c++, makeItem(cellText(cell), cellDescription(cell), stateColour(cell.state)));
     for (; c < grid->columnCount(); ++c)
       grid->setItem(r, c,
-                    makeItem({}, day.date.toString(QStringLiteral("dd.MM.yyyy ")) + rsCalendarOthers +
+                    makeItem({}, day.date.toString(language::dateFormat()) + QLatin1Char(' ') + rsCalendarOthers +
                                      QStringLiteral(": ") + stateText(TermState::Missing),
                              palette().color(QPalette::Base)));
   }

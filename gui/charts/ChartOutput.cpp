@@ -4,6 +4,7 @@
 #include "gui/charts/EmfPaintEngine.h"
 #include "core/data/SafeWrite.h"
 #include "core/seam/Seam.h"
+#include "resources/Language.h"
 #include "resources/rs_output.h"
 #include "gui/charts/Chart.h"
 #include "core/data/arcdata.h"
@@ -348,7 +349,9 @@ bool PrintChart(Chart* chart, const QString& title, QPrinter& printer, QString* 
 QString PrintTitle(const QString& primaryName, const QString& secondaryName, uint32_t stationIndex) {
   QString title = rsOutputPrintAscent.arg(primaryName);
   const double days = AscentNameToTime(primaryName);
-  if (days >= 0) title += rsOutputPrintTerm.arg(DaysToDateTime(days).toString(rsOutputPrintTermHour));
+  if (days >= 0)
+    title += rsOutputPrintTerm.arg(
+        DaysToDateTime(days).toString(language::dateFormat() + QLatin1Char(' ') + rsOutputPrintTermHour));
   if (!secondaryName.isEmpty() && secondaryName != NoFile) title += rsOutputPrintSecondary.arg(secondaryName);
   if (stationIndex != 0) title += rsOutputPrintStation.arg(stationIndex);
   return title;

@@ -5,6 +5,7 @@
 #include "gui/charts/Chart.h"
 #include "gui/charts/ChartOutput.h"
 #include "gui/climate/ClimateJob.h"
+#include "resources/Language.h"
 #include "resources/rs_climate.h"
 
 #include <QDateEdit>
@@ -95,7 +96,7 @@ ClimateWindow::ClimateWindow(const QString& archiveRoot, const climate::ScanOpti
   to_->setObjectName(QStringLiteral("climateTo"));
   to_->setAccessibleName(rsClimateTo);
   for (QDateEdit* d : {from_, to_}) {
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setDisplayFormat(language::dateFormat());
     d->setCalendarPopup(true);
   }
   const QDate today = QDate::currentDate();
@@ -350,8 +351,8 @@ void ClimateWindow::plot() {
 Chart* ClimateWindow::currentChart() const { return charts_->currentIndex() == 1 ? windChart_ : temperatureChart_; }
 
 QString ClimateWindow::outputTitle() const {
-  return OutputTitle(rsClimateTitle + QStringLiteral(" ") + from_->date().toString(QStringLiteral("dd.MM.yyyy")) +
-                         QStringLiteral(" – ") + to_->date().toString(QStringLiteral("dd.MM.yyyy")),
+  return OutputTitle(rsClimateTitle + QStringLiteral(" ") + from_->date().toString(language::dateFormat()) +
+                         QStringLiteral(" – ") + to_->date().toString(language::dateFormat()),
                      output_.stationIndex);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/export/AtomicFile.h"
 #include "gui/export/PngFile.h"
+#include "resources/Language.h"
 #include "resources/rs_climate.h"
 
 #include <QBuffer>
@@ -137,7 +138,7 @@ QString quantityText(SectionQuantity quantity) {
 QString sectionTitle(const climate::Section& section) {
   QString title = quantityText(section.quantity);
   if (!section.columns.empty()) {
-    const QString format = QStringLiteral("dd.MM.yyyy hh");
+    const QString format = language::dateFormat() + QStringLiteral(" hh");
     title += QStringLiteral(" — %1 – %2 UTC")
                  .arg(section.columns.front().term.toUTC().toString(format),
                       section.columns.back().term.toUTC().toString(format));
@@ -270,7 +271,9 @@ void paintSection(QPainter& painter, const QRectF& area, const climate::Section&
   const bool hours = step < 86400;
   const bool years = QDateTime::fromSecsSinceEpoch(qint64(layout.timeFrom), Qt::UTC).date().year() !=
                      QDateTime::fromSecsSinceEpoch(qint64(layout.timeTo), Qt::UTC).date().year();
-  const QString format = hours ? QStringLiteral("dd.MM hh") : years ? QStringLiteral("dd.MM.yy") : QStringLiteral("dd.MM");
+  const QString format = hours   ? language::dateFormat(language::DateForm::NoYear) + QStringLiteral(" hh")
+                         : years ? language::dateFormat(language::DateForm::ShortYear)
+                                 : language::dateFormat(language::DateForm::NoYear);
   for (double t = std::ceil(layout.timeFrom / step) * step; t <= layout.timeTo; t += step) {
     const double x = scale.x(t);
     painter.drawLine(QPointF(x, layout.plot.bottom()), QPointF(x, layout.plot.bottom() + 4));

@@ -6,6 +6,7 @@
 #include "core/seam/Seam.h"
 #include "gui/climate/ClimateJob.h"
 #include "gui/climate/SectionPainter.h"
+#include "resources/Language.h"
 #include "resources/rs_climate.h"
 #include "resources/rs_data.h"
 
@@ -61,7 +62,7 @@ SectionWindow::SectionWindow(const QString& archiveRoot, const climate::ScanOpti
   to_ = new QDateEdit;
   to_->setObjectName(QStringLiteral("sectionTo"));
   for (QDateEdit* d : {from_, to_}) {
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setDisplayFormat(language::dateFormat());
     d->setCalendarPopup(true);
   }
   const QDate today = QDate::currentDate();

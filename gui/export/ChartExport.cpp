@@ -12,6 +12,7 @@
 #include "gui/export/PngFile.h"
 #include "gui/charts/arcchart.h"
 #include "core/data/arcdata.h"
+#include "resources/Language.h"
 #include "resources/rs_main.h"
 #include "resources/rs_output.h"
 #include "core/data/tBaseArray.h"
@@ -312,9 +313,10 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   if (ascent.term) {
     const QDateTime utc(ascent.term->date(), ascent.term->time(), Qt::UTC);
     const QDateTime clock = utc.addSecs(context.hourShift * 3600);
-    const QString clockText = clock.toString(clock.date() == utc.date() ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString dateTime = language::dateFormat() + QStringLiteral(" HH:mm");
+    const QString clockText = clock.toString(clock.date() == utc.date() ? QStringLiteral("HH:mm") : dateTime);
     term = QStringLiteral("%1 UTC (%2 UTC%3%4)")
-               .arg(utc.toString(QStringLiteral("dd.MM.yyyy HH:mm")), clockText,
+               .arg(utc.toString(dateTime), clockText,
                     context.hourShift < 0 ? QStringLiteral("−") : QStringLiteral("+"))
                .arg(std::abs(context.hourShift));
   }
@@ -322,7 +324,7 @@ bool ChartExport::writeReport(QIODevice& device, const Ascent& ascent, const ana
   QString release = QStringLiteral("—");
   if (!ascent.telemetryPath.isEmpty()) {
     const double days = AscentNameToTime(BaseName(ascent.telemetryPath).left(8));
-    if (days >= 0) release = DaysToDateTime(days).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (days >= 0) release = DaysToDateTime(days).toString(language::dateFormat() + QStringLiteral(" HH:mm"));
   }
   double y = 0;
   const auto line = [&](const QString& text) {

@@ -37,7 +37,11 @@ void addLanguageMenu(QMenu& menu, ISeam& seam, QWidget* owner) {
         seam.Message(owner, language::settingsPath() + rsMainLanguageNotKept);
         return;
       }
-      seam.Message(owner, rsMainLanguageNextStart);
+      // Told in the language chosen (as the system: the one the system names), and
+      // only when the next start will speak another language than this run.
+      const Language next = chosen ? *chosen : language::environmentLanguage().value_or(Language::Russian);
+      if (next != language::installedLanguage())
+        seam.Message(owner, next == Language::English ? rsMainLanguageNextStartEnglish : rsMainLanguageNextStartRussian);
     });
   }
 }

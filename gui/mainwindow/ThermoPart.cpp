@@ -87,7 +87,9 @@ ThermoPart::ThermoPart(QTabWidget* pages, QWidget* analysisPage, QListWidget* pr
   Field_->setAccessibleName(rsIndicesSurfaceField);
   Field_->setAccessibleDescription(rsIndicesSurfaceFieldDescription);
   Field_->setToolTip(rsIndicesSurfaceFieldDescription);
-  Field_->setMaximumWidth(Field_->fontMetrics().horizontalAdvance(QStringLiteral("0000,0 (в уровнях)")) + 16);
+  // room for the widest placeholder in the interface's language
+  Field_->setMaximumWidth(
+      Field_->fontMetrics().horizontalAdvance(QStringLiteral("0000,0 (") + rsSkewTSourceLevels + QLatin1Char(')')) + 16);
   Field_->setEnabled(false);
   label->setBuddy(Field_);
   row->addWidget(label);

@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>Отметки качества</source>
-        <translation>Quality marks</translation>
+        <translation>Quality flags</translation>
     </message>
     <message>
         <source>Значения под курсором</source>
@@ -157,7 +157,7 @@
     </message>
     <message>
         <source>Отметок качества</source>
-        <translation>Quality marks</translation>
+        <translation>Quality flags</translation>
     </message>
     <message>
         <source>Поиск тропопаузы</source>
@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>Отметок качества нет</source>
-        <translation>No quality marks</translation>
+        <translation>No quality flags</translation>
     </message>
     <message>
         <source>гпм</source>
@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>ранний конец</source>
-        <translation>early end</translation>
+        <translation>early termination</translation>
     </message>
     <message>
         <source>t %1 с   H %2 гпм   T %3 °C   U %4 %   Td %5 °C   D %6°   f %7 м/с</source>
@@ -425,7 +425,7 @@
     </message>
     <message>
         <source>Температура, средняя</source>
-        <translation>Temperature, mean</translation>
+        <translation>Mean temperature</translation>
     </message>
     <message>
         <source>± ско</source>
@@ -437,15 +437,15 @@
     </message>
     <message>
         <source>Точка росы, средняя</source>
-        <translation>Dew point, mean</translation>
+        <translation>Mean dew point</translation>
     </message>
     <message>
         <source>Скорость, средняя</source>
-        <translation>Speed, mean</translation>
+        <translation>Mean speed</translation>
     </message>
     <message>
         <source>Скорость среднего вектора</source>
-        <translation>Vector mean speed</translation>
+        <translation>Vector mean wind speed</translation>
     </message>
     <message>
         <source>Высота, км</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>Ветер ср., м/с</source>
-        <translation>Wind mean, m/s</translation>
+        <translation>Mean wind, m/s</translation>
     </message>
     <message>
         <source>Напр. вектора, °</source>
@@ -525,7 +525,7 @@
     </message>
     <message>
         <source>Высота ср., гпм</source>
-        <translation>Height mean, gpm</translation>
+        <translation>Mean height, gpm</translation>
     </message>
     <message>
         <source>Высота ско, гпм</source>
@@ -541,7 +541,7 @@
     </message>
     <message>
         <source>Отклонение от климата (%1, срок %2 ч, выпусков %3)</source>
-        <translation>Anomaly from climatology (%1, term %2 h, %3 ascents)</translation>
+        <translation>Anomaly from climatology (%1, term %2 UTC, %3 ascents)</translation>
     </message>
     <message>
         <source>Отклонение на %1 км</source>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>Тропопауза против климата</source>
-        <translation>Tropopause against climatology</translation>
+        <translation>Tropopause compared with climatology</translation>
     </message>
     <message>
         <source>%1 гпм (z = %2), %3 °C</source>
@@ -867,23 +867,23 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>Выберите пункт меню &quot;Выпуск/Открыть&quot; (Alt-P) и задайте дату и срок</source>
-        <translation>Choose the menu item &quot;Ascent/Open&quot; (Alt-P) and give the date and term</translation>
+        <translation>Choose the menu item "Ascent/Open" (Alt-P) and give the date</translation>
     </message>
     <message>
         <source>выпуска для детального просмотра. Программа ищет, загружает и</source>
-        <translation>of the ascent to view in detail. The program finds, loads and</translation>
+        <translation>and term of the ascent to view in detail. The program finds, loads</translation>
     </message>
     <message>
         <source>отображает в текстовом и графическом виде результаты обработки и</source>
-        <translation>shows as text and as charts the processing results and the</translation>
+        <translation>and shows, as text and as charts, the processing results and the</translation>
     </message>
     <message>
         <source>координатно-телеметрическую информацию. Для перехода к предыдущему</source>
-        <translation>coordinate and telemetry data. To go to the previous</translation>
+        <translation>coordinate and telemetry data. To go to the previous or the next</translation>
     </message>
     <message>
         <source>или следующему выпуску выберите &quot;Выпуск/Открыть предыдущий&quot; (Alt-B)</source>
-        <translation>or the next ascent, choose &quot;Ascent/Open previous&quot; (Alt-B)</translation>
+        <translation>ascent, choose "Ascent/Open previous" (Alt-B)</translation>
     </message>
     <message>
         <source>или &quot;Выпуск/Открыть следующий&quot; (Alt-N).</source>
@@ -903,19 +903,19 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>координатных осей. Поэкспериментируйте с мышкой и графиками - нажмите</source>
-        <translation>axis. Try the mouse on the charts: press</translation>
+        <translation>axis. Try the mouse on the charts: press the left or the right</translation>
     </message>
     <message>
         <source>левую или правую клавишу и двигайте мышкой по графику. Правая кнопка</source>
-        <translation>the left or the right button and move the mouse over the chart. The right button</translation>
+        <translation>button and move the mouse over the chart. The right button moves</translation>
     </message>
     <message>
         <source>обеспечивает перемещение графика, левая - масштабирование(при движении</source>
-        <translation>moves the chart, the left one zooms (moving</translation>
+        <translation>the chart, the left one zooms (moving right and down zooms in,</translation>
     </message>
     <message>
         <source>вправо и вниз - увеличение, влево и вверх - возвращение к исходному</source>
-        <translation>right and down zooms in, left and up returns to the original</translation>
+        <translation>moving left and up returns to the original</translation>
     </message>
     <message>
         <source>масштабу).</source>
@@ -923,23 +923,23 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>При просмотре текущего выпуска (во время работы ПО Гразел) нажмите</source>
-        <translation>While viewing the current ascent (while the Grazel software runs), press</translation>
+        <translation>While viewing the current ascent (while the Grazel software runs),</translation>
     </message>
     <message>
         <source>&quot;Правка/Обновить&quot; (SHift+Alt+P) или &quot;Правка/Обновить &apos;сырые&apos;&quot;</source>
-        <translation>&quot;Edit/Reload&quot; (Shift+Alt+P) or &quot;Edit/Reload &apos;raw&apos;&quot;</translation>
+        <translation>choose "Edit/Reload" (Alt+Shift+P) or "Edit/Reload 'raw'"</translation>
     </message>
     <message>
         <source>(SHift+Alt+P) для подзагрузки вновь поступивших данных - всех (для</source>
-        <translation>(Shift+Alt+P) to load the newly arrived data: all of it (to</translation>
+        <translation>(Shift+P) to load the newly arrived data: all of it (to load the</translation>
     </message>
     <message>
         <source>загрузки результатов обработки в ПО Гразел нужно предварительно выбрать</source>
-        <translation>load the processing results, first choose in the Grazel software</translation>
+        <translation>processing results, first choose "Ascent/Save" in the Grazel</translation>
     </message>
     <message>
         <source>&quot;Выпуск/Сохранить&quot;) или только координатно-телеметрических.</source>
-        <translation>&quot;Ascent/Save&quot;) or the coordinates and telemetry only.</translation>
+        <translation>software) or the coordinates and telemetry only.</translation>
     </message>
     <message>
         <source>Выберите пункт меню &quot;Правка/Заметки/Редактировать&quot; (Alt+C) для</source>
@@ -951,19 +951,19 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>Для одновременной загрузки еще одного (предыдущего или следующего)</source>
-        <translation>To load one more ascent (the previous or the next) at the same time</translation>
+        <translation>To load one more ascent (the previous or the next) beside the</translation>
     </message>
     <message>
         <source>выпуска для сравнительного анализа выберите пункт меню</source>
-        <translation>for comparison, choose the menu item</translation>
+        <translation>first for comparison, choose the menu item</translation>
     </message>
     <message>
         <source>&quot;Выпуск/Вторичный предыдущий&quot; (Shift+Alt+B) или &quot;Вторичный следующий&quot;</source>
-        <translation>&quot;Ascent/Secondary previous&quot; (Shift+Alt+B) or &quot;Secondary next&quot;</translation>
+        <translation>"Ascent/Secondary previous" (Alt+Shift+B) or "Secondary next"</translation>
     </message>
     <message>
         <source>(Shift+Alt+B) (на графиках эти данные отображаются отдельными точками</source>
-        <translation>(Shift+Alt+B) (the charts show these data as separate points,</translation>
+        <translation>(Alt+Shift+N) (the charts show these data as separate points,</translation>
     </message>
     <message>
         <source>в отличие от данных первичного выпуска, отображаемых сплошными линиями).</source>
@@ -979,15 +979,15 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>Другие возможности программы описаны в файле АРХИВ.DOC.</source>
-        <translation>Other features of the program are described in its manual (man quorx-archive).</translation>
+        <translation>Other features are described in the manual (man quorx-archive).</translation>
     </message>
     <message>
         <source>Выберите пункт меню Выпуск/Вторичный(Alt-S) для загрузки еще одного зонда</source>
-        <translation>Choose the menu item Ascent/Secondary (Alt-S) to load one more sounding</translation>
+        <translation>Choose the menu item Ascent/Secondary (Alt-S) to load one more</translation>
     </message>
     <message>
         <source>для сравнительного анализа</source>
-        <translation>for comparison</translation>
+        <translation>ascent for comparison</translation>
     </message>
     <message>
         <source>&amp;Выпуск</source>
@@ -1131,7 +1131,7 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>Настройки принтера..</source>
-        <translation>Printer setup..</translation>
+        <translation>Printer setup…</translation>
     </message>
     <message>
         <source>Архивировать для отправки</source>
@@ -1151,7 +1151,7 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>Возврат</source>
-        <translation>Return</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Наши координаты</source>
@@ -1242,8 +1242,8 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
         <translation>, term %1</translation>
     </message>
     <message>
-        <source>dd.MM.yyyy HH ч</source>
-        <translation>dd.MM.yyyy HH &apos;h&apos;</translation>
+        <source>HH ч</source>
+        <translation>HH &apos;UTC&apos;</translation>
     </message>
     <message>
         <source>, вторичный %1</source>

@@ -113,6 +113,48 @@ class TestLanguage : public QObject {
     // the month as a heading names it in Russian, whatever the system's locale
     QCOMPARE(language::textLocale().standaloneMonthName(3), QStringLiteral("март"));
   }
+
+  // Dates in the window, the report and the pictures: day, month and year in the
+  // order of the user's English locale, always with two-digit days and months; the
+  // Russian order whatever the locale.
+  void dateOrder_data() {
+    QTest::addColumn<QString>("localeFormat");
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QString>("shortYear");
+    QTest::addColumn<QString>("noYear");
+    QTest::newRow("en_US") << "M/d/yy" << "MM/dd/yyyy" << "MM/dd/yy" << "MM/dd";
+    QTest::newRow("en_GB") << "dd/MM/y" << "dd/MM/yyyy" << "dd/MM/yy" << "dd/MM";
+    QTest::newRow("year first") << "y-MM-dd" << "yyyy-MM-dd" << "yy-MM-dd" << "MM-dd";
+    QTest::newRow("year between") << "d.y.M" << "dd.yyyy.MM" << "dd.yy.MM" << "dd.MM";
+    QTest::newRow("no separator") << "yyyyMMdd" << "yyyy/MM/dd" << "yy/MM/dd" << "MM/dd";
+    QTest::newRow("weekday and text") << "dddd, M/d/yy 'at day'" << "MM/dd/yyyy" << "MM/dd/yy" << "MM/dd";
+    QTest::newRow("no year") << "d MMM" << "dd/MM/yyyy" << "dd/MM/yy" << "dd/MM";
+    QTest::newRow("empty") << "" << "dd/MM/yyyy" << "dd/MM/yy" << "dd/MM";
+  }
+  void dateOrder() {
+    QFETCH(QString, localeFormat);
+    QFETCH(QString, full);
+    QFETCH(QString, shortYear);
+    QFETCH(QString, noYear);
+    using language::DateForm;
+    QCOMPARE(language::dateFormatOf(localeFormat, DateForm::Full), full);
+    QCOMPARE(language::dateFormatOf(localeFormat, DateForm::ShortYear), shortYear);
+    QCOMPARE(language::dateFormatOf(localeFormat, DateForm::NoYear), noYear);
+  }
+  void dateFormatFollowsLanguage() {
+    const QDate date(2027, 3, 4);
+    QCOMPARE(date.toString(language::dateFormat()), QStringLiteral("04.03.2027"));
+    QCOMPARE(date.toString(language::dateFormat(language::DateForm::NoYear)), QStringLiteral("04.03"));
+    language::install(*QCoreApplication::instance(), Language::English);
+    // the English locale's own order (the test's system locale names no English: en_US)
+    const QString english = language::dateFormatOf(QLocale().dateFormat(QLocale::ShortFormat), language::DateForm::Full);
+    QCOMPARE(language::dateFormat(), english);
+    QVERIFY2(!date.toString(english).contains(QLatin1Char('.')), qPrintable(english));
+    if (QLocale::system().language() != QLocale::English)
+      QCOMPARE(date.toString(language::dateFormat()), QStringLiteral("03/04/2027"));
+    language::install(*QCoreApplication::instance(), Language::Russian);
+    QCOMPARE(date.toString(language::dateFormat(language::DateForm::ShortYear)), QStringLiteral("04.03.27"));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestLanguage)

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -135,7 +136,13 @@ class TestOutputs : public QObject {
         QVERIFY2(charts.contains(QString::fromUtf8(expected)), expected);
       for (const char* expected : {"Station", "Ascent", "Term", "Levels:"})
         QVERIFY2(reportHead.contains(QLatin1String(expected)), qPrintable(expected + QStringLiteral(" in ") + reportHead));
-    } else {
+    }
+    // The term's date in the order of the language: the American month first, the Russian day.
+    const QDate term = QDate::fromString(QStringLiteral("20") + QFileInfo(edt).baseName().left(6), QStringLiteral("yyyyMMdd"));
+    QVERIFY(term.isValid());
+    const QString termDate = term.toString(english ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd.MM.yyyy"));
+    QVERIFY2(reportHead.contains(termDate), qPrintable(termDate + QStringLiteral(" in ") + reportHead));
+    if (!english) {
       for (const QString& expected : {QStringLiteral("H/1000, гпм"), QStringLiteral("f, м/с"), QStringLiteral("Время, с"),
                                       QStringLiteral("Период, мкс"), QStringLiteral("A(E), мду"), QStringLiteral("p, гПа")})
         QVERIFY2(charts.contains(expected), qPrintable(expected));
@@ -213,9 +220,11 @@ class TestOutputs : public QObject {
       QVERIFY2(!m.hasMatch(), qPrintable(all.mid(qMax(0, m.capturedStart() - 40), 80)));
       QVERIFY2(all.contains(QLatin1String("March")) && all.contains(QLatin1String("Archive calendar")), qPrintable(all));
       QVERIFY2(all.contains(QLatin1String("Terms with an ascent")), qPrintable(all));
+      QVERIFY2(all.contains(QLatin1String("03/01/2026 00")), qPrintable(all));  // a cell's description, month first
     } else {
       QVERIFY2(all.contains(QStringLiteral("Календарь архива")) && all.contains(QStringLiteral("Сроков с выпуском")),
                qPrintable(all));
+      QVERIFY2(all.contains(QLatin1String("01.03.2026 00")), qPrintable(all));
     }
   }
 };
