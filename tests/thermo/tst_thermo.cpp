@@ -121,6 +121,7 @@ class TestThermo : public QObject {
   void parcelWithoutFreeConvection();
   void buoyantParcel();
   void mostUnstableParcel();
+  void mixedLayerParcelOfTheLowest100Hpa();
   void protocolPressure_data();
   void protocolPressure();
   void surfacePressureSources_data();
@@ -437,6 +438,42 @@ void TestThermo::mostUnstableParcel() {
   QCOMPARE(thermo::mostUnstableParcel(dryAloft, 300)->pressureHpa, 1000.0);
   const StabilityIndices j = stabilityIndices(dryAloft);
   QCOMPARE(j.mostUnstable.capeJKg, j.surfaceBased.capeJKg);
+}
+
+// The mixed-layer parcel is the mean θ and mixing ratio of the lowest 100 hPa: levels every
+// 25 hPa from 1000 to 700 hPa whose θ grows by 1 K and whose mixing ratio falls by 0.5 g/kg
+// every 10 hPa upwards. Linear in p, their means over 1000–900 hPa are those at 950 hPa by
+// hand: θ 305 K, 9.5 g/kg (50 hPa would give 302.5 K, 300 hPa 315 K).
+void TestThermo::mixedLayerParcelOfTheLowest100Hpa() {
+  std::vector<Level> levels;
+  std::vector<double> pressures;
+  for (double p = 1000; p >= 700; p -= 25) {
+    const double theta = 300 + 0.1 * (1000 - p);
+    const double ratio = (12 - 0.05 * (1000 - p)) / 1000;
+    Level l;
+    l.heightGpm = 100 + 8 * (1000 - p);  // only its order counts here
+    l.temperatureC = temperatureOnDryAdiabatC(p, theta);
+    l.humidityPct = relativeHumidityPct(l.temperatureC, temperatureAtMixingRatioC(p, std::max(ratio, 0.0005)));
+    l.windDirDeg = NaN;
+    l.windSpeedMs = NaN;
+    levels.push_back(l);
+    pressures.push_back(p);
+  }
+  const Profile profile = buildProfile(levels, pressures);
+  QCOMPARE(profile.size(), levels.size());
+  const std::optional<Parcel> ml = mixedLayerParcel(profile, 100);
+  QVERIFY(ml);
+  QCOMPARE(ml->pressureHpa, 1000.0);
+  QVERIFY2(std::abs(potentialTemperatureK(ml->pressureHpa, ml->temperatureC) - 305) < 0.01,
+           qPrintable(QString::number(potentialTemperatureK(ml->pressureHpa, ml->temperatureC))));
+  QVERIFY2(std::abs(1000 * mixingRatio(ml->pressureHpa, ml->dewPointC) - 9.5) < 0.01,
+           qPrintable(QString::number(1000 * mixingRatio(ml->pressureHpa, ml->dewPointC))));
+  // The indices' mixed layer is that parcel.
+  const StabilityIndices i = stabilityIndices(profile);
+  const PressureTemperature lcl = liftingCondensationLevel(ml->pressureHpa, ml->temperatureC, ml->dewPointC);
+  QVERIFY(i.mixedLayer.lclPressureHpa);
+  QVERIFY(std::abs(*i.mixedLayer.lclPressureHpa - lcl.pressureHpa) < 1e-9);
+  QVERIFY(std::abs(*i.surfaceBased.lclPressureHpa - lcl.pressureHpa) > 5);
 }
 
 void TestThermo::protocolPressure_data() {
