@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -100,9 +101,13 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
   if (!nc.ok(netcdf().nc_set_fill(id, NC_NOFILL, &oldFill), "nc_set_fill")) return false;  // every value is written
   // One profile along a dimension of its own, with the term as its coordinate:
   // the files of a month then concatenate along it, ordered by their terms.
+  // An ascent without a level (its levels file holds the header alone, as at the
+  // start of a flight) gets one level of missing values: a dimension of length 0
+  // stops xarray from merging the month's files.
+  const size_t levelCount = std::max<size_t>(levels.size(), 1);
   int profileDim = -1, levelDim = -1;
   if (!nc.ok(netcdf().nc_def_dim(id, "profile", 1, &profileDim), "profile") ||
-      !nc.ok(netcdf().nc_def_dim(id, "level", levels.size(), &levelDim), "level"))
+      !nc.ok(netcdf().nc_def_dim(id, "level", levelCount, &levelDim), "level"))
     return false;
   const int profileLevel[] = {profileDim, levelDim};
 
@@ -217,6 +222,8 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
                        !nc.text(NC_GLOBAL, "wmo_id", wmoId(station).toStdString())))
     return false;
   if (!term.empty() && !nc.text(NC_GLOBAL, "term_time", term)) return false;
+  if (levels.empty() && !nc.text(NC_GLOBAL, "comment", "the ascent has no level; its one level holds missing values"))
+    return false;
   if (const geo::StationPosition& s = context.station; s.valid) {
     const double position[] = {s.latitudeDeg, s.longitudeDeg, s.elevationM};
     const char* const names[] = {"station_latitude", "station_longitude", "station_elevation"};
@@ -236,15 +243,16 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
     for (int k = 0; k < 2; ++k)
       if (!nc.ok(netcdf().nc_put_var_double(id, termVars[k], &seconds), termNames[k])) return false;
   }
-  std::vector<int> numbers(levels.size());
-  for (size_t i = 0; i < levels.size(); ++i) numbers[i] = static_cast<int>(i);
-  if (!levels.empty() && !nc.ok(netcdf().nc_put_var_int(id, levelVar, numbers.data()), "level")) return false;
-  for (size_t i = 0; i < levels.size(); ++i) numbers[i] = levels[i].Flags;
-  if (!levels.empty() && !nc.ok(netcdf().nc_put_var_int(id, flagsVar, numbers.data()), "level_flags")) return false;
-  std::vector<float> column(levels.size());
+  // Beyond the ascent's levels (the one level of an ascent without any): no flag, missing values.
+  std::vector<int> numbers(levelCount, 0);
+  for (size_t i = 0; i < levelCount; ++i) numbers[i] = static_cast<int>(i);
+  if (!nc.ok(netcdf().nc_put_var_int(id, levelVar, numbers.data()), "level")) return false;
+  for (size_t i = 0; i < levelCount; ++i) numbers[i] = i < levels.size() ? levels[i].Flags : 0;
+  if (!nc.ok(netcdf().nc_put_var_int(id, flagsVar, numbers.data()), "level_flags")) return false;
+  std::vector<float> column(levelCount, NAN);
   for (size_t v = 0; v < variables.size(); ++v) {
     for (size_t i = 0; i < levels.size(); ++i) column[i] = variables[v].value(i);
-    if (!levels.empty() && !nc.ok(netcdf().nc_put_var_float(id, ids[v], column.data()), variables[v].name)) return false;
+    if (!nc.ok(netcdf().nc_put_var_float(id, ids[v], column.data()), variables[v].name)) return false;
   }
   for (size_t k = 0; k < indices.size(); ++k) {
     const float value = indices[k].value ? float(*indices[k].value) : NAN;
@@ -258,9 +266,9 @@ bool writeNetcdf(const QString& path, const Ascent& ascent, const analysis::Summ
         !nc.ok(netcdf().nc_put_var_string(id, sourceVar, &sourceText), "surface_pressure_source"))
       return false;
   }
-  if (context.station.valid && !levels.empty()) {
+  if (context.station.valid) {
     const std::vector<geo::GeoPoint> points = levelPoints(ascent, context.station);
-    std::vector<double> values(levels.size());
+    std::vector<double> values(levelCount, NAN);
     for (int k = 0; k < 2; ++k) {
       for (size_t i = 0; i < levels.size(); ++i) values[i] = k == 0 ? points[i].latitudeDeg : points[i].longitudeDeg;
       if (!nc.ok(netcdf().nc_put_var_double(id, geoVars[k], values.data()), geoNames[k])) return false;

@@ -460,6 +460,43 @@ class TestExport : public QObject {
     QCOMPARE(r[QStringLiteral("measured")].toInt(), measured);
   }
 
+  // An ascent whose levels file holds its header alone (as at the start of a
+  // flight) does not stop the month from merging: its profile is there, missing.
+  void aMonthWithAnAscentWithoutLevelsMerges() {
+    QStringList names;
+    for (const QString& n : ascentNames())
+      if (n.startsWith(QLatin1String("2603"))) names << n;
+    QVERIFY(names.size() >= 2);
+    names = names.mid(names.size() - 2);
+    const QString month = env.Path(QStringLiteral("levelless/RESULT/2603/"));
+    QDir().mkpath(month);
+    for (const QString& n : names) {
+      QByteArray bytes = ReadAll(root + QStringLiteral("RESULT/2603/") + n + QStringLiteral(".EDT"));
+      if (n == names.last()) bytes.truncate(EdtHeaderSize);
+      QFile f(month + n + QStringLiteral(".EDT"));
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    const QString dir = env.Path(QStringLiteral("levelless-out"));
+    const Run run = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), env.Path(QStringLiteral("levelless")),
+                                QStringLiteral("--out"), dir, QStringLiteral("--format"), QStringLiteral("nc"),
+                                QStringLiteral("--quiet")});
+    QCOMPARE(run.code, 0);
+    QProcess py;
+    py.start(python(), {QStringLiteral("-c"),
+                        QStringLiteral("import sys, json, numpy, xarray\n"
+                                       "d = xarray.open_mfdataset(sys.argv[1] + '/*.nc')\n"
+                                       "print(json.dumps({'names': [str(v) for v in d['ascent_name'].values],\n"
+                                       "  'measured': [int(numpy.count_nonzero(~numpy.isnan(v))) for v in d['air_temperature'].values]}))\n"),
+                        dir});
+    QVERIFY(py.waitForFinished(120000));
+    const QJsonObject r = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    QVERIFY2(!r.isEmpty(), py.readAllStandardError().constData());
+    QCOMPARE(r[QStringLiteral("names")].toArray(), (QJsonArray{names[0], names[1]}));
+    const int levels = int(edtLevels(month + names[0] + QStringLiteral(".EDT")).size());
+    QVERIFY(levels > 0);
+    QCOMPARE(r[QStringLiteral("measured")].toArray(), (QJsonArray{levels, 0}));
+  }
+
   void stationIsNamedOnlyWhenItsIndexIsSet() {
     // With no index the JSON and the netCDF file both leave the station out.
     TestEnv bare;  // its own settings folders, without AE_STN.INI, until the end of this test
