@@ -23,6 +23,8 @@ inline constexpr Text rsGeoReadoutPosition{QT_TRANSLATE_NOOP("quorx", "φ=%1°  
 inline constexpr Text rsGeoReadoutNoPosition{
     QT_TRANSLATE_NOOP("quorx", "  (широта и долгота: не заданы AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION)")};
 inline constexpr Text rsGeoBurstRow{QT_TRANSLATE_NOOP("quorx", "Точка разрыва")};
+// The KML track's placemarks (the burst's is rsGeoBurstRow).
+inline constexpr Text rsGeoLaunchMark{QT_TRANSLATE_NOOP("quorx", "Точка выпуска")};
 inline constexpr Text rsGeoBurstValue{QT_TRANSLATE_NOOP("quorx", "φ=%1°  λ=%2°, %3 км по азимуту %4°, %5 гпм")};
 inline constexpr Text rsGeoBurstNoPosition{
     QT_TRANSLATE_NOOP("quorx", "координаты станции не заданы: AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION")};

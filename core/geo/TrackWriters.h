@@ -6,6 +6,7 @@
 // for the caller's own safe writer.
 
 #include "core/geo/Trajectory.h"
+#include "resources/rs_geo.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,8 +25,9 @@ struct Encoded {
 struct TrackHeader {
   QString name;        // the ascent's name, "yymmddhh"
   QDateTime launch;    // the ascent's term; a level's time is this plus its time since launch
-  QString launchLabel = QStringLiteral("Launch");
-  QString burstLabel = QStringLiteral("Burst");
+  // The placemarks' names, in the language of the interface when the header is made.
+  QString launchLabel = rsGeoLaunchMark;
+  QString burstLabel = rsGeoBurstRow;
   QString creator = QStringLiteral("quorx-archive");  // GPX's creator attribute
 };
 

@@ -750,6 +750,10 @@ Replace it?</translation>
         <translation>Burst point</translation>
     </message>
     <message>
+        <source>Точка выпуска</source>
+        <translation>Launch point</translation>
+    </message>
+    <message>
         <source>φ=%1°  λ=%2°, %3 км по азимуту %4°, %5 гпм</source>
         <translation>φ=%1°  λ=%2°, %3 km at azimuth %4°, %5 gpm</translation>
     </message>

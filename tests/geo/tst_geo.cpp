@@ -6,6 +6,7 @@
 #include "core/geo/StationPosition.h"
 #include "core/geo/TrackWriters.h"
 #include "core/geo/Trajectory.h"
+#include "resources/Language.h"
 
 #include <QTest>
 #include <QRegularExpression>
@@ -313,7 +314,8 @@ class GeoTest : public QObject {
     const Element* track = placemarks[1];
     const Element* burst = placemarks[2];
     QCOMPARE(launch->child(QStringLiteral("name"))->text, QStringLiteral("Выпуск"));
-    QCOMPARE(burst->child(QStringLiteral("name"))->text, QStringLiteral("Burst"));
+    // The placemarks' names are the interface's texts (Russian here, with no translation installed).
+    QCOMPARE(burst->child(QStringLiteral("name"))->text, QStringLiteral("Точка разрыва"));
 
     const Element* line = track->child(QStringLiteral("LineString"));
     QVERIFY(line);
@@ -346,6 +348,19 @@ class GeoTest : public QObject {
     QCOMPARE(end[0].latitude, points.back().latitude);
     QCOMPARE(end[0].longitude, points.back().longitude);
     QCOMPARE(end[0].altitude, points.back().altitude);
+  }
+
+  // In an English interface the placemarks are named in English.
+  void kmlPlacemarksInEnglish() {
+    language::install(*QCoreApplication::instance(), language::Language::English);
+    const Encoded kml = kmlTrack(fixture::station(), header(), fixture::ascent(10).levels);
+    language::install(*QCoreApplication::instance(), language::Language::Russian);
+    QVERIFY2(kml.ok(), qPrintable(kml.error));
+    const Element root = parse(kml.bytes, QStringLiteral("http://www.opengis.net/kml/2.2"));
+    QStringList names;
+    for (const Element* p : root.child(QStringLiteral("Document"))->all(QStringLiteral("Placemark")))
+      names << p->child(QStringLiteral("name"))->text;
+    QCOMPARE(names, (QStringList{"Launch point", "26123123", "Burst point"}));
   }
 
   void gpx() {
