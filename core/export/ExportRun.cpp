@@ -59,7 +59,7 @@ struct Request {
   qint64 parentPid = 0;  // a worker's parent, whose end ends the worker
   int ascentSeconds = 300;  // how long a worker may take for one ascent before it is stopped
   ArchiveContext context;
-  const PathAliases* paths = nullptr;
+  PathAliases* paths = nullptr;
 };
 
 struct Outcome {
@@ -550,13 +550,13 @@ bool isInside(const QString& path, const QString& folder) {
 }
 
 int runExport(const QStringList& arguments, const ExportSettings& settings, ChartWriter* charts, FILE* out, FILE* err) {
-  const Parsed parsed = parse(arguments, settings, charts != nullptr, out);
+  Parsed parsed = parse(arguments, settings, charts != nullptr, out);
   if (parsed.done) return 0;
   if (!parsed.request) {
     printUsageError(parsed.error, err, settings.paths);
     return 2;
   }
-  const Request& r = *parsed.request;
+  Request& r = *parsed.request;
   // An ascent's buffers (a few hundred kilobytes each) stay in the heap for the
   // next one: by default each would be a fresh mapping, its pages faulted in,
   // zeroed and unmapped again for every ascent of every job.
@@ -575,10 +575,13 @@ int runExport(const QStringList& arguments, const ExportSettings& settings, Char
     std::fprintf(err, "quorx-archive export: %s\n", qPrintable(commandText("no ascent to export")));
     return 1;
   }
-  if (!QDir().mkpath(r.outDir)) {
+  // By its own bytes: a folder named in Windows-1251 is made as it was given.
+  const QString madeOutDir = r.paths ? r.paths->makeFolder(r.outDir) : QDir().mkpath(r.outDir) ? r.outDir : QString();
+  if (madeOutDir.isEmpty()) {
     printUsageError(commandText("cannot create the output folder %1").arg(r.outDir), err, r.paths);
     return 2;
   }
+  r.outDir = madeOutDir;
   // What a run that was killed (SIGKILL, a power cut) left behind.
   removeStaleTemporaries(r.outDir);
   Progress progress(count, Progress::modeFor(r.quiet, err), err);

@@ -45,8 +45,8 @@ struct ExportSettings {
   thermo::ThermoSettings thermo;  // ARCHIVE.INI [Анализ]
   QString surfacePressureStore;   // the user's kept surface pressures; empty: none
   // How the paths of the command line were made usable (paths that are no
-  // UTF-8); null when none needed it.
-  const PathAliases* paths = nullptr;
+  // UTF-8); null when none needed it. The run makes its output folder through it.
+  PathAliases* paths = nullptr;
 };
 
 inline const QStringList allFormats = {QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("png"),

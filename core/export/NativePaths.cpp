@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace exporter {
@@ -41,6 +43,21 @@ QString PathAliases::fromArgument(const QByteArray& argument) {
   if (argument.startsWith("--") && equals > 0)
     return QString::fromLatin1(argument.left(equals + 1)) + fromBytes(argument.mid(equals + 1));
   return fromBytes(argument);
+}
+
+QString PathAliases::makeFolder(const QString& path) {
+  const QByteArray bytes = terminalText(path);
+  for (qsizetype end = 1; end <= bytes.size(); ++end) {
+    if (end < bytes.size() && bytes[end] != '/') continue;
+    if (::mkdir(bytes.left(end).constData(), 0777) != 0 && errno != EEXIST) return {};
+  }
+  struct stat st {};
+  if (::stat(bytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  // A folder that could not be opened before, because it was not there, is opened now.
+  std::erase_if(aliases_, [&](const Alias& a) {
+    return !a.standIn.startsWith(QLatin1String("/proc/self/fd/")) && bytes.startsWith(a.bytes);
+  });
+  return fromBytes(bytes);
 }
 
 void PathAliases::adopt(const QStringList& arguments) {

@@ -33,6 +33,12 @@ class PathAliases {
   // "/proc/self/fd/N" (a job started by a run that opened them).
   void adopt(const QStringList& arguments);
 
+  // Makes the folder that path names, and those above it, by the bytes the path
+  // stands for (a name that is no UTF-8 is made as it was given, not as its
+  // replacement characters); the path for Qt's functions from then on, empty
+  // when the folder could not be made.
+  QString makeFolder(const QString& path);
+
   // Text for the terminal: each alias replaced by the bytes it stands for.
   QByteArray terminalText(const QString& text) const;
   // Text for a file that holds paths as Unicode text (bytes that are no UTF-8

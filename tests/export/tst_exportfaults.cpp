@@ -724,6 +724,18 @@ class TestExportFaults : public QObject {
     QVERIFY(entriesOf(charts).contains(lastName.toLatin1() + ".telemetry.csv"));
     QVERIFY(entriesOf(charts).contains(lastName.toLatin1() + ".temp.png"));
 
+    // An output folder not there yet is made under its own bytes, with its jobs' files in it.
+    const QByteArray made = out + "/\xcd\xee\xe2\xe0\xff/\xef\xe0\xef\xea\xe0";  // "Новая/папка"
+    Program fresh({"export", "--format", "json,png", "--quiet", "--jobs", "2", "--out", made,
+                   archive + "/RESULT/2603/" + lastName.toLatin1() + ".EDT",
+                   archive + "/RESULT/2603/" + namesIn(root, QStringLiteral("2603")).first().toLatin1() + ".EDT"},
+                  scratch());
+    const Run f = fresh.wait();
+    QVERIFY2(f.code == 0, f.err.constData());
+    QVERIFY(entriesOf(out).contains("\xcd\xee\xe2\xe0\xff"));
+    QVERIFY(entriesOf(made).contains(lastName.toLatin1() + ".json"));
+    QVERIFY(entriesOf(made).contains(lastName.toLatin1() + ".temp.png"));
+
     // A file that is not there is named by its own bytes.
     const QByteArray missing = archive + "/RESULT/2603/26030101.EDT";
     Program gone({"export", "--format", "json", "--quiet", "--out", out, missing}, scratch());
