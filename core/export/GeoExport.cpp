@@ -7,60 +7,10 @@
 #include "core/geo/TrackWriters.h"
 #include "core/export/ThermoExport.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
 namespace exporter {
-
-namespace {
-
-// The settings reader says what is wrong with the station's position in English
-// ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); a Russian message says it in Russian.
-QString stationReasonText(QString reason) {
-  if (messageLanguage() != MessageLanguage::Russian) return reason;
-  static const struct {
-    QRegularExpression english;
-    QString russian;
-  } pieces[] = {
-      {QRegularExpression(QStringLiteral("\\b([A-Z]+) is not set")), QStringLiteral("не задан \\1")},
-      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not a decimal number")),
-       QStringLiteral("\\1 \\2 — не десятичное число")},
-      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not between (\\S+) and (\\S+?)(?=;|\\.$|$)")),
-       QStringLiteral("\\1 \\2 — не от \\3 до \\4")},
-  };
-  for (const auto& piece : pieces) reason.replace(piece.english, piece.russian);
-  return reason;
-}
-
-// Why a KML, GPX or BUFR file could not be made, as the track and BUFR writers say it in
-// English, in the messages language; a library's own words after a known start stay as they are.
-QString geoWriterReasonText(const QString& reason) {
-  if (messageLanguage() != MessageLanguage::Russian) return reason;
-  static const char* const starts[][2] = {
-      {"No level has a position (X, Y and Z)", "ни у одного уровня нет положения (X, Y и Z)"},
-      {"No WMO station number: AE_STN.INI [STATION] INDEX is not set",
-       "нет номера станции ВМО: не задан AE_STN.INI [STATION] INDEX"},
-      {"The ascent has no date and term", "у выпуска нет даты и срока"},
-      {"The ascent has no levels", "у выпуска нет уровней"},
-      {"The ascent has more levels than BUFR can carry", "у выпуска больше уровней, чем вмещает BUFR"},
-      {"ARCHIVE.INI [BUFR] Центр and Подцентр must be 0 to 65535",
-       "ARCHIVE.INI [BUFR] Центр и Подцентр должны быть от 0 до 65535"},
-      {"ecCodes has no BUFR4 sample (is libeccodes-data installed?)",
-       "в ecCodes нет образца BUFR4 (установлен ли libeccodes-data?)"},
-      {"BUFR needs the ecCodes library: ", "для BUFR нужна библиотека ecCodes: "},
-  };
-  static const QString unusable = QStringLiteral("The station position is not usable: ");
-  if (reason.startsWith(unusable))
-    return QStringLiteral("положение станции непригодно: ") + stationReasonText(reason.mid(unusable.size()));
-  for (const auto& start : starts) {
-    const QString english = QString::fromUtf8(start[0]);
-    if (reason.startsWith(english)) return QString::fromUtf8(start[1]) + reason.mid(english.size());
-  }
-  return reason;
-}
-
-}  // namespace
 
 std::vector<double> ascentPressuresHpa(const Ascent& ascent, const ArchiveContext& context) {
   // The export computes them before it writes; a caller that did not gets them the same way.
@@ -166,7 +116,7 @@ QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& cont
     problems << commandText(
                     "%1 needs the station position in AE_STN.INI [STATION]: LATITUDE and LONGITUDE in decimal degrees "
                     "(north and east positive), ELEVATION in metres above sea level. %2")
-                    .arg(formatText, stationReasonText(context.station.reason));
+                    .arg(formatText, stationPositionText(context.station.reason));
   if (asked.contains(QLatin1String("bufr")) && !geo::wmoStation(context.stationIndex))
     problems << commandText("%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).")
                     .arg(QStringLiteral("--format bufr"));
@@ -180,7 +130,7 @@ QString geoColumnsNote(const QStringList& formats, const ArchiveContext& context
     if (f == QLatin1String("csv") || f == QLatin1String("json") || f == QLatin1String("nc")) tables << f;
   if (tables.isEmpty()) return {};
   return commandText("%1: the levels' latitude and longitude are left out. %2")
-      .arg(tables.join(QLatin1Char(',')), stationReasonText(context.station.reason));
+      .arg(tables.join(QLatin1Char(',')), stationPositionText(context.station.reason));
 }
 
 bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,
@@ -194,7 +144,7 @@ bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, con
   const auto write = [&](const char* suffix, const geo::Encoded& file) {
     if (!file.ok()) {
       // The run names the ascent before the reason.
-      *reason = QLatin1String(suffix + 1) + QStringLiteral(": ") + geoWriterReasonText(file.error);
+      *reason = QLatin1String(suffix + 1) + QStringLiteral(": ") + geoWriterText(file.error);
       return false;
     }
     return writeAtomically(base + QLatin1String(suffix), file.bytes, reason);

@@ -163,6 +163,51 @@ QString missingRawDataText(const Ascent& ascent, const QStringList& formats) {
   return commandText(what).arg(ascent.name, missing.join(QStringLiteral(", ")));
 }
 
+// The settings reader says what is wrong with the station's position in English
+// ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); a Russian message says it in Russian.
+QString stationPositionText(QString reason) {
+  if (!russian()) return reason;
+  static const struct {
+    QRegularExpression english;
+    QString russian;
+  } pieces[] = {
+      {QRegularExpression(QStringLiteral("\\b([A-Z]+) is not set")), QStringLiteral("не задан \\1")},
+      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not a decimal number")),
+       QStringLiteral("\\1 \\2 — не десятичное число")},
+      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not between (\\S+) and (\\S+?)(?=;|\\.$|$)")),
+       QStringLiteral("\\1 \\2 — не от \\3 до \\4")},
+  };
+  for (const auto& piece : pieces) reason.replace(piece.english, piece.russian);
+  return reason;
+}
+
+// Why a KML, GPX or BUFR file could not be made, as the track and BUFR writers say it in
+// English, in the messages language; a library's own words after a known start stay as they are.
+QString geoWriterText(const QString& reason) {
+  if (!russian()) return reason;
+  static const char* const starts[][2] = {
+      {"No level has a position (X, Y and Z)", "ни у одного уровня нет положения (X, Y и Z)"},
+      {"No WMO station number: AE_STN.INI [STATION] INDEX is not set",
+       "нет номера станции ВМО: не задан AE_STN.INI [STATION] INDEX"},
+      {"The ascent has no date and term", "у выпуска нет даты и срока"},
+      {"The ascent has no levels", "у выпуска нет уровней"},
+      {"The ascent has more levels than BUFR can carry", "у выпуска больше уровней, чем вмещает BUFR"},
+      {"ARCHIVE.INI [BUFR] Центр and Подцентр must be 0 to 65535",
+       "ARCHIVE.INI [BUFR] Центр и Подцентр должны быть от 0 до 65535"},
+      {"ecCodes has no BUFR4 sample (is libeccodes-data installed?)",
+       "в ecCodes нет образца BUFR4 (установлен ли libeccodes-data?)"},
+      {"BUFR needs the ecCodes library: ", "для BUFR нужна библиотека ecCodes: "},
+  };
+  static const QString unusable = QStringLiteral("The station position is not usable: ");
+  if (reason.startsWith(unusable))
+    return QStringLiteral("положение станции непригодно: ") + stationPositionText(reason.mid(unusable.size()));
+  for (const auto& start : starts) {
+    const QString english = QString::fromUtf8(start[0]);
+    if (reason.startsWith(english)) return QString::fromUtf8(start[1]) + reason.mid(english.size());
+  }
+  return reason;
+}
+
 QString topLevelUsage(const QString& commands) {
   if (russian())
     return QStringLiteral(

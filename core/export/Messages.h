@@ -34,6 +34,12 @@ QString fileReadErrorText();
 // empty when none is missing.
 QString missingRawDataText(const Ascent& ascent, const QStringList& formats);
 
+// What the settings reader says is wrong with the station's position, and why the
+// KML, GPX or BUFR writer could not make its file, in the messages language (they
+// say it in English; a library's own words after a known start stay as they are).
+QString stationPositionText(QString reason);
+QString geoWriterText(const QString& reason);
+
 // The program's own usage text, the same for --help and for a command line it
 // cannot take; commands: one line per subcommand.
 QString topLevelUsage(const QString& commands);
