@@ -357,7 +357,8 @@ SkewTChart::SkewTChart(QWidget* parent) : Chart(parent), background_(makeBackgro
 
   const std::vector<double> mixingLabels{0.4, 1, 2, 3, 5, 8, 12, 16, 20, 28};
   for (double w : mixingLabels)
-    backgroundLabels_.push_back({QString::number(w).replace(QLatin1Char('.'), QLatin1Char(',')), std::log(600.0),
+    // written as every other number of the diagram, with a decimal point
+    backgroundLabels_.push_back({number(w, w < 1 ? 1 : 0), std::log(600.0),
                                  thermo::temperatureAtMixingRatioC(600, w / 1000), kMixingRatio.darker(130)});
   skew_ = skewForPlotArea();
 }

@@ -91,6 +91,8 @@ class TestSkewTExport : public QObject {
                                 QStringLiteral("(протокол)"), QStringLiteral("LCL"), QStringLiteral("LFC"),
                                 QStringLiteral("850")})
       QVERIFY2(pdf.out.contains(text), qPrintable(text + QStringLiteral(" in ") + pdf.out));
+    // the mixing-ratio lines are labelled as every other number is written, with a point
+    QVERIFY2(pdf.out.contains(QStringLiteral("0.4")) && !pdf.out.contains(QStringLiteral("0,4")), qPrintable(pdf.out));
     // the picture is the diagram: the bitmap has the temperature curve's red in it
     const QImage picture(stem + QStringLiteral("png"));
     int red = 0;
