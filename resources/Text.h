@@ -5,7 +5,10 @@
 // the English), looked up each time it is read, so a text is never fixed before the
 // language is chosen. Declared as
 //   inline constexpr Text rsName{QT_TRANSLATE_NOOP("quorx", "…")};
-// so that lupdate finds it. Names of files, settings sections and keys stay QString:
+// so that lupdate finds it; one Russian word that needs two English ones is told apart
+// by a note to the translator:
+//   inline constexpr Text rsName QT_TRANSLATE_NOOP3("quorx", "…", "where it is read");
+// Names of files, settings sections and keys stay QString:
 // they are never translated.
 
 #include <QCoreApplication>
@@ -16,8 +19,9 @@
 
 struct Text {
   const char* source;
+  const char* disambiguation = nullptr;
 
-  QString toString() const { return QCoreApplication::translate("quorx", source); }
+  QString toString() const { return QCoreApplication::translate("quorx", source, disambiguation); }
   operator QString() const { return toString(); }
   // The Russian as the code holds it, whatever the language.
   QString sourceText() const { return QString::fromUtf8(source); }

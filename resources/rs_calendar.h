@@ -8,6 +8,7 @@
 
 inline constexpr Text rsCalendarTitle{QT_TRANSLATE_NOOP("quorx", "Календарь архива")};
 inline constexpr Text rsCalendarOthers{QT_TRANSLATE_NOOP("quorx", "другие")};
+inline constexpr Text rsCalendarNoOthers{QT_TRANSLATE_NOOP("quorx", "нет")};  // no ascent off the terms
 inline constexpr Text rsCalendarPreviousMonth{QT_TRANSLATE_NOOP("quorx", "Предыдущий месяц (PageUp)")};
 inline constexpr Text rsCalendarNextMonth{QT_TRANSLATE_NOOP("quorx", "Следующий месяц (PageDown)")};
 
@@ -15,7 +16,7 @@ inline constexpr Text rsCalendarNextMonth{QT_TRANSLATE_NOOP("quorx", "Следу
 inline constexpr Text rsStateProcessed{QT_TRANSLATE_NOOP("quorx", "обработан")};
 inline constexpr Text rsStateNoProtocol{QT_TRANSLATE_NOOP("quorx", "без протокола")};
 inline constexpr Text rsStateRawOnly{QT_TRANSLATE_NOOP("quorx", "только сырые данные")};
-inline constexpr Text rsStateMissing{QT_TRANSLATE_NOOP("quorx", "нет")};
+inline constexpr Text rsStateMissing QT_TRANSLATE_NOOP3("quorx", "нет", "a term without its ascent");
 inline constexpr Text rsStateInProgress{QT_TRANSLATE_NOOP("quorx", "идёт")};
 
 // ---- marks of a term ----

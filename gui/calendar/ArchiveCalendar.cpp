@@ -227,7 +227,7 @@ void ArchiveCalendar::fillGrid() {
     for (; c < grid->columnCount(); ++c)
       grid->setItem(r, c,
                     makeItem({}, day.date.toString(language::dateFormat()) + QLatin1Char(' ') + rsCalendarOthers +
-                                     QStringLiteral(": ") + stateText(TermState::Missing),
+                                     QStringLiteral(": ") + rsCalendarNoOthers,
                              palette().color(QPalette::Base)));
   }
   grid->setVerticalHeaderLabels(rows);

@@ -172,6 +172,11 @@
         <translation>none</translation>
     </message>
     <message>
+        <source>нет</source>
+        <comment>a term without its ascent</comment>
+        <translation>missing</translation>
+    </message>
+    <message>
         <source>Отметок качества нет</source>
         <translation>No quality flags</translation>
     </message>

@@ -22,7 +22,8 @@ def messages(path):
         name = context.findtext('name')
         for m in context.iter('message'):
             t = m.find('translation')
-            out[(name, m.findtext('source') or '')] = (t.text or '', t.get('type', ''))
+            # a text told apart by its note is an entry of its own
+            out[(name, m.findtext('source') or '', m.findtext('comment') or '')] = (t.text or '', t.get('type', ''))
     return out
 
 
@@ -40,14 +41,14 @@ have = messages(committed)
 
 for key, (text, kind) in sorted(fresh.items()):
     if key not in have:
-        faults.append('no translation entry for %s: %r' % key)
+        faults.append('no translation entry for %s: %r (%s)' % key)
     elif kind in ('obsolete', 'vanished'):
-        faults.append('entry no longer in the sources (remove it): %s: %r' % key)
+        faults.append('entry no longer in the sources (remove it): %s: %r (%s)' % key)
 
 cyrillic = re.compile('[\u0400-\u04ff]')
 placeholder = re.compile(r'%(\d+)')
-for (context, source), (text, kind) in sorted(have.items()):
-    where = '%s: %r' % (context, source)
+for (context, source, note), (text, kind) in sorted(have.items()):
+    where = '%s: %r' % (context, source) + (' (%s)' % note if note else '')
     if kind:
         faults.append('entry marked %s: %s' % (kind, where))
         continue

@@ -220,7 +220,9 @@ class TestOutputs : public QObject {
       QVERIFY2(!m.hasMatch(), qPrintable(all.mid(qMax(0, m.capturedStart() - 40), 80)));
       QVERIFY2(all.contains(QLatin1String("March")) && all.contains(QLatin1String("Archive calendar")), qPrintable(all));
       QVERIFY2(all.contains(QLatin1String("Terms with an ascent")), qPrintable(all));
-      QVERIFY2(all.contains(QLatin1String("03/01/2026 00")), qPrintable(all));  // a cell's description, month first
+      // a cell's description, month first; a term without its ascent, a day without others
+      for (const char* expected : {"03/03/2026 12: missing", "03/01/2026 others: none"})
+        QVERIFY2(all.contains(QLatin1String(expected)), qPrintable(all));
     } else {
       QVERIFY2(all.contains(QStringLiteral("Календарь архива")) && all.contains(QStringLiteral("Сроков с выпуском")),
                qPrintable(all));
