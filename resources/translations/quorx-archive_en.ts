@@ -674,7 +674,7 @@
     </message>
     <message>
         <source>это сам копируемый файл</source>
-        <translation>it is the copied file itself</translation>
+        <translation>it is the file being copied</translation>
     </message>
     <message>
         <source>&amp;Отмена</source>
@@ -1268,11 +1268,11 @@ or with the key &quot;Архив&quot; in section [Установки] of ARCHIV
     </message>
     <message>
         <source>Дата и срок первичного?</source>
-        <translation>Date and term of the primary?</translation>
+        <translation>Date and term of the primary ascent?</translation>
     </message>
     <message>
         <source>Дата и срок вторичного?</source>
-        <translation>Date and term of the secondary?</translation>
+        <translation>Date and term of the secondary ascent?</translation>
     </message>
     <message>
         <source>&amp;Дата</source>
@@ -1310,7 +1310,7 @@ Try another term or find the file you need</translation>
     </message>
     <message>
         <source>Давление у земли: в строке протокола «%1» нет числа</source>
-        <translation>Surface pressure: the protocol line «%1» holds no number</translation>
+        <translation>Surface pressure: the protocol line "%1" holds no number</translation>
     </message>
     <message>
         <source>Давление у земли в протоколе (%1 гПа) вне %2–%3 гПа: не использовано</source>
@@ -1318,7 +1318,7 @@ Try another term or find the file you need</translation>
     </message>
     <message>
         <source>Давление у земли: неверное регулярное выражение «%1», взято выражение по умолчанию</source>
-        <translation>Surface pressure: invalid regular expression «%1», the default expression is used</translation>
+        <translation>Surface pressure: invalid regular expression "%1", the default expression is used</translation>
     </message>
     <message>
         <source>Давление в уровнях: %1 знач. вне %2–%3 гПа или не убывают с высотой (первое на уровне %4, %5 гПа): не использованы</source>
@@ -1330,7 +1330,7 @@ Try another term or find the file you need</translation>
     </message>
     <message>
         <source>Давление у земли «%1» не число</source>
-        <translation>Surface pressure «%1» is not a number</translation>
+        <translation>Surface pressure "%1" is not a number</translation>
     </message>
     <message>
         <source>Давление у земли %1 гПа вне %2–%3 гПа</source>
@@ -1410,7 +1410,7 @@ Try another term or find the file you need</translation>
     </message>
     <message>
         <source>по протоколу %1 гПа</source>
-        <translation>protocol %1 hPa</translation>
+        <translation>%1 hPa in the protocol</translation>
     </message>
     <message>
         <source>p %1 гПа   H %2 гпм   T %3 °C   Td %4 °C   θ %5 K   θe %6 K   r %7 г/кг</source>
