@@ -816,6 +816,14 @@ class TestWindow : public QObject {
     W.reset();
     W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{empty});
     QVERIFY(!W->archiveProblem().isEmpty());
+
+    // A folder of the command line whose name is no UTF-8 is named and never
+    // used, the kept archive neither: its text would name another folder.
+    W.reset();
+    const QString unusable = Env->Path(QStringLiteral("\uFFFD\uFFFD\uFFFD"));
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{QString(), unusable});
+    QCOMPARE(W->archiveProblem(), unusable + QStringLiteral(": имя папки не в кодировке UTF-8; программа не работает в папке с другим именем."));
+    QVERIFY(W->State.ArcRoot != archive);
   }
 
   // An ascent opened at the design size: the protocol's heading lines and every cell
