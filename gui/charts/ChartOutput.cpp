@@ -21,14 +21,20 @@
 #include <QLibrary>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <qcustomplot.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,30 +232,6 @@ QString NoPrinterProblem(const QPrinter& printer) {
   return count == 0 ? rsOutputNoPrinter : QString();
 }
 
-// QPainter::begin on a printer that is left usable when it fails, with the
-// reason in *problem when one is known.
-bool BeginPrinting(QPainter& painter, QPrinter& printer, QString* problem = nullptr) {
-  // What is known to fail is not tried: Qt writes "QPainter::begin(): Returned
-  // false" to the terminal for every printer that does not start. The print
-  // preview paints on an engine of its own, which always starts.
-  if (printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf) {
-    QString known = NoPrinterProblem(printer);
-    const QString file = printer.outputFileName();
-    if (known.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !file.isEmpty()) {
-      const QFileInfo folder(QFileInfo(file).absolutePath());
-      if (!folder.isDir() || !folder.isWritable()) known = rsOutputCannotCreate.arg(file, SystemReason(folder.exists() ? EACCES : ENOENT));
-    }
-    if (!known.isEmpty()) {
-      if (problem) *problem = known;
-      return false;
-    }
-  }
-  if (painter.begin(&printer)) return true;
-  if (printer.printerState() == QPrinter::Active) RenewEngines(printer);
-  if (problem) *problem = NoPrinterProblem(printer);
-  return false;
-}
-
 // What happened to a job that the printer finished without complaint, read
 // right after QPainter::end: Qt hands the document to CUPS and drops CUPS's
 // answer, so a queue that rejects jobs would pass for a success. Empty when the
@@ -268,18 +250,126 @@ QString SubmittedJobProblem(const QPrinter& printer, bool realEngine) {
   return {};
 }
 
-// Ends the job; false, with the reason in *problem when one is known, when the
-// job did not reach the printer.
-bool EndPrinting(QPainter& painter, QPrinter& printer, QString* problem) {
-  // The print preview paints on an engine of its own; only the real one submits a job.
-  const bool realEngine = printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
-  const bool ended = painter.end();
-  if (!ended || printer.printerState() == QPrinter::Error) return false;
-  const QString reason = SubmittedJobProblem(printer, realEngine);
-  if (reason.isEmpty()) return true;
-  if (problem) *problem = reason;
-  return false;
-}
+// A print into a file goes into a new temporary file beside it, which replaces
+// the file only once the whole document is written: Qt's PDF engine truncates
+// the file when it starts and does not look at the results of its writes, so a
+// print that failed part-way (a full disk) would leave the user's file cut
+// short and pass for a success. An existing file that this process may not
+// write is not replaced. A device or a pipe standing at the name is written
+// directly, as before.
+class FileJob {
+ public:
+  // Points the printer's engine at the temporary; false with the reason in *problem.
+  bool start(QPrinter& printer, const QString& target, QString* problem) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(target);
+    if (::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      if (!S_ISREG(st.st_mode)) return true;
+      const int fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);  // no O_TRUNC: a probe
+      if (fd < 0) return fail(target, SystemReason(errno), problem);
+      ::close(fd);
+    }
+    Out_ = std::make_unique<SafeFile>(target);
+    if (!Out_->open()) return fail(target, Out_->errorString(), problem);
+    Printer_ = &printer;
+    printer.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, Out_->temporaryPath());
+    return true;
+  }
+  // After the engine ended the job: the document replaces the file when it is whole.
+  bool commit(QString* problem) {
+    if (!Out_) return true;
+    restoreName();
+    if (!WholePdf(Out_->temporaryPath())) {
+      const QString target = Out_->target();
+      Out_->failWith(EIO);
+      return fail(target, Out_->errorString(), problem);
+    }
+    if (Out_->commit()) return true;
+    return fail(Out_->target(), Out_->errorString(), problem);
+  }
+  // The printer keeps the name the user chose; the temporary goes.
+  void cancel() {
+    restoreName();
+    if (Out_) Out_->cancel();
+  }
+  ~FileJob() { cancel(); }
+
+ private:
+  void restoreName() {
+    if (Printer_ && Out_) Printer_->printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, Out_->target());
+    Printer_ = nullptr;
+  }
+  static bool fail(const QString& target, const QString& reason, QString* problem) {
+    if (problem) *problem = rsOutputCannotCreate.arg(target, reason);
+    return false;
+  }
+  // Whether a PDF file holds a whole document: it ends with its cross-reference
+  // offset and "%%EOF", and that offset leads to the table. A write that was
+  // lost on the way shifts or cuts off what follows it.
+  static bool WholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 32) return false;
+    const qint64 size = file.size();
+    file.seek(std::max<qint64>(0, size - 64));
+    static const QRegularExpression tail(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    const QRegularExpressionMatch found = tail.match(QString::fromLatin1(file.readAll()));
+    if (!found.hasMatch()) return false;
+    const qint64 table = found.captured(1).toLongLong();
+    return table > 0 && table < size && file.seek(table) && file.read(4) == "xref";
+  }
+
+  std::unique_ptr<SafeFile> Out_;
+  QPrinter* Printer_ = nullptr;
+};
+
+// A print job on a printer: started with QPainter::begin, and left usable for
+// the next print whatever happens, with the reason of a failure when one is known.
+class PrintJob {
+ public:
+  bool begin(QPainter& painter, QPrinter& printer, QString* problem) {
+    // What is known to fail is not tried: Qt writes "QPainter::begin(): Returned
+    // false" to the terminal for every printer that does not start. The print
+    // preview paints on an engine of its own, which always starts and writes nothing.
+    RealEngine_ = printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+    const QString file = RealEngine_ ? printer.outputFileName() : QString();
+    if (RealEngine_) {
+      const QString known = NoPrinterProblem(printer);
+      if (!known.isEmpty()) {
+        if (problem) *problem = known;
+        return false;
+      }
+      if (!file.isEmpty() && !File_.start(printer, file, problem)) return false;
+    }
+    if (painter.begin(&printer)) return true;
+    File_.cancel();
+    if (printer.printerState() == QPrinter::Active) RenewEngines(printer);
+    if (problem) *problem = file.isEmpty() ? NoPrinterProblem(printer) : rsOutputCannotCreate.arg(file, SystemReason(EIO));
+    return false;
+  }
+  // Ends the job; false, with the reason in *problem when one is known, when the
+  // job did not reach the printer or its file. A job whose drawing failed
+  // (`drawn` false) replaces no file.
+  bool end(QPainter& painter, QPrinter& printer, QString* problem, bool drawn = true) {
+    const bool ended = painter.end();
+    QString reason;
+    if (!ended || !drawn || printer.printerState() == QPrinter::Error) {
+      File_.cancel();
+    } else if (File_.commit(&reason)) {
+      reason = SubmittedJobProblem(printer, RealEngine_);
+      if (reason.isEmpty()) return true;
+    }
+    // Qt's PDF engine keeps the failure of a write for the rest of its life and
+    // writes nothing of every later job, which would pass for a success: the
+    // next print gets fresh engines.
+    if (RealEngine_) RenewEngines(printer);
+    if (problem && !reason.isEmpty()) *problem = reason;
+    return false;
+  }
+
+ private:
+  FileJob File_;
+  bool RealEngine_ = false;
+};
 
 // The chart's fonts are sized for the screen: the page is drawn at the screen's
 // resolution and scaled up, so text keeps its place in the layout. The printer
@@ -290,7 +380,8 @@ bool DrawChartPage(QCustomPlot* chart, QPrinter& printer, QString* problem = nul
   const QSize screen = ChartSize(chart);
   printer.setResolution(ChartDpi(chart));
   QCPPainter painter;
-  if (!BeginPrinting(painter, printer, problem)) return false;
+  PrintJob job;
+  if (!job.begin(painter, printer, problem)) return false;
   const PaperGrids grids(chart);
   const QPaintDevice* device = painter.device();
   const double pageW = device->width(), pageH = device->height();
@@ -301,7 +392,7 @@ bool DrawChartPage(QCustomPlot* chart, QPrinter& printer, QString* problem = nul
   painter.scale(scale, scale);
   painter.setMode(QCPPainter::pmNonCosmetic);
   Render(chart, painter, size, true);
-  return EndPrinting(painter, printer, problem);
+  return job.end(painter, printer, problem);
 }
 
 // Runs the print preview of `printer` (owned by `owner`, through the seam); the
@@ -469,7 +560,8 @@ bool PreviewText(QPrinter& printer, const QString& fontName, int pointSize, cons
 bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const QString& text, const QString& heading,
                QString* problem) {
   QPainter painter;
-  if (!BeginPrinting(painter, printer, problem)) return false;
+  PrintJob job;
+  if (!job.begin(painter, printer, problem)) return false;
   QFont font(fontName);
   font.setPointSize(pointSize > 0 ? pointSize : 8);
   font.setStyleHint(QFont::TypeWriter);
@@ -506,7 +598,7 @@ bool PrintText(QPrinter& printer, const QString& fontName, int pointSize, const 
     if (!lines.at(i).isEmpty()) painter.drawText(QPointF(0, y + metrics.ascent()), lines.at(i));
     y += lineHeight;
   }
-  return EndPrinting(painter, printer, problem) && ok;
+  return job.end(painter, printer, problem, ok);
 }
 
 void CopyWindowPicture(QWidget* clientArea) {
