@@ -47,7 +47,7 @@ int listingError(const QString& folder) {
 }
 
 QString unreadableText(const QString& path, int error) {
-  return path + fileReadErrorText() + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
+  return path + fileReadErrorText() + QStringLiteral(" (") + systemErrorText(error) +
          QLatin1Char(')');
 }
 

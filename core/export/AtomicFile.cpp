@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/AtomicFile.h"
 
+#include "core/export/Messages.h"
+
 #include "core/data/SafeWrite.h"
 
 #include <QDateTime>
@@ -23,7 +25,7 @@ namespace exporter {
 
 namespace {
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemError(int error) { return systemErrorText(error); }
 
 // The temporaries this process has open, for the ending-signal handler to
 // remove: fixed slots, so that the handler neither allocates nor follows a

@@ -8,6 +8,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
 
 namespace exporter {
 
@@ -135,6 +139,46 @@ QString commandReason(const QString& reason) {
     if (const QRegularExpressionMatch m = e.english.match(reason); m.hasMatch())
       return QString::fromUtf8(e.russian).arg(m.captured(1));
   return reason;
+}
+
+QString systemErrorText(int error) {
+  // The C library's own Russian of the reasons a file can fail for.
+  static const struct {
+    int error;
+    const char* russian;
+  } russianErrors[] = {
+      {ENOSPC, "На устройстве не осталось свободного места"},
+      {EACCES, "Отказано в доступе"},
+      {EPERM, "Операция не позволена"},
+      {ENOENT, "Нет такого файла или каталога"},
+      {ENOTDIR, "Это не каталог"},
+      {EISDIR, "Это каталог"},
+      {EEXIST, "Файл существует"},
+      {EFBIG, "Файл слишком велик"},
+      {EROFS, "Файловая система доступна только для чтения"},
+      {EIO, "Ошибка ввода/вывода"},
+      {EDQUOT, "Превышена дисковая квота"},
+      {ENOMEM, "Невозможно выделить память"},
+      {ENAMETOOLONG, "Слишком длинное имя файла"},
+      {ELOOP, "Слишком много уровней символьных ссылок"},
+      {EMFILE, "Слишком много открытых файлов"},
+      {ENFILE, "Слишком много открытых файлов в системе"},
+      {EBUSY, "Устройство или ресурс занято"},
+      {EXDEV, "Неверная ссылка между устройствами"},
+      {EAGAIN, "Ресурс временно недоступен"},
+      {EINVAL, "Недопустимый аргумент"},
+      {ESTALE, "Устаревший дескриптор файла"},
+      {ENXIO, "Нет такого устройства или адреса"},
+      {ENODEV, "Нет такого устройства"},
+  };
+  if (russian()) {
+    for (const auto& e : russianErrors)
+      if (e.error == error) return QString::fromUtf8(e.russian);
+    return QString::fromLocal8Bit(std::strerror(error));
+  }
+  // The C locale's texts are the English ones, whatever the user's locale is.
+  static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+  return QString::fromLocal8Bit(english ? strerror_l(error, english) : std::strerror(error));
 }
 
 QString fileNotFoundText() { return russian() ? rsSelFileNotFound : QStringLiteral(": file not found"); }

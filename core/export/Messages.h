@@ -25,6 +25,10 @@ QString commandText(const char* english);
 // in the messages language; one that is not known is passed on as it is.
 QString commandReason(const QString& reason);
 
+// The system's reason for an error number (errno) in the messages language,
+// whatever language the C library's own texts are in.
+QString systemErrorText(int error);
+
 // After a file's path: the file is missing, or it could not be read.
 QString fileNotFoundText();
 QString fileReadErrorText();

@@ -78,6 +78,10 @@ class Program {
       const QByteArray entry(*e);
       if (entry.startsWith("DISPLAY=") || entry.startsWith("WAYLAND_DISPLAY=") || entry.startsWith("QT_QPA_PLATFORM="))
         continue;
+      // A variable the caller gives is there once, with the caller's value.
+      if (std::any_of(environment.begin(), environment.end(),
+                      [&](const QByteArray& given) { return entry.startsWith(given.left(given.indexOf('=') + 1)); }))
+        continue;
       env << entry;
     }
     env << environment;
@@ -302,6 +306,23 @@ class TestExportFaults : public QObject {
     }
     QVERIFY(kept > 0);
     QCOMPARE(hiddenFiles(QFile::encodeName(folder)), QList<QByteArray>());
+  }
+
+  // A full disk said to a Russian user: the system's reason in Russian too.
+  void fullDiskInRussian() {
+    const QString folder = env.Path(QStringLiteral("small-ru"));
+    SmallDisk disk(folder, 8 * 1024);
+    const std::function<void()> limit = disk.Mounted() ? std::function<void()>() : [] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit fsize{4 * 1024, 4 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &fsize);
+    };
+    Program p(bytes({"export", "--format", "csv", "--jobs", "1", "--quiet", "--out", folder, withRaw}), scratch(), limit,
+              {"QUORX_LANG=ru"});
+    const Run r = p.wait();
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("На устройстве не осталось свободного места") || r.err.contains("Файл слишком велик"),
+             r.err.constData());
   }
 
   // Few threads or none can be made (a process limit of a user): the charts

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 class TestMessages : public QObject {
   Q_OBJECT
@@ -59,6 +61,20 @@ class TestMessages : public QObject {
     for (const QString& english : texts) QCOMPARE(exporter::commandText(english.toUtf8().constData()), english);
     qunsetenv("QUORX_LANG");
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+  }
+
+  // The system's reasons in the messages' language too, not in the C library's.
+  void systemReasonsInTheMessagesLanguage() {
+    qputenv("QUORX_LANG", "en");
+    QCOMPARE(exporter::systemErrorText(ENOSPC), QStringLiteral("No space left on device"));
+    QCOMPARE(exporter::systemErrorText(EACCES), QStringLiteral("Permission denied"));
+    qputenv("QUORX_LANG", "ru");
+    QCOMPARE(exporter::systemErrorText(ENOSPC), QStringLiteral("На устройстве не осталось свободного места"));
+    QCOMPARE(exporter::systemErrorText(EACCES), QStringLiteral("Отказано в доступе"));
+    for (const int error : {EFBIG, EROFS, EIO, EDQUOT, ENOENT, ENOTDIR, ENOMEM})
+      QVERIFY2(exporter::systemErrorText(error).contains(QRegularExpression(QStringLiteral("^[А-Яа-яё /]+$"))),
+               std::strerror(error));
+    qunsetenv("QUORX_LANG");
   }
 };
 
