@@ -3,6 +3,7 @@
 // and the English texts once installed (the Russian stays as the code holds it).
 #include "resources/Language.h"
 #include "resources/rs_charts.h"
+#include "resources/rs_main.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -112,6 +113,23 @@ class TestLanguage : public QObject {
     QCOMPARE(language::textLocale().language(), QLocale::Russian);
     // the month as a heading names it in Russian, whatever the system's locale
     QCOMPARE(language::textLocale().standaloneMonthName(3), QStringLiteral("март"));
+  }
+
+  // The instructions are a fixed-width page laid out line by line: no English line is
+  // wider than the widest Russian one, so the English fits where the Russian does.
+  void instructionLinesFit() {
+    const auto widest = [](const QStringList& lines) {
+      qsizetype most = 0;
+      for (const QString& line : lines) most = std::max(most, line.size());
+      return most;
+    };
+    for (const TextLines& page : {rsMainInstructions, rsMainSecondaryPrompt}) {
+      const qsizetype russian = widest(page.toStringList());
+      language::install(*QCoreApplication::instance(), Language::English);
+      const QStringList english = page.toStringList();
+      language::install(*QCoreApplication::instance(), Language::Russian);
+      for (const QString& line : english) QVERIFY2(line.size() <= russian, qPrintable(line));
+    }
   }
 
   // Dates in the window, the report and the pictures: day, month and year in the
