@@ -109,6 +109,10 @@ QString ProtocolText(const QStringList& lines, const QList<bool>& selected, bool
 // The lines the printer receives for a text: the text and one extra line end.
 QStringList PrintLines(const QString& text);
 
+// A print into a file (the printer's output file) replaces the file only once the
+// whole document is written: when it fails, the file is as it was and the reason
+// names the file. Every failed print leaves the printer usable for the next.
+
 // Prints the text in the printer font (fixed pitch expected), one printed line per
 // line of PrintLines(text), starting new pages as needed. The print job is ended
 // also when it fails, and a failed start leaves the printer usable for the next
