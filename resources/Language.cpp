@@ -104,7 +104,13 @@ Language interfaceLanguage() {
 
 Language messageLanguage() {
   if (const auto chosen = overrideLanguage()) return *chosen;
-  return environmentLanguage().value_or(Language::English);
+  if (const auto named = environmentLanguage()) return *named;
+  // A terminal in the C or POSIX locale (or none) is a script's or a server's, which read
+  // English; any other language the program does not speak gets the window's Russian.
+  const QString locale = messagesLocale();
+  const bool plain = locale.isEmpty() || locale == QLatin1String("C") || locale.startsWith(QLatin1String("C.")) ||
+                     locale == QLatin1String("POSIX") || locale.startsWith(QLatin1String("POSIX."));
+  return plain ? Language::English : Language::Russian;
 }
 
 void install(QCoreApplication& app, Language language) {

@@ -40,8 +40,8 @@ QString settingsPath();
 // environment; Russian when none says English.
 Language interfaceLanguage();
 
-// The command line's messages: --lang, then the environment; English when neither
-// names Russian (the C and POSIX locales give English here).
+// The command line's messages: --lang, then the environment, as the interface's,
+// except that the C and POSIX locales (or none set) give English here.
 Language messageLanguage();
 
 // Installs the English texts into `app` (a Russian interface needs none) and sets

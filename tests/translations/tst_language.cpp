@@ -56,8 +56,8 @@ class TestLanguage : public QObject {
     QTest::newRow("en_US.UTF-8") << QStringList{{}, {}, {}, {}, "en_US.UTF-8"} << E << E;
     QTest::newRow("en_GB") << QStringList{{}, {}, {}, {}, "en_GB"} << E << E;
     QTest::newRow("ru_RU.UTF-8") << QStringList{{}, {}, {}, {}, "ru_RU.UTF-8"} << R << R;
-    QTest::newRow("de_DE.UTF-8") << QStringList{{}, {}, {}, {}, "de_DE.UTF-8"} << R << E;
-    QTest::newRow("eo is not English") << QStringList{{}, {}, {}, {}, "eo.UTF-8"} << R << E;
+    QTest::newRow("de_DE.UTF-8") << QStringList{{}, {}, {}, {}, "de_DE.UTF-8"} << R << R;
+    QTest::newRow("eo is not English") << QStringList{{}, {}, {}, {}, "eo.UTF-8"} << R << R;
     QTest::newRow("LC_ALL before LANG") << QStringList{{}, {}, "en_US.UTF-8", {}, "ru_RU.UTF-8"} << E << E;
     QTest::newRow("LC_MESSAGES before LANG") << QStringList{{}, {}, {}, "ru_RU.UTF-8", "en_US.UTF-8"} << R << R;
     QTest::newRow("LC_ALL C before LANG") << QStringList{{}, {}, "C", {}, "en_US.UTF-8"} << R << E;
