@@ -12,6 +12,7 @@
 #include "core/export/AtomicFile.h"
 #include "core/export/ExportRun.h"
 #include "core/export/Messages.h"
+#include "core/export/NativePaths.h"
 #include "core/export/Progress.h"
 #include "resources/rs_data.h"
 
@@ -21,31 +22,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <climits>
 #include <memory>
+#include <unistd.h>
 #include <optional>
 
 namespace {
 
-// The messages of these two commands with their Russian (see exporter::commandText).
-const char* const russianOf[][2] = {
-    {"bad value for --%1: %2", "неверное значение в --%1: %2"},
-    {"bad grid: %1", "неверная сетка: %1"},
-    {"--%1 is required", "нужен параметр --%1"},
-    {"unknown quantity: %1 (the quantities are %2)", "неизвестная величина: %1 (величины: %2)"},
-    {"%1: no such ascent file (.EDT)", "%1: нет такого файла выпуска (.EDT)"},
-    {"no ascent in the selection", "в выборке нет выпусков"},
-    {"no ascent in the range", "в диапазоне нет выпусков"},
-    {"cannot read the archive: %1", "архив не читается: %1"},
-    {"Climate of the archive: statistics of the selected ascents on a height grid.",
-     "Климат архива: статистика выбранных выпусков на сетке высот."},
-    {"Time-height section of the ascents of a range of terms.", "Разрез по времени выпусков диапазона сроков."},
-};
+// Written in English; said in the messages language (see exporter::commandText).
+QString text(const char* english) { return exporter::commandText(english); }
 
-QString text(const char* english) {
-  if (exporter::messageLanguage() == exporter::MessageLanguage::Russian)
-    for (const auto& row : russianOf)
-      if (qstrcmp(row[0], english) == 0) return QString::fromUtf8(row[1]);
-  return exporter::commandText(english);
+// One line on stderr; a path reached through a folder opened by its bytes is named by those bytes.
+void say(FILE* err, const exporter::PathAliases& paths, const QString& line) {
+  std::fprintf(err, "%s\n", paths.terminalText(line).constData());
 }
 
 const char* const climateUsage =
@@ -80,8 +69,8 @@ QString quantityNames() {
 
 QCommandLineOption option(const char* name, const char* description, const char* value = nullptr,
                           const char* defaultValue = nullptr) {
-  QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(description));
-  if (value) o.setValueName(QString::fromLatin1(value));
+  QCommandLineOption o(QString::fromLatin1(name), text(description));
+  if (value) o.setValueName(text(value));
   if (defaultValue) o.setDefaultValue(QString::fromLatin1(defaultValue));
   return o;
 }
@@ -141,6 +130,7 @@ Parsed parseCommon(QCommandLineParser& parser, const QStringList& arguments, con
                    const QStringList& knownFormats, bool withStep, const char* usage, const char* exitStatus,
                    FILE* out) {
   Parsed p;
+  const exporter::ParserTexts parserTexts;
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   QStringList args = arguments;
@@ -150,9 +140,7 @@ Parsed parseCommon(QCommandLineParser& parser, const QStringList& arguments, con
     return p;
   }
   if (parser.isSet(help)) {
-    QString helpText = parser.helpText();
-    helpText = helpText.mid(helpText.indexOf(QLatin1Char('\n')) + 1);  // our usage line replaces Qt's
-    std::fprintf(out, "%s\n%s%s", usage, qPrintable(helpText), exitStatus);
+    std::fputs(exporter::commandHelp(parser, usage, exitStatus).toLocal8Bit().constData(), out);
     p.done = true;
     return p;
   }
@@ -162,20 +150,20 @@ Parsed parseCommon(QCommandLineParser& parser, const QStringList& arguments, con
     return p;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    p.error = exporter::commandText("unknown option: %1").arg(parser.positionalArguments().front());
+    p.error = text("unknown option: %1").arg(parser.positionalArguments().front());
     return p;
   }
   Common c;
   for (const QString& f : parser.value(QStringLiteral("format")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const QString format = f.trimmed();
     if (!knownFormats.contains(format)) {
-      p.error = exporter::commandText("unknown format: %1").arg(format);
+      p.error = text("unknown format: %1").arg(format);
       return p;
     }
     if (!c.formats.contains(format)) c.formats << format;
   }
   if (c.formats.isEmpty()) {
-    p.error = exporter::commandText("no format given");
+    p.error = text("no format given");
     return p;
   }
   for (const char* bound : {"from", "to"}) {
@@ -185,13 +173,13 @@ Parsed parseCommon(QCommandLineParser& parser, const QStringList& arguments, con
     const std::optional<QDateTime> t =
         exporter::parseTermBound(parser.value(name), isTo ? exporter::RangeEnd::To : exporter::RangeEnd::From);
     if (!t) {
-      p.error = exporter::commandText("bad date for --%1: %2").arg(name, parser.value(name));
+      p.error = text("bad date for --%1: %2").arg(name, parser.value(name));
       return p;
     }
     (isTo ? c.selection.to : c.selection.from) = t->toUTC();
   }
   if (c.selection.from.isValid() && c.selection.to.isValid() && c.selection.to < c.selection.from) {
-    p.error = exporter::commandText("the range ends before it starts: --to %1 lies before --from %2")
+    p.error = text("the range ends before it starts: --to %1 lies before --from %2")
                   .arg(parser.value(QStringLiteral("to")), parser.value(QStringLiteral("from")));
     return p;
   }
@@ -212,7 +200,7 @@ Parsed parseCommon(QCommandLineParser& parser, const QStringList& arguments, con
     return p;
   }
   if (parser.value(QStringLiteral("out")).isEmpty()) {
-    p.error = exporter::commandText("the output folder is empty: --out needs a folder");
+    p.error = text("the output folder is empty: --out needs a folder");
     return p;
   }
 
@@ -226,21 +214,22 @@ Parsed parseCommon(QCommandLineParser& parser, const QStringList& arguments, con
   }
   c.root = WithSlash(QDir::cleanPath(QFileInfo(root).absoluteFilePath()));
   if (!FolderExists(c.root + rsResultFolder)) {
-    p.error = exporter::commandText("no archive: %1 does not exist").arg(c.root + rsResultFolder);
+    p.error = text("no archive: %1 does not exist").arg(c.root + rsResultFolder);
     return p;
   }
   c.outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
   if (exporter::isInside(c.outDir, c.root)) {
-    p.error = exporter::commandText("the output folder %1 lies inside the archive %2").arg(c.outDir, c.root);
+    p.error = text("the output folder %1 lies inside the archive %2").arg(c.outDir, c.root);
     return p;
   }
   p.common = std::move(c);
   return p;
 }
 
-int usageError(const char* command, const char* usage, const QString& message, FILE* err) {
-  std::fprintf(err, "quorx-archive %s: %s\n%s%s\n", command, message.toLocal8Bit().constData(),
-               qPrintable(exporter::commandText("Usage:")), usage + qstrlen("Usage:"));
+int usageError(const char* command, const char* usage, const QString& message, const exporter::PathAliases& paths,
+               FILE* err) {
+  say(err, paths, QStringLiteral("quorx-archive %1: %2").arg(QString::fromLatin1(command), message));
+  std::fprintf(err, "%s\n", exporter::usageLine(usage).toLocal8Bit().constData());
   return 2;
 }
 
@@ -264,16 +253,15 @@ class MonthProgress {
   std::unique_ptr<exporter::Progress> progress_;
 };
 
-void reportSkipped(const QList<climate::Skipped>& skipped, FILE* err) {
+void reportSkipped(const QList<climate::Skipped>& skipped, const exporter::PathAliases& paths, FILE* err) {
   for (const climate::Skipped& s : skipped)
-    std::fprintf(err, "%s: %s\n", (s.path.isEmpty() ? s.name : s.path).toLocal8Bit().constData(),
-                 exporter::commandReason(s.reason).toLocal8Bit().constData());
+    say(err, paths, (s.path.isEmpty() ? s.name : s.path) + QStringLiteral(": ") + exporter::commandReason(s.reason));
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, FILE* err) {
+bool writeFile(const QString& path, const QByteArray& bytes, const exporter::PathAliases& paths, FILE* err) {
   QString why;
   if (exporter::writeAtomically(path, bytes, &why)) return true;
-  std::fprintf(err, "%s: %s\n", path.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+  say(err, paths, path + QStringLiteral(": ") + why);
   return false;
 }
 
@@ -288,11 +276,13 @@ climate::ScanOptions scanOptions(const Common& c, const ClimateCommandSettings& 
 }  // namespace
 
 int runClimateCommand(const QStringList& arguments, const ClimateCommandSettings& settings, FILE* out, FILE* err) {
+  exporter::PathAliases ownPaths;
+  exporter::PathAliases& paths = settings.paths ? *settings.paths : ownPaths;
   QCommandLineParser parser;
   addClimateOptions(parser);
   const Parsed parsed = parseCommon(parser, arguments, settings, climateFormats, true, climateUsage, climateExitStatus, out);
   if (parsed.done) return 0;
-  const auto refuse = [&](const QString& message) { return usageError("climate", climateUsage, message, err); };
+  const auto refuse = [&](const QString& message) { return usageError("climate", climateUsage, message, paths, err); };
   if (!parsed.common) return refuse(parsed.error);
   Common c = *parsed.common;
   for (const char* name : {"months", "terms"}) {
@@ -309,7 +299,7 @@ int runClimateCommand(const QStringList& arguments, const ClimateCommandSettings
     bool ok = false;
     options.jobs = parser.value(QStringLiteral("jobs")).toInt(&ok);
     if (!ok || options.jobs < 1)
-      return refuse(exporter::commandText("bad number of jobs: %1").arg(parser.value(QStringLiteral("jobs"))));
+      return refuse(text("bad number of jobs: %1").arg(parser.value(QStringLiteral("jobs"))));
   }
   QString ascentPath;
   if (parser.isSet(QStringLiteral("ascent"))) {
@@ -322,31 +312,32 @@ int runClimateCommand(const QStringList& arguments, const ClimateCommandSettings
     const int k = LastPos(rsResultFolder, folder, Qt::CaseInsensitive);
     const QString tree = k <= folder.size() ? folder.left(k - 1) : folder;
     if (exporter::isInside(c.outDir, tree))
-      return refuse(exporter::commandText("the output folder %1 lies inside the archive %2").arg(c.outDir, tree));
+      return refuse(text("the output folder %1 lies inside the archive %2").arg(c.outDir, tree));
   }
 
   MonthProgress progress(exporter::Progress::modeFor(parser.isSet(QStringLiteral("quiet")), err), err);
   const climate::ClimateRun run = computeClimate(c.root, c.selection, options, progress.function());
   progress.end();
   if (!run.ok()) {
-    std::fprintf(err, "quorx-archive climate: %s\n", qPrintable(text("cannot read the archive: %1").arg(run.error)));
+    say(err, paths, QStringLiteral("quorx-archive climate: ") + text("cannot read the archive: %1").arg(run.error));
     return 1;
   }
   const climate::Climate& result = run.climate;
-  reportSkipped(result.skipped, err);
+  reportSkipped(result.skipped, paths, err);
   if (result.ascents == 0) {
-    std::fprintf(err, "quorx-archive climate: %s\n", qPrintable(text("no ascent in the selection")));
+    say(err, paths, QStringLiteral("quorx-archive climate: ") + text("no ascent in the selection"));
     return 1;
   }
-  if (!QDir().mkpath(c.outDir))
-    return refuse(exporter::commandText("cannot create the output folder %1").arg(c.outDir));
+  // By its own bytes: a folder named in Windows-1251 is made as it was given.
+  const QString outDir = paths.makeFolder(c.outDir);
+  if (outDir.isEmpty()) return refuse(text("cannot create the output folder %1").arg(c.outDir));
 
   bool ok = result.skipped.isEmpty();
-  const QString base = WithSlash(c.outDir);
+  const QString base = WithSlash(outDir);
   if (c.formats.contains(QStringLiteral("csv")))
-    ok = writeFile(base + climate::climateFileName(QStringLiteral("csv")), climate::climateCsv(result), err) && ok;
+    ok = writeFile(base + climate::climateFileName(QStringLiteral("csv")), climate::climateCsv(result), paths, err) && ok;
   if (c.formats.contains(QStringLiteral("json")))
-    ok = writeFile(base + climate::climateFileName(QStringLiteral("json")), climate::climateJson(result), err) && ok;
+    ok = writeFile(base + climate::climateFileName(QStringLiteral("json")), climate::climateJson(result), paths, err) && ok;
   if (c.formats.contains(QStringLiteral("nc"))) {
     const QString path = base + climate::climateFileName(QStringLiteral("nc"));
     QString why;
@@ -355,22 +346,21 @@ int runClimateCommand(const QStringList& arguments, const ClimateCommandSettings
           return climate::writeClimateNetcdf(temporary, result, reason);
         }),
         &why);
-    if (!written) std::fprintf(err, "%s: %s\n", path.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+    if (!written) say(err, paths, path + QStringLiteral(": ") + why);
     ok = written && ok;
   }
   if (!ascentPath.isEmpty()) {
     QString why;
     const std::optional<climate::AscentOnGrid> ascent = climate::loadAscent(ascentPath, c.grid, &why);
     if (!ascent) {
-      std::fprintf(err, "%s: %s\n", ascentPath.toLocal8Bit().constData(),
-                   exporter::commandReason(why).toLocal8Bit().constData());
+      say(err, paths, ascentPath + QStringLiteral(": ") + exporter::commandReason(why));
       ok = false;
     } else {
       ok = writeFile(base + climate::anomalyFileName(ascent->name), climate::anomalyCsv(anomalyOf(*ascent, result)),
-                     err) && ok;
+                     paths, err) && ok;
     }
   }
-  exporter::syncFolder(c.outDir);
+  exporter::syncFolder(outDir);
   return ok ? 0 : 1;
 }
 
@@ -381,11 +371,13 @@ bool sectionNeedsPictures(const QStringList& arguments) {
 
 int runSectionCommand(const QStringList& arguments, const ClimateCommandSettings& settings,
                       climate::SectionPictureWriter* pictures, FILE* out, FILE* err) {
+  exporter::PathAliases ownPaths;
+  exporter::PathAliases& paths = settings.paths ? *settings.paths : ownPaths;
   QCommandLineParser parser;
   addSectionOptions(parser);
   const Parsed parsed = parseCommon(parser, arguments, settings, sectionFormats, false, sectionUsage, sectionExitStatus, out);
   if (parsed.done) return 0;
-  const auto refuse = [&](const QString& message) { return usageError("section", sectionUsage, message, err); };
+  const auto refuse = [&](const QString& message) { return usageError("section", sectionUsage, message, paths, err); };
   if (!parsed.common) return refuse(parsed.error);
   const Common& c = *parsed.common;
   for (const char* name : {"from", "to"})
@@ -397,12 +389,12 @@ int runSectionCommand(const QStringList& arguments, const ClimateCommandSettings
                       .arg(parser.value(QStringLiteral("quantity")), quantityNames()));
   for (const QString& format : c.formats)
     if (pictureFormats.contains(format) && !pictures)
-      return refuse(exporter::commandText("format not available in this build: %1").arg(format));
+      return refuse(text("format not available in this build: %1").arg(format));
   static const QRegularExpression sizeForm(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
   const QRegularExpressionMatch size = sizeForm.match(parser.value(QStringLiteral("size")));
   const int width = size.captured(1).toInt(), height = size.captured(2).toInt();
   if (!size.hasMatch() || width < 200 || height < 150 || width > 20000 || height > 20000)
-    return refuse(exporter::commandText("bad size: %1").arg(parser.value(QStringLiteral("size"))));
+    return refuse(text("bad size: %1").arg(parser.value(QStringLiteral("size"))));
 
   // A section is one month as a rule: the bar on a terminal only, no lines.
   const exporter::Progress::Mode mode = exporter::Progress::modeFor(false, err) == exporter::Progress::Mode::Bar
@@ -413,31 +405,31 @@ int runSectionCommand(const QStringList& arguments, const ClimateCommandSettings
       computeSection(c.root, c.selection, *quantity, scanOptions(c, settings), progress.function());
   progress.end();
   if (!run.ok()) {
-    std::fprintf(err, "quorx-archive section: %s\n", qPrintable(text("cannot read the archive: %1").arg(run.error)));
+    say(err, paths, QStringLiteral("quorx-archive section: ") + text("cannot read the archive: %1").arg(run.error));
     return 1;
   }
-  reportSkipped(run.section.skipped, err);
+  reportSkipped(run.section.skipped, paths, err);
   if (run.section.columns.empty()) {
-    std::fprintf(err, "quorx-archive section: %s\n", qPrintable(text("no ascent in the range")));
+    say(err, paths, QStringLiteral("quorx-archive section: ") + text("no ascent in the range"));
     return 1;
   }
-  if (!QDir().mkpath(c.outDir))
-    return refuse(exporter::commandText("cannot create the output folder %1").arg(c.outDir));
+  const QString outDir = paths.makeFolder(c.outDir);
+  if (outDir.isEmpty()) return refuse(text("cannot create the output folder %1").arg(c.outDir));
   bool ok = run.section.skipped.isEmpty();
-  const QString base = WithSlash(c.outDir);
+  const QString base = WithSlash(outDir);
   for (const QString& format : c.formats) {
     const QString path = base + climate::sectionFileName(*quantity, format);
     if (format == QLatin1String("csv")) {
-      ok = writeFile(path, climate::sectionCsv(run.section), err) && ok;
+      ok = writeFile(path, climate::sectionCsv(run.section), paths, err) && ok;
       continue;
     }
     QString why;
     if (!pictures->write(run.section, format, QSize(width, height), path, &why)) {
-      std::fprintf(err, "%s: %s\n", path.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+      say(err, paths, path + QStringLiteral(": ") + why);
       ok = false;
     }
   }
-  exporter::syncFolder(c.outDir);
+  exporter::syncFolder(outDir);
   return ok ? 0 : 1;
 }
 
@@ -445,9 +437,10 @@ int runSectionCommand(const QStringList& arguments, const ClimateCommandSettings
 
 namespace {
 
-QStringList argumentList(int argc, char** argv) {
+// Paths as the system gives them: bytes that are no UTF-8 are kept (see NativePaths.h).
+QStringList argumentList(int argc, char** argv, exporter::PathAliases& paths) {
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  for (int i = 0; i < argc; ++i) arguments << paths.fromArgument(argv[i]);
   return arguments;
 }
 
@@ -458,14 +451,16 @@ void onlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& mess
 }
 
 // The settings are read as the window reads them; the error log is not touched.
-ClimateCommandSettings commandSettings() {
+ClimateCommandSettings commandSettings(exporter::PathAliases& paths) {
   ArchiveState state;
   ArchiveSettings windowSettings;
   ReadArchiveSettings(state, windowSettings);
   ClimateCommandSettings settings;
   settings.archiveRoot = windowSettings.ArchiveFolder;
   settings.byYears = state.ByYears;
-  settings.currentDir = QDir::currentPath();
+  char folder[PATH_MAX];
+  settings.currentDir = getcwd(folder, sizeof folder) ? paths.fromBytes(folder) : QDir::currentPath();
+  settings.paths = &paths;
   return settings;
 }
 
@@ -479,13 +474,19 @@ void nameApplication() {
 int climateSubcommand(int& argc, char** argv, const ChartSupport*) {
   QCoreApplication app(argc, argv);
   nameApplication();
-  return runClimateCommand(argumentList(argc, argv), commandSettings());
+  exporter::PathAliases paths;
+  const QStringList arguments = argumentList(argc, argv, paths);
+  return runClimateCommand(arguments, commandSettings(paths));
 }
 
-bool sectionNeedsWindowModule(int argc, char** argv) { return sectionNeedsPictures(argumentList(argc, argv)); }
+bool sectionNeedsWindowModule(int argc, char** argv) {
+  exporter::PathAliases paths;
+  return sectionNeedsPictures(argumentList(argc, argv, paths));
+}
 
 int sectionSubcommand(int& argc, char** argv, const ChartSupport* charts) {
-  const QStringList arguments = argumentList(argc, argv);
+  exporter::PathAliases paths;
+  const QStringList arguments = argumentList(argc, argv, paths);
   const bool drawing = charts && charts->makeSectionWriter && sectionNeedsPictures(arguments);
   std::unique_ptr<QCoreApplication> app;
   if (drawing) {
@@ -498,5 +499,5 @@ int sectionSubcommand(int& argc, char** argv, const ChartSupport* charts) {
   }
   nameApplication();
   const std::unique_ptr<climate::SectionPictureWriter> writer = drawing ? charts->makeSectionWriter() : nullptr;
-  return runSectionCommand(arguments, commandSettings(), writer.get());
+  return runSectionCommand(arguments, commandSettings(paths), writer.get());
 }

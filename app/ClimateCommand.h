@@ -12,6 +12,9 @@
 namespace climate {
 class SectionPictureWriter;
 }
+namespace exporter {
+class PathAliases;
+}
 
 // What both commands read from the settings files.
 struct ClimateCommandSettings {
@@ -19,6 +22,8 @@ struct ClimateCommandSettings {
   bool byYears = false;
   QString currentDir;   // where the program was started
   QString cacheFolder;  // empty: the user's cache folder
+  // How the paths of the command line were reached (see NativePaths.h); null: as Qt gives them.
+  exporter::PathAliases* paths = nullptr;
 };
 
 // arguments: the program, the subcommand, then its options. The result is the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/climate/GridCache.h"
 
+#include "core/export/NativePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,8 +118,8 @@ QString defaultCacheFolder() {
 
 MonthCache::MonthCache(const QString& cacheFolder, const QString& monthFolder, const Grid& grid)
     : folder_(QDir::cleanPath(monthFolder)), grid_(grid) {
-  const QByteArray path = QFile::encodeName(folder_);
-  QByteArray key = path;
+  // By the folder's own bytes, not by the name this process reached it under.
+  QByteArray key = exporter::systemPath(folder_);
   key.append(QByteArray(padded(key.size()) - key.size(), '\0'));
   file_ = QDir(cacheFolder).filePath(QStringLiteral("climate/%1-%2-%3.grid")
                                           .arg(hashOf(key.constData(), key.size()), 16, 16, QLatin1Char('0'))
@@ -155,7 +157,7 @@ bool MonthCache::read(std::vector<char>& room) {
   if (got < qsizetype(sizeof(Header) + 8)) return damaged();
   Header h;
   std::memcpy(&h, bytes, sizeof h);
-  const QByteArray folder = QFile::encodeName(folder_);
+  const QByteArray folder = exporter::systemPath(folder_);
   const int heights = grid_.size();
   if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version ||
       h.fingerprint != computationFingerprint() || h.stepGpm != grid_.stepGpm ||
@@ -203,7 +205,7 @@ std::optional<AscentOnGrid> MonthCache::find(const QString& name, const FileKey&
 }
 
 bool MonthCache::write(const std::vector<Entry>& entries) const {
-  const QByteArray folder = QFile::encodeName(folder_);
+  const QByteArray folder = exporter::systemPath(folder_);
   const int heights = grid_.size();
   Header h;
   std::memcpy(h.magic, Magic, sizeof Magic);

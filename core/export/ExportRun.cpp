@@ -43,7 +43,7 @@ namespace exporter {
 
 namespace {
 
-const char* const usageLine =
+const char* const usageText =
     "Usage: quorx-archive export [--archive DIR] [--from TERM] [--to TERM] [--format LIST] [--out DIR] "
     "[--jobs N] [--size WxH] [--quiet] [--surface-pressure HPA] [FILE.EDT ...]";
 
@@ -76,33 +76,32 @@ struct Parsed {
 };
 
 void addOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(QStringLiteral(
-      "Exports ascents of the archive: the named .EDT files, or every ascent of the results branch whose term "
-      "lies in [--from, --to]."));
+  // Written in English; the help gives them in the messages language.
+  const auto text = [](const char* english) { return commandText(english); };
+  parser.setApplicationDescription(
+      text("Exports ascents of the archive: the named .EDT files, or every ascent of the results branch whose term "
+           "lies in [--from, --to]."));
   parser.addOptions({
-      {QStringLiteral("archive"), QStringLiteral("The archive root (holds RESULT/ and DATA/)."), QStringLiteral("DIR")},
+      {QStringLiteral("archive"), text("The archive root (holds RESULT/ and DATA/)."), text("DIR")},
       {QStringLiteral("from"),
-       QStringLiteral("First term taken, inclusive: YYMMDDHH, or UTC in ISO 8601 (2026-12-01, 2026-12-01T12)."),
-       QStringLiteral("TERM")},
-      {QStringLiteral("to"), QStringLiteral("Last term taken, inclusive (a day alone: up to its last term)."),
-       QStringLiteral("TERM")},
-      {QStringLiteral("format"), QStringLiteral("Comma list of ") + allFormats.join(QLatin1Char(',')) +
-                                     QStringLiteral(" (default csv,json). kml, gpx and bufr need the station "
-                                                    "position (AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION), "
-                                                    "bufr its INDEX too; ARCHIVE.INI [BUFR] Центр and Подцентр "
-                                                    "name the originating centre (default 255, 0)."),
-       QStringLiteral("LIST"), QStringLiteral("csv,json")},
-      {QStringLiteral("out"), QStringLiteral("Folder the files are written into (default the current folder)."),
-       QStringLiteral("DIR"), QStringLiteral(".")},
-      {QStringLiteral("jobs"), QStringLiteral("Ascents exported in parallel (default the number of cores)."),
-       QStringLiteral("N")},
-      {QStringLiteral("size"), QStringLiteral("Size of the chart pictures (default 900x700)."), QStringLiteral("WxH"),
+       text("First term taken, inclusive: YYMMDDHH, or UTC in ISO 8601 (2026-12-01, 2026-12-01T12)."), text("TERM")},
+      {QStringLiteral("to"), text("Last term taken, inclusive (a day alone: up to its last term)."), text("TERM")},
+      {QStringLiteral("format"),
+       text("Comma list of %1 (default csv,json). kml, gpx and bufr need the station position (AE_STN.INI [STATION] "
+            "LATITUDE, LONGITUDE, ELEVATION), bufr its INDEX too; ARCHIVE.INI [BUFR] Центр and Подцентр name the "
+            "originating centre (default 255, 0).")
+           .arg(allFormats.join(QLatin1Char(','))),
+       text("LIST"), QStringLiteral("csv,json")},
+      {QStringLiteral("out"), text("Folder the files are written into (default the current folder)."), text("DIR"),
+       QStringLiteral(".")},
+      {QStringLiteral("jobs"), text("Ascents exported in parallel (default the number of cores)."), QStringLiteral("N")},
+      {QStringLiteral("size"), text("Size of the chart pictures (default 900x700)."), text("WxH"),
        QStringLiteral("900x700")},
-      {QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")},
+      {QStringLiteral("quiet"), text("No progress on stderr.")},
       {QStringLiteral("surface-pressure"),
-       QStringLiteral("The surface pressure (hPa) of the one ascent file exported, before the value kept for it, "
-                      "the levels', the protocol's and the standard atmosphere's."),
-       QStringLiteral("HPA")},
+       text("The surface pressure (hPa) of the one ascent file exported, before the value kept for it, the levels', the "
+            "protocol's and the standard atmosphere's."),
+       text("HPA")},
   });
   QCommandLineOption worker(QStringLiteral("worker"), QStringLiteral("Internal: one job of a parallel run."));
   worker.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -116,8 +115,7 @@ void addOptions(QCommandLineParser& parser) {
                            QStringLiteral("S"));
   limit.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(limit);
-  parser.addPositionalArgument(QStringLiteral("FILE.EDT"), QStringLiteral("Ascents to export."),
-                               QStringLiteral("[FILE.EDT ...]"));
+  parser.addPositionalArgument(commandText("FILE.EDT"), commandText("Ascents to export."), commandText("[FILE.EDT ...]"));
 }
 
 const char* const exitStatusText =
@@ -127,14 +125,9 @@ const char* const exitStatusText =
     "     ascent lies in the range (\"no ascent to export\").\n"
     "  2  a usage error, among them a range whose --to lies before its --from and an empty --out.\n";
 
-void printHelp(QCommandLineParser& parser, FILE* out) {
-  QString help = parser.helpText();
-  help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);  // our usage line replaces Qt's
-  std::fprintf(out, "%s\n%s%s", usageLine, qPrintable(help), exitStatusText);
-}
-
 Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool chartsAvailable, FILE* out) {
   Parsed p;
+  const ParserTexts parserTexts;
   QCommandLineParser parser;
   addOptions(parser);
   const QCommandLineOption help = parser.addHelpOption();
@@ -146,7 +139,7 @@ Parsed parse(const QStringList& arguments, const ExportSettings& settings, bool 
     return p;
   }
   if (parser.isSet(help)) {
-    printHelp(parser, out);
+    std::fputs(commandHelp(parser, usageText, exitStatusText).toLocal8Bit().constData(), out);
     p.done = true;
     return p;
   }
@@ -494,9 +487,9 @@ QByteArray terminalText(const QString& text, const PathAliases* paths) {
 }
 
 void printUsageError(const QString& message, FILE* err, const PathAliases* paths) {
-  // The usage line is syntax; only its first word is said in the messages language.
-  std::fprintf(err, "quorx-archive export: %s\n%s%s\n", terminalText(message, paths).constData(),
-               qPrintable(commandText("Usage:")), usageLine + std::strlen("Usage:"));
+  // The same usage line as the help's, in the messages language.
+  std::fprintf(err, "quorx-archive export: %s\n%s\n", terminalText(message, paths).constData(),
+               usageLine(usageText).toLocal8Bit().constData());
 }
 
 }  // namespace

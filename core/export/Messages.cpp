@@ -6,8 +6,11 @@
 #include "resources/rs_main.h"
 #include "resources/rs_selection.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -97,6 +100,120 @@ const char* const messageTable[][2] = {
     {"bad surface pressure: %1 (hPa from 500 to 1100)", "неверное давление у земли: %1 (гПа от 500 до 1100)"},
     {"--surface-pressure is for the export of one ascent file, not a range or several files",
      "--surface-pressure задаётся для выгрузки одного файла выпуска, не для диапазона и не для нескольких файлов"},
+    // The commands climate and section.
+    {"bad value for --%1: %2", "неверное значение в --%1: %2"},
+    {"bad grid: %1", "неверная сетка: %1"},
+    {"--%1 is required", "нужен параметр --%1"},
+    {"unknown quantity: %1 (the quantities are %2)", "неизвестная величина: %1 (величины: %2)"},
+    {"%1: no such ascent file (.EDT)", "%1: нет такого файла выпуска (.EDT)"},
+    {"no ascent in the selection", "в выборке нет выпусков"},
+    {"no ascent in the range", "в диапазоне нет выпусков"},
+    {"cannot read the archive: %1", "архив не читается: %1"},
+
+    // The subcommands' help. The option parser's own words:
+    {"Options:", "Параметры:"},
+    {"Arguments:", "Аргументы:"},
+    {"Displays help on commandline options.", "Показать эту справку."},
+    {"Displays help including Qt specific options.", "Показать справку вместе с параметрами Qt."},
+    {"Displays version information.", "Показать версию программы."},
+    // the names of the options' values (option names, format names and quantities stay as they are),
+    {"DIR", "ПАПКА"},
+    {"TERM", "СРОК"},
+    {"LIST", "СПИСОК"},
+    {"M", "ГПМ"},
+    {"WxH", "ШxВ"},
+    {"HPA", "ГПА"},
+    {"Q", "ВЕЛИЧИНА"},
+    {"FILE.EDT", "ФАЙЛ.EDT"},
+    {"[FILE.EDT ...]", "[ФАЙЛ.EDT ...]"},
+    // the texts both or all three commands share,
+    {"First term taken, inclusive: YYMMDDHH, or UTC in ISO 8601 (2026-12-01, 2026-12-01T12).",
+     "Первый срок выборки, включительно: ГГММДДЧЧ или время UTC по ISO 8601 (2026-12-01, 2026-12-01T12)."},
+    {"Last term taken, inclusive (a day alone: up to its last term).",
+     "Последний срок выборки, включительно (дата без срока — до последнего срока этих суток)."},
+    {"Folder the files are written into (default the current folder).",
+     "Папка, в которую записываются файлы (по умолчанию текущая)."},
+    {"No progress on stderr.", "Не выводить ход работы в stderr."},
+    // export,
+    {"Usage: quorx-archive export [--archive DIR] [--from TERM] [--to TERM] [--format LIST] [--out DIR] "
+     "[--jobs N] [--size WxH] [--quiet] [--surface-pressure HPA] [FILE.EDT ...]",
+     "Использование: quorx-archive export [--archive ПАПКА] [--from СРОК] [--to СРОК] [--format СПИСОК] "
+     "[--out ПАПКА] [--jobs N] [--size ШxВ] [--quiet] [--surface-pressure ГПА] [ФАЙЛ.EDT ...]"},
+    {"Exports ascents of the archive: the named .EDT files, or every ascent of the results branch whose term "
+     "lies in [--from, --to].",
+     "Экспорт выпусков архива: указанных файлов .EDT или всех выпусков ветви результатов, срок которых "
+     "лежит в [--from, --to]."},
+    {"The archive root (holds RESULT/ and DATA/).", "Корень архива (с папками RESULT/ и DATA/)."},
+    {"Comma list of %1 (default csv,json). kml, gpx and bufr need the station position (AE_STN.INI [STATION] "
+     "LATITUDE, LONGITUDE, ELEVATION), bufr its INDEX too; ARCHIVE.INI [BUFR] Центр and Подцентр name the "
+     "originating centre (default 255, 0).",
+     "Форматы через запятую из %1 (по умолчанию csv,json). Для kml, gpx и bufr нужны координаты станции "
+     "(AE_STN.INI [STATION] LATITUDE, LONGITUDE, ELEVATION), для bufr ещё и её индекс INDEX; ARCHIVE.INI [BUFR] "
+     "Центр и Подцентр задают центр-составитель сводки (по умолчанию 255, 0)."},
+    {"Ascents exported in parallel (default the number of cores).",
+     "Сколько выпусков экспортировать одновременно (по умолчанию по числу ядер)."},
+    {"Size of the chart pictures (default 900x700).", "Размер рисунков графиков (по умолчанию 900x700)."},
+    {"The surface pressure (hPa) of the one ascent file exported, before the value kept for it, the levels', the "
+     "protocol's and the standard atmosphere's.",
+     "Давление у земли (гПа) для единственного экспортируемого файла выпуска; берётся прежде сохранённого для "
+     "выпуска значения, давления по уровням, по протоколу и по стандартной атмосфере."},
+    {"Ascents to export.", "Выпуски для экспорта."},
+    {"\nExit status:\n"
+     "  0  every ascent was exported.\n"
+     "  1  some ascent failed (each is named on stderr), a part of the archive could not be read, or no\n"
+     "     ascent lies in the range (\"no ascent to export\").\n"
+     "  2  a usage error, among them a range whose --to lies before its --from and an empty --out.\n",
+     "\nКоды завершения:\n"
+     "  0  все выпуски экспортированы.\n"
+     "  1  экспорт какого-то выпуска не удался (каждый назван в stderr), часть архива не читается или\n"
+     "     в диапазоне нет выпусков («нет выпусков для экспорта»).\n"
+     "  2  ошибка в командной строке, в том числе диапазон, где --to раньше --from, и пустой --out.\n"},
+    // climate and section.
+    {"Usage: quorx-archive climate [--archive DIR] [--from TERM] [--to TERM] [--months LIST] [--terms LIST] "
+     "[--step M] [--top M] [--format csv,json,nc] [--out DIR] [--ascent FILE.EDT] [--jobs N] [--no-cache] [--quiet]",
+     "Использование: quorx-archive climate [--archive ПАПКА] [--from СРОК] [--to СРОК] [--months СПИСОК] "
+     "[--terms СПИСОК] [--step ГПМ] [--top ГПМ] [--format csv,json,nc] [--out ПАПКА] [--ascent ФАЙЛ.EDT] [--jobs N] "
+     "[--no-cache] [--quiet]"},
+    {"Usage: quorx-archive section [--archive DIR] --from TERM --to TERM [--quantity "
+     "temperature|dew_point_depression|humidity|wind_speed|temperature_anomaly] [--format png,svg,pdf,csv] [--top M] "
+     "[--size WxH] [--out DIR]",
+     "Использование: quorx-archive section [--archive ПАПКА] --from СРОК --to СРОК [--quantity "
+     "temperature|dew_point_depression|humidity|wind_speed|temperature_anomaly] [--format png,svg,pdf,csv] "
+     "[--top ГПМ] [--size ШxВ] [--out ПАПКА]"},
+    {"Climate of the archive: statistics of the selected ascents on a height grid.",
+     "Климат архива: статистика выбранных выпусков на сетке высот."},
+    {"Time-height section of the ascents of a range of terms.", "Разрез время — высота по выпускам диапазона сроков."},
+    {"The archive root (holds RESULT/).", "Корень архива (с папкой RESULT/)."},
+    {"The grid's top in gpm (default 30000).", "Верхняя граница сетки, гпм (по умолчанию 30000)."},
+    {"Only these calendar months, a comma list (12,1,2).",
+     "Только эти календарные месяцы, через запятую (12,1,2)."},
+    {"Only these terms, the hours of the ascents' names (0,12).",
+     "Только эти сроки — часы в именах выпусков (0,12)."},
+    {"The grid's step in gpm (default 100).", "Шаг сетки, гпм (по умолчанию 100)."},
+    {"Comma list of csv,json,nc (default csv,json).", "Форматы через запятую из csv,json,nc (по умолчанию csv,json)."},
+    {"Also writes NAME.anomaly.csv: this ascent against the climate.",
+     "Записать и ИМЯ.anomaly.csv: этот выпуск на фоне климата (аномалии)."},
+    {"Month folders read in parallel (default: one per processor, at most 8).",
+     "Сколько папок месяцев читать одновременно (по умолчанию по одной на процессор, не более 8)."},
+    {"Neither read nor write the cache of the ascents' grids.",
+     "Не читать и не записывать кэш выпусков, приведённых к сетке высот."},
+    {"temperature (default), dew_point_depression, humidity, wind_speed or temperature_anomaly (against the mean "
+     "of the same calendar month over all years).",
+     "temperature — температура (по умолчанию), dew_point_depression — дефицит точки росы, humidity — "
+     "относительная влажность, wind_speed — скорость ветра или temperature_anomaly — аномалия температуры "
+     "(от средней за тот же календарный месяц по всем годам)."},
+    {"Comma list of png,svg,pdf,csv (default png).", "Форматы через запятую из png,svg,pdf,csv (по умолчанию png)."},
+    {"Size of the pictures (default 1200x700).", "Размер рисунков (по умолчанию 1200x700)."},
+    {"\nExit status:\n"
+     "  0  the files were written from every ascent of the selection.\n"
+     "  1  an ascent could not be read and was skipped (each is named on stderr), the selection holds no\n"
+     "     ascent, or a file could not be written.\n"
+     "  2  a usage error.\n",
+     "\nКоды завершения:\n"
+     "  0  файлы записаны по всем выпускам выборки.\n"
+     "  1  выпуск не прочитан и пропущен (каждый назван в stderr), в выборке нет выпусков или файл\n"
+     "     не записан.\n"
+     "  2  ошибка в командной строке.\n"},
 };
 
 const QHash<QString, QString>& russianTexts() {
@@ -250,6 +367,35 @@ QString geoWriterText(const QString& reason) {
     if (reason.startsWith(english)) return QString::fromUtf8(start[1]) + reason.mid(english.size());
   }
   return reason;
+}
+
+namespace {
+
+// The option parser's words, from the table; its errors stay in English.
+class ParserTranslator : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    if (qstrcmp(context, "QCommandLineParser") != 0) return {};
+    return commandText(sourceText);
+  }
+};
+
+}  // namespace
+
+ParserTexts::ParserTexts() : translator_(std::make_unique<ParserTranslator>()) {
+  // The last one installed is asked first, before the toolkit's own Russian.
+  QCoreApplication::installTranslator(translator_.get());
+}
+
+ParserTexts::~ParserTexts() { QCoreApplication::removeTranslator(translator_.get()); }
+
+QString usageLine(const char* usage) { return commandText(usage); }
+
+QString commandHelp(const QCommandLineParser& parser, const char* usage, const char* exitStatus) {
+  QString help = parser.helpText();
+  help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);  // our usage line replaces Qt's
+  return usageLine(usage) + QLatin1Char('\n') + help + commandText(exitStatus);
 }
 
 QString topLevelUsage(const QString& commands) {

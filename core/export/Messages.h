@@ -8,6 +8,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QCommandLineParser;
+class QTranslator;
 
 namespace exporter {
 
@@ -43,6 +47,29 @@ QString missingRawDataText(const Ascent& ascent, const QStringList& formats);
 // say it in English; a library's own words after a known start stay as they are).
 QString stationPositionText(QString reason);
 QString geoWriterText(const QString& reason);
+
+// While it lives, the option parser's own words (the help's headings, the texts of
+// --help, --help-all and --version, its errors) come in the messages language, its
+// errors in English for commandReason, whatever translation of the toolkit the
+// process installed for its windows. Made before the parser's help option is added.
+class ParserTexts {
+ public:
+  ParserTexts();
+  ~ParserTexts();
+  ParserTexts(const ParserTexts&) = delete;
+  ParserTexts& operator=(const ParserTexts&) = delete;
+
+ private:
+  std::unique_ptr<QTranslator> translator_;
+};
+
+// A subcommand's --help: its usage line, the parser's description, options and
+// arguments, then its exit statuses; usage and exitStatus are written in English
+// and come in the messages language.
+QString commandHelp(const QCommandLineParser& parser, const char* usage, const char* exitStatus);
+
+// A subcommand's usage line after a usage error: the same line as its help's.
+QString usageLine(const char* usage);
 
 // The program's own usage text, the same for --help and for a command line it
 // cannot take; commands: one line per subcommand.

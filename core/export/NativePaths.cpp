@@ -20,6 +20,16 @@ QString standInFor(int fd) { return QStringLiteral("/proc/self/fd/") + QString::
 
 }  // namespace
 
+QByteArray systemPath(const QString& path) {
+  static const QRegularExpression form(QStringLiteral("^/proc/self/fd/[0-9]+(?=/|$)"));
+  const QRegularExpressionMatch m = form.match(path);
+  if (!m.hasMatch()) return QFile::encodeName(path);
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(QFile::encodeName(m.captured()).constData(), target, sizeof target);
+  if (n <= 0 || target[0] != '/') return QFile::encodeName(path);
+  return QByteArray(target, n) + QFile::encodeName(path.mid(m.capturedLength()));
+}
+
 QString PathAliases::fromBytes(const QByteArray& path) {
   if (survivesQt(path)) return QFile::decodeName(path);
   // The folder up to the last part that Qt cannot carry is opened; the rest is text.

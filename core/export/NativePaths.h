@@ -16,6 +16,11 @@
 
 namespace exporter {
 
+// The bytes of the path as the system names the file, for what must not depend
+// on how this process reached it (a cache kept by the folder's path): a start
+// "/proc/self/fd/N" is replaced by the folder it stands for.
+QByteArray systemPath(const QString& path);
+
 class PathAliases {
  public:
   PathAliases() = default;
