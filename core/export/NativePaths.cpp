@@ -18,16 +18,22 @@ bool survivesQt(const QByteArray& bytes) { return QFile::encodeName(QFile::decod
 
 QString standInFor(int fd) { return QStringLiteral("/proc/self/fd/") + QString::number(fd); }
 
+// The folder a stand-in names; empty when it names none.
+QByteArray linkTarget(const QString& standIn) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(QFile::encodeName(standIn).constData(), target, sizeof target);
+  return n > 0 ? QByteArray(target, n) : QByteArray();
+}
+
 }  // namespace
 
 QByteArray systemPath(const QString& path) {
   static const QRegularExpression form(QStringLiteral("^/proc/self/fd/[0-9]+(?=/|$)"));
   const QRegularExpressionMatch m = form.match(path);
   if (!m.hasMatch()) return QFile::encodeName(path);
-  char target[PATH_MAX];
-  const ssize_t n = ::readlink(QFile::encodeName(m.captured()).constData(), target, sizeof target);
-  if (n <= 0 || target[0] != '/') return QFile::encodeName(path);
-  return QByteArray(target, n) + QFile::encodeName(path.mid(m.capturedLength()));
+  const QByteArray folder = linkTarget(m.captured());
+  if (!folder.startsWith('/')) return QFile::encodeName(path);
+  return folder + QFile::encodeName(path.mid(m.capturedLength()));
 }
 
 QString PathAliases::fromBytes(const QByteArray& path) {
@@ -77,9 +83,7 @@ void PathAliases::adopt(const QStringList& arguments) {
     if (!m.hasMatch()) continue;
     const QString standIn = standInFor(m.captured(1).toInt());
     if (std::any_of(aliases_.begin(), aliases_.end(), [&](const Alias& a) { return a.standIn == standIn; })) continue;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(QFile::encodeName(standIn).constData(), target, sizeof target);
-    if (n > 0) aliases_.push_back({standIn, QByteArray(target, n)});
+    if (const QByteArray folder = linkTarget(standIn); !folder.isEmpty()) aliases_.push_back({standIn, folder});
   }
 }
 
