@@ -348,7 +348,11 @@ Outcome exportOne(const QString& file, const Request& r, ChartWriter* charts, Fo
   if (ok && !chartList.isEmpty()) ok = charts && charts->write(ascent, summary, r.context, chartList, r.size, r.outDir, &why);
   outcome.ok = ok;
   if (!ok) outcome.reason = why;
-  if (ok) outcome.note = missingRawDataText(ascent, r.formats);
+  // Printed under the ascent's line, one after another.
+  QStringList notes;
+  if (const QString missing = ok ? missingRawDataText(ascent, r.formats) : QString(); !missing.isEmpty()) notes << missing;
+  notes << pressureNotes(ascent);
+  outcome.note = notes.join(QLatin1Char('\n'));
   return outcome;
 }
 

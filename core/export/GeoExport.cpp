@@ -124,13 +124,13 @@ QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& cont
 }
 
 QString geoColumnsNote(const QStringList& formats, const ArchiveContext& context) {
-  if (context.station.valid || !context.station.written) return {};
+  if (context.station.valid) return {};
   QStringList tables;
   for (const QString& f : formats)
     if (f == QLatin1String("csv") || f == QLatin1String("json") || f == QLatin1String("nc")) tables << f;
   if (tables.isEmpty()) return {};
-  return commandText("%1: the levels' latitude and longitude are left out. %2")
-      .arg(tables.join(QLatin1Char(',')), stationPositionText(context.station.reason));
+  return commandText("%1: no station position, so the latitude and longitude are left out. %2")
+      .arg(tables.join(QLatin1Char(',')), stationKeysText(context.station));
 }
 
 bool writeGeoFormats(const Ascent& ascent, const analysis::Summary& summary, const ArchiveContext& context,

@@ -46,9 +46,9 @@ double roundedDegrees(double degrees);
 // empty when they can.
 QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& context);
 
-// The note for a run whose tables leave the levels' latitude and longitude
-// empty because the position's keys are written but unusable (a station that
-// never set them is not told at every run); empty otherwise.
+// The one line of a run whose tables (csv, json, nc) are written without the
+// station position: which they are, and what is wrong with each key;
+// empty with a usable position or no such table.
 QString geoColumnsNote(const QStringList& formats, const ArchiveContext& context);
 
 // Writes base + ".kml", ".gpx" and ".bufr" for those of kml, gpx and bufr that

@@ -2,19 +2,23 @@
 #include "core/export/Messages.h"
 
 #include "core/export/ExportRun.h"
+#include "core/geo/StationPosition.h"
 #include "resources/Language.h"
 #include "resources/rs_main.h"
 #include "resources/rs_selection.h"
+#include "resources/rs_thermo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <locale.h>
+#include <optional>
 
 namespace exporter {
 
@@ -88,7 +92,24 @@ const char* const messageTable[][2] = {
      "(север и восток положительны), ELEVATION в метрах над уровнем моря. %2"},
     {"%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).",
      "для %1 нужен номер станции ВМО: не задан AE_STN.INI [STATION] INDEX (20000..39999)."},
-    {"%1: the levels' latitude and longitude are left out. %2", "%1: широта и долгота уровней не записаны. %2"},
+    {"%1: no station position, so the latitude and longitude are left out. %2",
+     "%1: нет координат станции, поэтому широта и долгота не записаны. %2"},
+    {"%1, %2 and %3 are not set", "не заданы %1, %2 и %3"},
+    {"%1 is not set", "не задан %1"},
+    {"%1 \"%2\" is not a decimal number", "%1 «%2» — не десятичное число"},
+    {"%1 \"%2\" is not between -%3 and %3", "%1 «%2» — не от −%3 до %3"},
+    // The thermodynamics' lines: a source of the surface pressure that was ignored.
+    {"the surface pressure in the protocol (%1 hPa) lies outside %2–%3 hPa and is ignored",
+     "давление у земли в протоколе (%1 гПа) вне %2–%3 гПа и не использовано"},
+    {"%1 of the levels' own pressures lie outside %2–%3 hPa or do not fall with height and are ignored (the first "
+     "at level %4: %5 hPa)",
+     "давление в уровнях: %1 знач. вне %2–%3 гПа или не убывают с высотой и не использованы (первое на уровне %4: "
+     "%5 гПа)"},
+    {"the surface pressure kept for the ascent (%1 hPa) lies outside %2–%3 hPa and is ignored",
+     "давление у земли, сохранённое для выпуска (%1 гПа), вне %2–%3 гПа и не использовано"},
+    {"the protocol line \"%1\" holds no surface pressure", "в строке протокола «%1» нет давления у земли"},
+    {"ARCHIVE.INI [Анализ] Давление \"%1\" is no regular expression; the default one is used",
+     "ARCHIVE.INI [Анализ] Давление «%1» — неверное регулярное выражение; взято выражение по умолчанию"},
     // The reasons of the data readers.
     {"cannot open", "не открывается"},
     {"header short", "заголовок короче положенного"},
@@ -367,6 +388,92 @@ QString geoWriterText(const QString& reason) {
     if (reason.startsWith(english)) return QString::fromUtf8(start[1]) + reason.mid(english.size());
   }
   return reason;
+}
+
+QString stationKeysText(const geo::StationPosition& station) {
+  const QString section = QStringLiteral("AE_STN.INI [STATION]: ");
+  if (!station.written)
+    return section + commandText("%1, %2 and %3 are not set").arg(QStringLiteral("LATITUDE"), QStringLiteral("LONGITUDE"),
+                                                                  QStringLiteral("ELEVATION")) +
+           QLatin1Char('.');
+  QStringList problems;
+  for (const geo::KeyProblem& p : station.problems) {
+    switch (p.kind) {
+      case geo::KeyProblem::Kind::NotSet:
+        problems << commandText("%1 is not set").arg(p.key);
+        break;
+      case geo::KeyProblem::Kind::NotANumber:
+        problems << commandText("%1 \"%2\" is not a decimal number").arg(p.key, p.text);
+        break;
+      case geo::KeyProblem::Kind::OutOfRange:
+        problems << commandText("%1 \"%2\" is not between -%3 and %3").arg(p.key, p.text, QString::number(p.limit));
+        break;
+    }
+  }
+  return section + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+namespace {
+
+const QRegularExpression& placeMark() {
+  static const QRegularExpression place(QStringLiteral("%(\\d)"));
+  return place;
+}
+
+// The values a text made from form put in its places (%1 first); nothing when it was not made
+// from form.
+std::optional<QStringList> placedValues(const QString& text, const QString& form) {
+  QString pattern = QStringLiteral("^");
+  QList<int> order;
+  qsizetype at = 0;
+  for (const QRegularExpressionMatch& m : placeMark().globalMatch(form)) {
+    pattern += QRegularExpression::escape(form.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*?)");
+    order << m.captured(1).toInt();
+    at = m.capturedEnd();
+  }
+  pattern += QRegularExpression::escape(form.mid(at)) + QLatin1Char('$');
+  const QRegularExpressionMatch m =
+      QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  QStringList values(order.isEmpty() ? 0 : *std::max_element(order.cbegin(), order.cend()));
+  for (qsizetype i = 0; i < order.size(); ++i) values[order[i] - 1] = m.captured(int(i + 1));
+  return values;
+}
+
+// form with its places filled in one pass (a value holding "%2" stays as it is).
+QString withValues(const QString& form, const QStringList& values) {
+  QString out;
+  qsizetype at = 0;
+  for (const QRegularExpressionMatch& m : placeMark().globalMatch(form)) {
+    out += form.mid(at, m.capturedStart() - at) + values.value(m.captured(1).toInt() - 1);
+    at = m.capturedEnd();
+  }
+  return out + form.mid(at);
+}
+
+}  // namespace
+
+QString thermoMessageText(const QString& message) {
+  const struct {
+    const Text& core;
+    QString command;
+  } forms[] = {
+      {rsThermoProtocolOutOfRange,
+       commandText("the surface pressure in the protocol (%1 hPa) lies outside %2–%3 hPa and is ignored")},
+      {rsThermoLevelsIgnored,
+       commandText("%1 of the levels' own pressures lie outside %2–%3 hPa or do not fall with height and are ignored "
+                   "(the first at level %4: %5 hPa)")},
+      {rsThermoUserOutOfRange,
+       commandText("the surface pressure kept for the ascent (%1 hPa) lies outside %2–%3 hPa and is ignored")},
+      {rsThermoProtocolNoNumber, commandText("the protocol line \"%1\" holds no surface pressure")},
+      {rsThermoBadPattern,
+       commandText("ARCHIVE.INI [Анализ] Давление \"%1\" is no regular expression; the default one is used")},
+  };
+  // The interface's language is the one the texts were made in: Russian, or the translation.
+  for (const auto& form : forms)
+    for (const QString& made : {form.core.sourceText(), form.core.toString()})
+      if (const std::optional<QStringList> values = placedValues(message, made)) return withValues(form.command, *values);
+  return message;
 }
 
 namespace {

@@ -13,6 +13,10 @@
 class QCommandLineParser;
 class QTranslator;
 
+namespace geo {
+struct StationPosition;
+}
+
 namespace exporter {
 
 enum class MessageLanguage { English, Russian };
@@ -47,6 +51,16 @@ QString missingRawDataText(const Ascent& ascent, const QStringList& formats);
 // say it in English; a library's own words after a known start stay as they are).
 QString stationPositionText(QString reason);
 QString geoWriterText(const QString& reason);
+
+// What is wrong with each of the station position's keys, in the messages language, from the
+// faults the position records: "AE_STN.INI [STATION]: LATITUDE "95" is not between -90 and 90;
+// ELEVATION is not set." (a station that set none of them is told which to set).
+QString stationKeysText(const geo::StationPosition& station);
+
+// A line the thermodynamics give for the error log (a surface pressure or levels' own pressures
+// that were ignored, a pattern that is no regular expression) in the messages language; they
+// give it in the interface's. One not known is passed on as it is.
+QString thermoMessageText(const QString& message);
 
 // While it lives, the option parser's own words (the help's headings, the texts of
 // --help, --help-all and --version, its errors) come in the messages language, its

@@ -41,6 +41,14 @@ void addThermodynamics(Ascent& ascent, const ArchiveContext& context) {
       thermo::ascentThermodynamics(ascent.levels, protocolText(ascent.protocolPath), context.thermo, user);
 }
 
+QStringList pressureNotes(const Ascent& ascent) {
+  QStringList notes;
+  if (!ascent.thermodynamics) return notes;
+  for (const QString& message : ascent.thermodynamics->messages)
+    notes << ascent.name + QStringLiteral(": ") + thermoMessageText(message);
+  return notes;
+}
+
 double levelPressureHpa(const Ascent& ascent, size_t level) {
   if (!ascent.thermodynamics || level >= ascent.thermodynamics->levelPressuresHpa.size())
     return std::numeric_limits<double>::quiet_NaN();

@@ -23,6 +23,11 @@ void addThermodynamics(Ascent& ascent, const ArchiveContext& context);
 // is undefined (and every value null when the ascent's thermodynamics were not computed).
 QJsonObject thermodynamicsJson(const Ascent& ascent);
 
+// The lines the export prints after an ascent for each source of its surface pressure, or of
+// its levels' own pressures, that was ignored and why ("NAME: why", in the messages language);
+// empty when none was.
+QStringList pressureNotes(const Ascent& ascent);
+
 // The level's pressure (hPa); NaN where it has none.
 double levelPressureHpa(const Ascent& ascent, size_t level);
 

@@ -205,7 +205,9 @@ class TestExport : public QObject {
     const Run r = runProgram({QStringLiteral("export"), QStringLiteral("--archive"), root, QStringLiteral("--out"),
                               env.Path(QStringLiteral("lines")), QStringLiteral("--jobs"), QStringLiteral("1")});
     QCOMPARE(r.code, 0);
-    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // First the run's one line about the station position (AE_STN.INI sets INDEX alone).
+    QVERIFY2(!lines.isEmpty() && lines.takeFirst().contains(QStringLiteral("AE_STN.INI [STATION]")), r.err.constData());
     QCOMPARE(lines.size(), names.size());
     QCOMPARE(lines.first(), QStringLiteral("1/%1 %2").arg(names.size()).arg(names.first()));
 
@@ -804,9 +806,10 @@ class TestExport : public QObject {
     if (quiet) {
       QCOMPARE(lines, QStringList());
     } else {
-      QCOMPARE(lines.size(), 3);  // two progress lines and the note, once
+      QCOMPARE(lines.size(), 4);  // the station position's line, two progress lines and the note, once
+      QVERIFY2(lines.first().contains(QStringLiteral("AE_STN.INI [STATION]")), r.err.constData());
       QCOMPARE(lines.count(note), 1);
-      QVERIFY(lines.indexOf(note) > lines.indexOf(QStringLiteral("2/2 ") + name) || lines.indexOf(note) == 1);
+      QVERIFY(lines.indexOf(note) > lines.indexOf(QStringLiteral("2/2 ") + name) || lines.indexOf(note) == 2);
     }
   }
 

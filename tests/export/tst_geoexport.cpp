@@ -610,8 +610,8 @@ class TestGeoExport : public QObject {
     QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(line));
   }
 
-  // The tables without a position: a station that never set the keys is not
-  // told at every run; keys written but unusable are named once per run.
+  // The tables without a position: the keys are named once per run, those
+  // written but unusable with what is wrong with them.
   void tablesSayWhenTheKeysAreUnusable() {
     const QString typo = config(QStringLiteral("typo"), "[STATION]\r\nINDEX=26063\r\nLATITUDE=52 13\r\nLONGITUDE=20.9\r\n"
                                                         "ELEVATION=142\r\n");
@@ -631,7 +631,8 @@ class TestGeoExport : public QObject {
     QCOMPARE(quiet.err, QByteArray());
     const Run unset = runProgram(args, unplaced);
     QCOMPARE(unset.code, 0);
-    QVERIFY(!unset.err.contains("left out"));
+    const QStringList unsetLines = QString::fromUtf8(unset.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(unsetLines.filter(QStringLiteral("LATITUDE, LONGITUDE and ELEVATION are not set")).size(), 1);
   }
 
   void cleanupTestCase() { QCOMPARE(fileHashes(root), before); }
