@@ -160,6 +160,14 @@ class TestExportNotes : public QObject {
                                                  "500–1100 hPa and is ignored")}
         << QStringList{highName + QStringLiteral(": давление у земли в протоколе (1200.0 гПа) вне 500–1100 гПа и не "
                                                  "использовано")};
+    // The charts are drawn by job processes of their own, whose interface texts are installed.
+    QTest::newRow("protocol 1200 hPa, with a chart")
+        << config(QStringLiteral("placed"), placed) << QStringLiteral("json,svg") << QStringList{highName, plainName}
+        << QStringLiteral("standard_atmosphere")
+        << QStringList{highName + QStringLiteral(": the surface pressure in the protocol (1200.0 hPa) lies outside "
+                                                 "500–1100 hPa and is ignored")}
+        << QStringList{highName + QStringLiteral(": давление у земли в протоколе (1200.0 гПа) вне 500–1100 гПа и не "
+                                                 "использовано")};
     QTest::newRow("levels' pressures rising")
         << config(QStringLiteral("levels"), placed, QStringLiteral("[Анализ]\r\nДавление в уровнях=1\r\n"))
         << QStringLiteral("csv,json,nc") << QStringList{risingName, ownName} << QStringLiteral("levels")
@@ -199,6 +207,10 @@ class TestExportNotes : public QObject {
     const Run inEnglish = exportTo(QStringLiteral("c"), QStringLiteral("C.UTF-8"));
     QCOMPARE(inEnglish.code, 0);
     QCOMPARE(notesOf(inEnglish), english);
+    // An English interface: the thermodynamics make their lines in English already.
+    const Run inEnglishInterface = exportTo(QStringLiteral("en"), QStringLiteral("en_US.UTF-8"));
+    QCOMPARE(inEnglishInterface.code, 0);
+    QCOMPARE(notesOf(inEnglishInterface), english);
     const Run inRussian = exportTo(QStringLiteral("ru"), QStringLiteral("ru_RU.UTF-8"));
     QCOMPARE(inRussian.code, 0);
     QCOMPARE(notesOf(inRussian), russian);
@@ -209,8 +221,14 @@ class TestExportNotes : public QObject {
     // The lines say what the files hold, and the files are the same whatever was said.
     const QMap<QString, QByteArray> written = filesIn(env.Path(row + QStringLiteral("-c/")));
     QVERIFY(written.size() >= names.size());
-    QCOMPARE(filesIn(env.Path(row + QStringLiteral("-ru/"))), written);
     QCOMPARE(filesIn(env.Path(row + QStringLiteral("-quiet/"))), written);
+    // The pictures speak the interface's language; the files for programs never change with it.
+    const auto forPrograms = [](QMap<QString, QByteArray> files) {
+      files.removeIf([](const auto& file) { return file.key().endsWith(QLatin1String(".svg")); });
+      return files;
+    };
+    QCOMPARE(forPrograms(filesIn(env.Path(row + QStringLiteral("-en/")))), forPrograms(written));
+    QCOMPARE(forPrograms(filesIn(env.Path(row + QStringLiteral("-ru/")))), forPrograms(written));
     if (!source.isEmpty()) {
       const QJsonObject summary = QJsonDocument::fromJson(written.value(names.first() + QStringLiteral(".json"))).object();
       QCOMPARE(summary[QStringLiteral("thermodynamics")].toObject()[QStringLiteral("surface_pressure_source")].toString(),
