@@ -38,7 +38,12 @@
 
 namespace {
 
-constexpr uid_t nobody = 65534;
+constexpr gid_t nobody = 65534;
+
+// A user of its own for a run held to a process limit: the limit counts every
+// process of the user on the machine, and another test running as "nobody" at
+// the same time (as the package checks do) would take the room the run is given.
+uid_t limitedUser() { return static_cast<uid_t>(50000 + ::getpid() % 10000); }
 
 struct Run {
   int code = -1;      // the exit status; -1 when a signal ended it, -2 when it was stopped for taking too long
@@ -364,11 +369,11 @@ class TestExportFaults : public QObject {
     Program p(bytes({"export", "--format", formats, "--jobs", QString::number(jobs), "--size", "2000x1500", "--quiet",
                      "--out", out, in + QLatin1Char('/') + lastName + QStringLiteral(".EDT"),
                      in + QLatin1Char('/') + other + QStringLiteral(".EDT")}),
-              open.path(), [processes] {
+              open.path(), [processes, user = limitedUser()] {
                 // Root is not held to the process limit: the run is another user's.
                 if (::geteuid() == 0) {
                   ::setgroups(0, nullptr);
-                  if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) _exit(126);
+                  if (::setgid(nobody) != 0 || ::setuid(user) != 0) _exit(126);
                 }
                 const rlimit limit{rlim_t(processes), rlim_t(processes)};
                 ::setrlimit(RLIMIT_NPROC, &limit);
