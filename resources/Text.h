@@ -68,6 +68,25 @@ inline bool operator==(const QString& a, const Text& b) { return a == b.toString
 inline bool operator!=(const Text& a, const QString& b) { return a.toString() != b; }
 inline bool operator!=(const QString& a, const Text& b) { return a != b.toString(); }
 
+// form with its places %1…%9 filled from values in one pass: a value that holds "%2" stays as
+// it is (QString::arg, called once per value, would fill that too).
+inline QString withValues(const QString& form, const QStringList& values) {
+  QString out;
+  out.reserve(form.size());
+  for (qsizetype i = 0; i < form.size(); ++i) {
+    if (form.at(i) == QLatin1Char('%') && i + 1 < form.size()) {
+      const int place = form.at(i + 1).digitValue();
+      if (place >= 1 && place <= values.size()) {
+        out += values.at(place - 1);
+        ++i;
+        continue;
+      }
+    }
+    out += form.at(i);
+  }
+  return out;
+}
+
 // Lines shown one under another (the instructions): each line is one text.
 struct TextLines {
   const Text* lines;

@@ -6,7 +6,7 @@
 #include "resources/Language.h"
 #include "resources/rs_main.h"
 #include "resources/rs_selection.h"
-#include "resources/rs_thermo.h"
+#include "core/thermo/Pressure.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -413,67 +413,26 @@ QString stationKeysText(const geo::StationPosition& station) {
   return section + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
-namespace {
-
-const QRegularExpression& placeMark() {
-  static const QRegularExpression place(QStringLiteral("%(\\d)"));
-  return place;
-}
-
-// The values a text made from form put in its places (%1 first); nothing when it was not made
-// from form.
-std::optional<QStringList> placedValues(const QString& text, const QString& form) {
-  QString pattern = QStringLiteral("^");
-  QList<int> order;
-  qsizetype at = 0;
-  for (const QRegularExpressionMatch& m : placeMark().globalMatch(form)) {
-    pattern += QRegularExpression::escape(form.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*?)");
-    order << m.captured(1).toInt();
-    at = m.capturedEnd();
+QString thermoNoteText(const thermo::PressureNote& note) {
+  using Kind = thermo::PressureNote::Kind;
+  const char* form = "";
+  switch (note.kind) {
+    case Kind::ProtocolOutOfRange:
+      form = "the surface pressure in the protocol (%1 hPa) lies outside %2–%3 hPa and is ignored";
+      break;
+    case Kind::LevelsIgnored:
+      form = "%1 of the levels' own pressures lie outside %2–%3 hPa or do not fall with height and are ignored "
+             "(the first at level %4: %5 hPa)";
+      break;
+    case Kind::UserOutOfRange:
+      form = "the surface pressure kept for the ascent (%1 hPa) lies outside %2–%3 hPa and is ignored";
+      break;
+    case Kind::ProtocolNoNumber: form = "the protocol line \"%1\" holds no surface pressure"; break;
+    case Kind::BadPattern:
+      form = "ARCHIVE.INI [Анализ] Давление \"%1\" is no regular expression; the default one is used";
+      break;
   }
-  pattern += QRegularExpression::escape(form.mid(at)) + QLatin1Char('$');
-  const QRegularExpressionMatch m =
-      QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  QStringList values(order.isEmpty() ? 0 : *std::max_element(order.cbegin(), order.cend()));
-  for (qsizetype i = 0; i < order.size(); ++i) values[order[i] - 1] = m.captured(int(i + 1));
-  return values;
-}
-
-// form with its places filled in one pass (a value holding "%2" stays as it is).
-QString withValues(const QString& form, const QStringList& values) {
-  QString out;
-  qsizetype at = 0;
-  for (const QRegularExpressionMatch& m : placeMark().globalMatch(form)) {
-    out += form.mid(at, m.capturedStart() - at) + values.value(m.captured(1).toInt() - 1);
-    at = m.capturedEnd();
-  }
-  return out + form.mid(at);
-}
-
-}  // namespace
-
-QString thermoMessageText(const QString& message) {
-  const struct {
-    const Text& core;
-    QString command;
-  } forms[] = {
-      {rsThermoProtocolOutOfRange,
-       commandText("the surface pressure in the protocol (%1 hPa) lies outside %2–%3 hPa and is ignored")},
-      {rsThermoLevelsIgnored,
-       commandText("%1 of the levels' own pressures lie outside %2–%3 hPa or do not fall with height and are ignored "
-                   "(the first at level %4: %5 hPa)")},
-      {rsThermoUserOutOfRange,
-       commandText("the surface pressure kept for the ascent (%1 hPa) lies outside %2–%3 hPa and is ignored")},
-      {rsThermoProtocolNoNumber, commandText("the protocol line \"%1\" holds no surface pressure")},
-      {rsThermoBadPattern,
-       commandText("ARCHIVE.INI [Анализ] Давление \"%1\" is no regular expression; the default one is used")},
-  };
-  // The interface's language is the one the texts were made in: Russian, or the translation.
-  for (const auto& form : forms)
-    for (const QString& made : {form.core.sourceText(), form.core.toString()})
-      if (const std::optional<QStringList> values = placedValues(message, made)) return withValues(form.command, *values);
-  return message;
+  return withValues(commandText(form), note.values);
 }
 
 namespace {

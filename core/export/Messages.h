@@ -13,6 +13,9 @@
 class QCommandLineParser;
 class QTranslator;
 
+namespace thermo {
+struct PressureNote;
+}
 namespace geo {
 struct StationPosition;
 }
@@ -57,10 +60,10 @@ QString geoWriterText(const QString& reason);
 // ELEVATION is not set." (a station that set none of them is told which to set).
 QString stationKeysText(const geo::StationPosition& station);
 
-// A line the thermodynamics give for the error log (a surface pressure or levels' own pressures
-// that were ignored, a pattern that is no regular expression) in the messages language; they
-// give it in the interface's. One not known is passed on as it is.
-QString thermoMessageText(const QString& message);
+// Why the thermodynamics did not use a surface pressure or levels' own pressures, or a pattern
+// that is no regular expression, in the messages language (the error log has it in the
+// interface's).
+QString thermoNoteText(const thermo::PressureNote& note);
 
 // While it lives, the option parser's own words (the help's headings, the texts of
 // --help, --help-all and --version, its errors) come in the messages language, its

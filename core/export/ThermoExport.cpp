@@ -44,8 +44,8 @@ void addThermodynamics(Ascent& ascent, const ArchiveContext& context) {
 QStringList pressureNotes(const Ascent& ascent) {
   QStringList notes;
   if (!ascent.thermodynamics) return notes;
-  for (const QString& message : ascent.thermodynamics->messages)
-    notes << ascent.name + QStringLiteral(": ") + thermoMessageText(message);
+  for (const thermo::PressureNote& note : ascent.thermodynamics->notes)
+    notes << ascent.name + QStringLiteral(": ") + thermoNoteText(note);
   return notes;
 }
 

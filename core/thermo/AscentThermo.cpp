@@ -59,6 +59,8 @@ AscentThermodynamics ascentThermodynamics(const tEdtLevel* records, int count, c
       chooseSurfacePressure(userSurfaceHpa, own, protocolText, settings.protocolPattern, firstHeightGpm(levels));
   AscentThermodynamics result;
   static_cast<Thermodynamics&>(result) = analyseAscent(levels, surface, own ? &*own : nullptr);
+  result.notes = std::move(result.surface.notes);
+  result.surface.notes.clear();
   result.messages = std::move(result.surface.messages);
   result.surface.messages.clear();
   return result;

@@ -25,8 +25,10 @@ std::vector<Level> levelsOfRecords(const tEdtLevel* records, int count);
 std::vector<float> ownLevelPressures(const tEdtLevel* records, int count);
 
 struct AscentThermodynamics : Thermodynamics {
-  // Lines for the error log: why a source of the surface pressure or a level's own pressure was
-  // not used. Moved here from surface.messages (which is left empty).
+  // Why a source of the surface pressure or a level's own pressure was not used, and the
+  // notes' lines for the error log. Moved here from surface.notes and surface.messages (which
+  // are left empty).
+  std::vector<PressureNote> notes;
   QStringList messages;
 };
 

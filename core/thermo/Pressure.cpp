@@ -19,6 +19,13 @@ bool withinProtocolBounds(double hpa) { return hpa >= ProtocolMinimumHpa && hpa 
 
 QString hpaText(double hpa) { return QString::number(hpa, 'f', 1); }
 
+QString boundText(double hpa) { return QString::number(hpa); }
+
+void addNote(SurfacePressure& result, PressureNote note) {
+  result.messages << pressureNoteText(note);
+  result.notes.push_back(std::move(note));
+}
+
 // The virtual temperature (K) of a level at a pressure; its temperature where it has no humidity.
 double levelVirtualTemperatureK(const Level& level, const std::optional<double>& dewPoint, double pressureHpa) {
   const double w = dewPoint ? mixingRatio(pressureHpa, *dewPoint) : NaN;
@@ -26,6 +33,18 @@ double levelVirtualTemperatureK(const Level& level, const std::optional<double>&
 }
 
 }  // namespace
+
+QString pressureNoteText(const PressureNote& note) {
+  const Text* form = nullptr;
+  switch (note.kind) {
+    case PressureNote::Kind::ProtocolNoNumber: form = &rsThermoProtocolNoNumber; break;
+    case PressureNote::Kind::ProtocolOutOfRange: form = &rsThermoProtocolOutOfRange; break;
+    case PressureNote::Kind::BadPattern: form = &rsThermoBadPattern; break;
+    case PressureNote::Kind::LevelsIgnored: form = &rsThermoLevelsIgnored; break;
+    case PressureNote::Kind::UserOutOfRange: form = &rsThermoUserOutOfRange; break;
+  }
+  return withValues(form->toString(), note.values);
+}
 
 QString pressureSourceName(PressureSource source) {
   switch (source) {
@@ -74,15 +93,13 @@ ProtocolPressure protocolSurfacePressure(const QString& protocolText, const QStr
       }
     }
     if (numberGroup < 0)
-      return {std::nullopt, rsThermoProtocolNoNumber.arg(line.trimmed())};
+      return {std::nullopt, PressureNote{PressureNote::Kind::ProtocolNoNumber, {line.trimmed()}}};
     const QString unit = numberGroup < groups ? match.captured(groups).trimmed() : QString();
     const bool mmHg = unit.compare(QStringLiteral("мм"), Qt::CaseInsensitive) == 0;
     const double hpa = mmHg ? value * HpaPerMmHg : value;
     if (!withinProtocolBounds(hpa))
-      return {std::nullopt, rsThermoProtocolOutOfRange
-                                .arg(hpaText(hpa))
-                                .arg(ProtocolMinimumHpa)
-                                .arg(ProtocolMaximumHpa)};
+      return {std::nullopt, PressureNote{PressureNote::Kind::ProtocolOutOfRange,
+                                         {hpaText(hpa), boundText(ProtocolMinimumHpa), boundText(ProtocolMaximumHpa)}}};
     return {hpa, {}};
   }
   return {};
@@ -95,12 +112,11 @@ SurfacePressure chooseSurfacePressure(std::optional<double> userHpa,
   SurfacePressure result;
   QString pattern = protocolPattern;
   if (!QRegularExpression(pattern).isValid()) {
-    result.messages << rsThermoBadPattern
-                           .arg(pattern);
+    addNote(result, {PressureNote::Kind::BadPattern, {pattern}});
     pattern = DefaultProtocolPressurePattern;
   }
   const ProtocolPressure protocol = protocolSurfacePressure(protocolText, pattern);
-  if (!protocol.message.isEmpty()) result.messages << protocol.message;
+  if (protocol.note) addNote(result, *protocol.note);
   result.protocolHpa = protocol.hpa;
 
   std::optional<double> fromLevels;
@@ -114,20 +130,15 @@ SurfacePressure chooseSurfacePressure(std::optional<double> userHpa,
       ++ignored;
     }
     if (ignored > 0)
-      result.messages << rsThermoLevelsIgnored
-                             .arg(ignored)
-                             .arg(LevelMinimumHpa)
-                             .arg(LevelMaximumHpa)
-                             .arg(firstIgnored + 1)
-                             .arg(hpaText((*levelPressuresHpa)[size_t(firstIgnored)]));
+      addNote(result, {PressureNote::Kind::LevelsIgnored,
+                       {QString::number(ignored), boundText(LevelMinimumHpa), boundText(LevelMaximumHpa),
+                        QString::number(firstIgnored + 1), hpaText((*levelPressuresHpa)[size_t(firstIgnored)])}});
     if (usable.front()) fromLevels = levelPressuresHpa->front();
   }
 
   if (userHpa && !withinProtocolBounds(*userHpa)) {
-    result.messages << rsThermoUserOutOfRange
-                           .arg(hpaText(*userHpa))
-                           .arg(ProtocolMinimumHpa)
-                           .arg(ProtocolMaximumHpa);
+    addNote(result, {PressureNote::Kind::UserOutOfRange,
+                     {hpaText(*userHpa), boundText(ProtocolMinimumHpa), boundText(ProtocolMaximumHpa)}});
     userHpa.reset();
   }
   if (userHpa) {

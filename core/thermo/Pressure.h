@@ -43,13 +43,31 @@ constexpr double ProtocolMaximumHpa = 1100;
 constexpr double LevelMinimumHpa = 1;
 constexpr double LevelMaximumHpa = 1100;
 
+// Why a source of the surface pressure, or a level's own pressure, was not used: what kind of
+// reason, and the values its text puts in its places (%1 first), so that each reader words it
+// in its own language.
+struct PressureNote {
+  enum class Kind {
+    ProtocolNoNumber,    // the protocol line
+    ProtocolOutOfRange,  // hPa, the lower and the upper bound
+    BadPattern,          // the pattern
+    LevelsIgnored,       // how many, the lower and the upper bound, the first level's number, its value
+    UserOutOfRange,      // hPa, the lower and the upper bound
+  };
+  Kind kind;
+  QStringList values;
+};
+// The note as the error log has it, in the interface's language.
+QString pressureNoteText(const PressureNote& note);
+
 struct SurfacePressure {
   double hpa = 0;
   PressureSource source = PressureSource::StandardAtmosphere;
   // The protocol's value when it was found but another source came first: the check shown
   // beside the levels' own pressure.
   std::optional<double> protocolHpa;
-  QStringList messages;  // lines for the error log, each reported once
+  std::vector<PressureNote> notes;
+  QStringList messages;  // the notes' lines for the error log, each reported once
 };
 
 // Where each level's own pressure value can be used: in 1–1100 hPa and lower than the last
@@ -68,7 +86,7 @@ SurfacePressure chooseSurfacePressure(std::optional<double> userHpa,
 
 struct ProtocolPressure {
   std::optional<double> hpa;  // the value in hPa, converted from mm Hg where marked so
-  QString message;            // why a matching line gave no value; empty otherwise
+  std::optional<PressureNote> note;  // why a matching line gave no value
 };
 // The surface pressure written in the protocol text, by the pattern above; an empty pattern
 // finds none (the protocol is then no source).
