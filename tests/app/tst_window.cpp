@@ -814,7 +814,7 @@ class TestWindow : public QObject {
     QCOMPARE(next.archiveProblem(), QString());
     QCOMPARE(next.State.ArcRoot, archive);
     W.reset();
-    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{empty});
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{empty, {}});
     QVERIFY(!W->archiveProblem().isEmpty());
 
     // A folder of the command line whose name is no UTF-8 is named and never
@@ -847,7 +847,7 @@ class TestWindow : public QObject {
       if (m.contains(QLatin1String("QTableView::setSpan")) || m.contains(QLatin1String("QPainter::begin"))) noise << m;
     });
     const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
-    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{root});
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{root, {}});
     TfmMainFrm& w = *W;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -908,7 +908,7 @@ class TestWindow : public QObject {
     const demo::DemoAscent a = demo::MakeAscent(term, 11);
     const QString edt = root + QStringLiteral("RESULT/9804/98041512.EDT");
     QVERIFY(demo::WriteEdt(edt, a.Levels));
-    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{root});
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{root, {}});
     TfmMainFrm& w = *W;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -950,7 +950,7 @@ class TestWindow : public QObject {
       check(QStringLiteral("page hint"), pc->tabToolTip(i));
     }
     check(QStringLiteral("page hint"), pc->tabBar()->toolTip());
-    for (const QString& tab : {"Temperature and humidity", "Wind", "Trajectory", "Telemetry", "Coordinates", "Analysis"})
+    for (const char* tab : {"Temperature and humidity", "Wind", "Trajectory", "Telemetry", "Coordinates", "Analysis"})
       QVERIFY2(tabs.contains(tab), qPrintable(tabs.join(QLatin1Char('|'))));
 
     for (int i = 0; i < 3; ++i) Seam.OpenAnswers.push_back(std::nullopt);  // no protocol, no raw data

@@ -88,10 +88,10 @@ class TestClimateUi : public QObject {
  private slots:
   void menuItems() {
     TfmMainFrm& w = make();
-    for (const QString& caption : {rsClimateMenuClimate, rsClimateMenuBackground, rsClimateMenuSection}) {
+    for (const Text& caption : {rsClimateMenuClimate, rsClimateMenuBackground, rsClimateMenuSection}) {
       const QList<QAction*> items = w.ui().idAnalysis->actions();
       QVERIFY2(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->text() == caption; }),
-               qPrintable(caption));
+               qPrintable(caption.toString()));
     }
     QVERIFY(w.ui().idClimateBackground->isCheckable());
     QVERIFY(!w.ui().idClimateBackground->isChecked());  // off at start
@@ -177,7 +177,7 @@ class TestClimateUi : public QObject {
     window->waitForResult();
     QCOMPARE(int(window->view()->section().columns.size()), 3);
     QCOMPARE(window->view()->section().columns[1].name, QStringLiteral("25011512"));
-    QTest::qWaitForWindowExposed(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(window->grab().save(TestOutputDir() + QStringLiteral("/section-window.png")));
     const QPoint middle = window->view()->columnCentre(1);
     QVERIFY(!middle.isNull());
@@ -259,7 +259,7 @@ class TestClimateUi : public QObject {
     QCOMPARE(int(section->view()->section().columns.size()), 2);
     w.climate().setArchive(root_, false);
     w.climate().showSectionWindow();  // not computed again
-    QTest::qWaitForWindowExposed(section);
+    QVERIFY(QTest::qWaitForWindowExposed(section));
     QTest::mouseClick(section->view(), Qt::LeftButton, {}, section->view()->columnCentre(1));
     QCOMPARE(w.State.PrimaryName, QStringLiteral("25011512"));
     QVERIFY2(w.State.PrimaryEdtPath.startsWith(other), qPrintable(w.State.PrimaryEdtPath));

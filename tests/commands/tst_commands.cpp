@@ -185,7 +185,7 @@ class TestCommands : public QObject {
     SetLogPath(Env->Path(QStringLiteral("commands.LOG")));
     Seam.Reset();
     Arc = std::make_unique<TestArchive>(*Env);
-    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{Arc->Root});
+    W = std::make_unique<TfmMainFrm>(Seam, nullptr, WindowStart{Arc->Root, {}});
     W->show();
     W->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W.get()));

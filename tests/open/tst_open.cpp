@@ -278,7 +278,7 @@ class TestOpen : public QObject {
     QDir().mkpath(Env->Path(QStringLiteral("home")));
     QDir::setCurrent(Env->Path(QStringLiteral("home")));
     W = std::make_unique<TfmMainFrm>(Seam, nullptr,
-                                     WindowStart{source == QLatin1String("command line") ? Root() : QString()});
+                                     WindowStart{source == QLatin1String("command line") ? Root() : QString(), {}});
     TfmMainFrm& w = *W;
     if (source == QLatin1String("none")) {
       QCOMPARE(w.archiveProblem(), rsMainNoArchive);

@@ -60,7 +60,7 @@ inline QString WriteAscent(const QString& root, const QStringList& protocol) {
 inline std::unique_ptr<TfmMainFrm> OpenWindow(ScriptedSeam& seam, const QString& edt) {
   // The archive's root (two folders above the levels file) named as on the command line.
   const QString root = QDir(QFileInfo(edt).absolutePath() + QStringLiteral("/../..")).absolutePath();
-  auto w = std::make_unique<TfmMainFrm>(seam, nullptr, WindowStart{root});
+  auto w = std::make_unique<TfmMainFrm>(seam, nullptr, WindowStart{root, {}});
   w->show();
   w->activateWindow();
   if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
