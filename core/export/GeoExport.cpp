@@ -116,7 +116,7 @@ QString geoFormatsRefusal(const QStringList& formats, const ArchiveContext& cont
     problems << commandText(
                     "%1 needs the station position in AE_STN.INI [STATION]: LATITUDE and LONGITUDE in decimal degrees "
                     "(north and east positive), ELEVATION in metres above sea level. %2")
-                    .arg(formatText, stationPositionText(context.station.reason));
+                    .arg(formatText, stationKeysText(context.station));
   if (asked.contains(QLatin1String("bufr")) && !geo::wmoStation(context.stationIndex))
     problems << commandText("%1 needs the station's WMO number: AE_STN.INI [STATION] INDEX is not set (20000..39999).")
                     .arg(QStringLiteral("--format bufr"));

@@ -345,24 +345,6 @@ QString missingRawDataText(const Ascent& ascent, const QStringList& formats) {
   return commandText(what).arg(ascent.name, missing.join(QStringLiteral(", ")));
 }
 
-// The settings reader says what is wrong with the station's position in English
-// ("AE_STN.INI [STATION]: LATITUDE is not set; ..."); a Russian message says it in Russian.
-QString stationPositionText(QString reason) {
-  if (!russian()) return reason;
-  static const struct {
-    QRegularExpression english;
-    QString russian;
-  } pieces[] = {
-      {QRegularExpression(QStringLiteral("\\b([A-Z]+) is not set")), QStringLiteral("не задан \\1")},
-      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not a decimal number")),
-       QStringLiteral("\\1 \\2 — не десятичное число")},
-      {QRegularExpression(QStringLiteral("\\b([A-Z]+) (\"[^\"]*\") is not between (\\S+) and (\\S+?)(?=;|\\.$|$)")),
-       QStringLiteral("\\1 \\2 — не от \\3 до \\4")},
-  };
-  for (const auto& piece : pieces) reason.replace(piece.english, piece.russian);
-  return reason;
-}
-
 // Why a KML, GPX or BUFR file could not be made, as the track and BUFR writers say it in
 // English, in the messages language; a library's own words after a known start stay as they are.
 QString geoWriterText(const QString& reason) {
@@ -380,9 +362,6 @@ QString geoWriterText(const QString& reason) {
        "в ecCodes нет образца BUFR4 (установлен ли libeccodes-data?)"},
       {"BUFR needs the ecCodes library: ", "для BUFR нужна библиотека ecCodes: "},
   };
-  static const QString unusable = QStringLiteral("The station position is not usable: ");
-  if (reason.startsWith(unusable))
-    return QStringLiteral("положение станции непригодно: ") + stationPositionText(reason.mid(unusable.size()));
   for (const auto& start : starts) {
     const QString english = QString::fromUtf8(start[0]);
     if (reason.startsWith(english)) return QString::fromUtf8(start[1]) + reason.mid(english.size());

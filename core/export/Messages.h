@@ -49,10 +49,8 @@ QString fileReadErrorText();
 // empty when none is missing.
 QString missingRawDataText(const Ascent& ascent, const QStringList& formats);
 
-// What the settings reader says is wrong with the station's position, and why the
-// KML, GPX or BUFR writer could not make its file, in the messages language (they
-// say it in English; a library's own words after a known start stay as they are).
-QString stationPositionText(QString reason);
+// Why the KML, GPX or BUFR writer could not make its file, in the messages language (the
+// writers say it in English; a library's own words after a known start stay as they are).
 QString geoWriterText(const QString& reason);
 
 // What is wrong with each of the station position's keys, in the messages language, from the
